@@ -1,0 +1,302 @@
+#include "NumberText.h"
+
+#include <double-conversion/double-to-string.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace tolvanix::engine {
+
+using double_conversion::DoubleToStringConverter;
+
+ConversionError::ConversionError(std::string text)
+    : std::runtime_error("not a decimal number: " + text), m_text(std::move(text))
+{
+}
+
+namespace {
+
+// Copies `text` into `out` behind `pad` blanks. Returns 0 when it does not fit.
+std::size_t WritePadded(char* out, std::size_t capacity, const char* text, std::size_t length, int width)
+{
+    const std::size_t pad = width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
+    if (pad + length > capacity)
+        return 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, text, length);
+    return pad + length;
+}
+
+std::size_t WriteSpecial(char* out, std::size_t capacity, double value, int width)
+{
+    const char* text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    return WritePadded(out, capacity, text, std::strlen(text), width);
+}
+
+// Grammar check and translation of a decimal-comma text into the C form that
+// std::from_chars reads. Works on any character type so that UTF-16 cells of
+// the data layer need no conversion.
+template <typename Char>
+std::optional<double> ParseImpl(std::basic_string_view<Char> text) noexcept
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto at = [&](std::size_t k) -> char32_t { return k < n ? static_cast<char32_t>(text[k]) : U'\0'; };
+    auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+
+    while (i < n && at(i) == U' ')
+        ++i;
+
+    // Significant digits are copied. Past kMaxDigits of them a tail can no
+    // longer move the rounding (a tie of two doubles needs fewer than 770
+    // significant digits), so it is only remembered as a sticky non-zero.
+    constexpr std::size_t kMaxDigits = 800;
+    char digits[kMaxDigits + 1];
+    std::size_t digitCount = 0;
+    long long exponentShift = 0; // decimal places to move the point
+    bool anyNonZeroDropped = false;
+    bool negative = false;
+
+    if (at(i) == U'+' || at(i) == U'-') {
+        negative = at(i) == U'-';
+        ++i;
+    }
+    bool sawDigit = false;
+    bool sawComma = false;
+    while (isDigit(at(i))) {
+        sawDigit = true;
+        if (digitCount == 0 && at(i) == U'0') {
+            // leading zeros carry no digit
+        } else if (digitCount < kMaxDigits) {
+            digits[digitCount++] = static_cast<char>(at(i));
+        } else {
+            ++exponentShift;
+            anyNonZeroDropped |= at(i) != U'0';
+        }
+        ++i;
+    }
+    if (at(i) == U',') {
+        sawComma = true;
+        ++i;
+        while (isDigit(at(i))) {
+            sawDigit = true;
+            if (digitCount == 0 && at(i) == U'0') {
+                --exponentShift;
+            } else if (digitCount < kMaxDigits) {
+                digits[digitCount++] = static_cast<char>(at(i));
+                --exponentShift;
+            } else {
+                anyNonZeroDropped |= at(i) != U'0';
+            }
+            ++i;
+        }
+    }
+    if (!sawDigit && !sawComma)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (at(i) == U'E' || at(i) == U'e') {
+        ++i;
+        bool expNegative = false;
+        if (at(i) == U'+' || at(i) == U'-') {
+            expNegative = at(i) == U'-';
+            ++i;
+        }
+        if (!isDigit(at(i)))
+            return std::nullopt;
+        while (isDigit(at(i))) {
+            if (exponent < 100'000'000)
+                exponent = exponent * 10 + (at(i) - U'0');
+            ++i;
+        }
+        if (expNegative)
+            exponent = -exponent;
+    }
+    while (i < n && at(i) == U' ')
+        ++i;
+    if (i != n)
+        return std::nullopt;
+
+    if (digitCount == 0) // zero digits only, or a lone comma
+        return negative ? -0.0 : 0.0;
+    if (anyNonZeroDropped) {
+        // Keeps a sticky digit so that a dropped tail still breaks a tie upwards.
+        digits[digitCount - 1] = digits[digitCount - 1] == '0' ? '1' : digits[digitCount - 1];
+    }
+
+    char buffer[kMaxDigits + 32];
+    std::size_t len = 0;
+    if (negative)
+        buffer[len++] = '-';
+    std::memcpy(buffer + len, digits, digitCount);
+    len += digitCount;
+    buffer[len++] = 'e';
+    const auto exp = std::to_chars(buffer + len, buffer + sizeof buffer, exponent + exponentShift);
+    len = static_cast<std::size_t>(exp.ptr - buffer);
+
+    double value = 0;
+    const auto result = std::from_chars(buffer, buffer + len, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars reports overflow and underflow alike; only overflow is an error.
+        const long long magnitude = exponent + exponentShift + static_cast<long long>(digitCount);
+        if (magnitude > 0)
+            return std::nullopt;
+        return negative ? -0.0 : 0.0;
+    }
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+struct Digits
+{
+    char buffer[400];
+    bool negative = false;
+    int length = 0;
+    int point = 0; // value = 0.d1d2... * 10^point
+};
+
+void PrecisionDigits(double value, Digits& d)
+{
+    DoubleToStringConverter::DoubleToAscii(value, DoubleToStringConverter::PRECISION, 15, d.buffer,
+                                           sizeof d.buffer, &d.negative, &d.length, &d.point);
+    while (d.length > 0 && d.buffer[d.length - 1] == '0')
+        --d.length;
+}
+
+} // namespace
+
+std::optional<double> TryParseDecimal(std::string_view text) noexcept
+{
+    return ParseImpl(text);
+}
+
+std::optional<double> TryParseDecimal(std::u16string_view text) noexcept
+{
+    return ParseImpl(text);
+}
+
+double ParseDecimal(std::string_view text)
+{
+    if (auto value = ParseImpl(text))
+        return *value;
+    throw ConversionError(std::string(text));
+}
+
+std::size_t FormatFixedTo(char* out, std::size_t capacity, double value, int width, int decimals) noexcept
+{
+    if (!std::isfinite(value))
+        return WriteSpecial(out, capacity, value, width);
+    if (decimals < 0 || decimals > 20)
+        return 0;
+
+    Digits d;
+    DoubleToStringConverter::DoubleToAscii(value, DoubleToStringConverter::FIXED, decimals, d.buffer,
+                                           sizeof d.buffer, &d.negative, &d.length, &d.point);
+    // The digits stand for buffer * 10^(point - length) and may lack trailing zeros.
+    bool allZero = true;
+    for (int k = 0; k < d.length; ++k)
+        allZero &= d.buffer[k] == '0';
+
+    char text[FixedTextCapacity];
+    std::size_t len = 0;
+    if (d.negative && !allZero)
+        text[len++] = '-';
+    auto digitAt = [&](int index) { return index >= 0 && index < d.length ? d.buffer[index] : '0'; };
+    if (d.point <= 0 || allZero) {
+        text[len++] = '0';
+    } else {
+        for (int k = 0; k < d.point; ++k)
+            text[len++] = digitAt(k);
+    }
+    if (decimals > 0) {
+        text[len++] = ',';
+        for (int k = 0; k < decimals; ++k)
+            text[len++] = allZero ? '0' : digitAt(d.point + k);
+    }
+    return WritePadded(out, capacity, text, len, width);
+}
+
+std::string FormatFixed(double value, int width, int decimals)
+{
+    char buffer[FixedTextCapacity + 64];
+    const int safeWidth = std::clamp(width, 0, 64);
+    const std::size_t len = FormatFixedTo(buffer, sizeof buffer, value, safeWidth, decimals);
+    return std::string(buffer, len);
+}
+
+std::size_t FormatGeneralTo(char* out, std::size_t capacity, double value) noexcept
+{
+    if (!std::isfinite(value))
+        return WriteSpecial(out, capacity, value, 0);
+    char text[GeneralTextCapacity];
+    std::size_t len = 0;
+    if (value == 0) {
+        text[len++] = '0';
+        return WritePadded(out, capacity, text, len, 0);
+    }
+    Digits d;
+    PrecisionDigits(value, d);
+    if (d.negative)
+        text[len++] = '-';
+    if (d.point >= -3 && d.point <= 15) {
+        if (d.point <= 0) {
+            text[len++] = '0';
+            text[len++] = ',';
+            for (int k = d.point; k < 0; ++k)
+                text[len++] = '0';
+            std::memcpy(text + len, d.buffer, d.length);
+            len += d.length;
+        } else {
+            for (int k = 0; k < d.point; ++k)
+                text[len++] = k < d.length ? d.buffer[k] : '0';
+            if (d.length > d.point) {
+                text[len++] = ',';
+                std::memcpy(text + len, d.buffer + d.point, d.length - d.point);
+                len += d.length - d.point;
+            }
+        }
+    } else {
+        text[len++] = d.buffer[0];
+        if (d.length > 1) {
+            text[len++] = ',';
+            std::memcpy(text + len, d.buffer + 1, d.length - 1);
+            len += d.length - 1;
+        }
+        text[len++] = 'E';
+        const auto r = std::to_chars(text + len, text + sizeof text, d.point - 1);
+        len = static_cast<std::size_t>(r.ptr - text);
+    }
+    return WritePadded(out, capacity, text, len, 0);
+}
+
+std::string FormatGeneral(double value)
+{
+    char buffer[GeneralTextCapacity];
+    const std::size_t len = FormatGeneralTo(buffer, sizeof buffer, value);
+    return std::string(buffer, len);
+}
+
+double RoundToGeneral(double value) noexcept
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    Digits d;
+    PrecisionDigits(value, d);
+    char text[64];
+    std::size_t len = 0;
+    if (d.negative)
+        text[len++] = '-';
+    std::memcpy(text + len, d.buffer, d.length);
+    len += d.length;
+    text[len++] = 'e';
+    const auto r = std::to_chars(text + len, text + sizeof text, d.point - d.length);
+    double rounded = value;
+    std::from_chars(text, r.ptr, rounded);
+    return rounded;
+}
+
+} // namespace tolvanix::engine
