@@ -1,0 +1,1 @@
+// load and save of the record database file

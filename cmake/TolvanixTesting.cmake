@@ -1,0 +1,17 @@
+# tolvanix_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# One Qt Test executable registered with CTest. Every test runs on Qt's
+# offscreen platform, so no display is needed.
+function(tolvanix_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  target_link_libraries(${name} PRIVATE tolvanix_common Qt6::Test ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  target_compile_definitions(${name} PRIVATE
+    TOLVANIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    TOLVANIX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,17 @@
+#include "FileError.h"
+
+namespace tolvanix::data {
+
+QString FileError::message() const
+{
+    switch (kind) {
+    case Kind::OpenForReading:
+        return QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(path, reason);
+    case Kind::Create:
+    case Kind::Write:
+        return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
+    }
+    return {};
+}
+
+} // namespace tolvanix::data
