@@ -1,0 +1,193 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace tolvanix::ui {
+
+namespace {
+
+struct State
+{
+    bool testMode = false;
+    QList<BoxAnswer> answers;
+    QList<QString> fileNames;
+    QList<ShownBox> boxes;
+    QList<ShownFileDialog> fileDialogs;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+// Centres itself on the screen once its size is known, unless it was placed.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+    bool centred = true;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!centred)
+            return;
+        QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    }
+};
+
+QString Caption(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Information:
+        return QStringLiteral("Information");
+    case BoxIcon::Warning:
+        return QStringLiteral("Warnung");
+    case BoxIcon::Error:
+        return QStringLiteral("Fehler");
+    }
+    return {};
+}
+
+BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxButtons buttons,
+                      std::optional<QPoint> topLeft)
+{
+    const QMessageBox::Icon qtIcon = icon == BoxIcon::Information ? QMessageBox::Information
+                                     : icon == BoxIcon::Warning   ? QMessageBox::Warning
+                                                                  : QMessageBox::Critical;
+    const QMessageBox::StandardButtons qtButtons =
+        buttons == BoxButtons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No);
+    PlacedMessageBox box(qtIcon, Caption(icon), text, qtButtons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (topLeft) {
+        box.centred = false;
+        box.move(*topLeft);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return BoxAnswer::Ok;
+    case QMessageBox::Yes:
+        return BoxAnswer::Yes;
+    case QMessageBox::No:
+        return BoxAnswer::No;
+    default:
+        return BoxAnswer::Closed;
+    }
+}
+
+QString FileDialog(QWidget* parent, FileDialogKind kind, const QString& directory, const QString& filter)
+{
+    State& s = state();
+    QString chosen;
+    if (s.testMode) {
+        if (!s.fileNames.isEmpty())
+            chosen = s.fileNames.takeFirst();
+    } else {
+        // Qt's own dialog, so that it speaks German whatever the desktop's language.
+        const auto options = QFileDialog::DontUseNativeDialog;
+        chosen = kind == FileDialogKind::Open
+                     ? QFileDialog::getOpenFileName(parent, QString(), directory, filter, nullptr, options)
+                     : QFileDialog::getSaveFileName(parent, QString(), directory, filter, nullptr,
+                                                    options | QFileDialog::DontConfirmOverwrite);
+    }
+    s.fileDialogs.append(ShownFileDialog{kind, directory, filter, chosen});
+    return chosen;
+}
+
+} // namespace
+
+BoxAnswer Dialogs::message(QWidget* parent, BoxIcon icon, const QString& text, BoxButtons buttons,
+                           std::optional<QPoint> topLeft)
+{
+    State& s = state();
+    BoxAnswer answer;
+    if (s.testMode) {
+        if (!s.answers.isEmpty())
+            answer = s.answers.takeFirst();
+        else
+            answer = buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+    } else {
+        answer = ShowRealBox(parent, icon, text, buttons, topLeft);
+    }
+    s.boxes.append(ShownBox{icon, text, buttons, topLeft, answer});
+    return answer;
+}
+
+void Dialogs::warning(QWidget* parent, const QString& text)
+{
+    message(parent, BoxIcon::Warning, text, BoxButtons::Ok);
+}
+
+void Dialogs::notice(QWidget* parent, const QString& text)
+{
+    message(parent, BoxIcon::Information, text, BoxButtons::Ok);
+}
+
+bool Dialogs::question(QWidget* parent, const QString& text, std::optional<QPoint> topLeft)
+{
+    return message(parent, BoxIcon::Information, text, BoxButtons::YesNo, topLeft) == BoxAnswer::Yes;
+}
+
+void Dialogs::error(QWidget* parent, const QString& text)
+{
+    message(parent, BoxIcon::Error, text, BoxButtons::Ok);
+}
+
+QString Dialogs::openFileName(QWidget* parent, const QString& directory, const QString& filter)
+{
+    return FileDialog(parent, FileDialogKind::Open, directory, filter);
+}
+
+QString Dialogs::saveFileName(QWidget* parent, const QString& directory, const QString& filter)
+{
+    return FileDialog(parent, FileDialogKind::Save, directory, filter);
+}
+
+void Dialogs::setTestMode(bool on)
+{
+    state().testMode = on;
+}
+
+bool Dialogs::testMode()
+{
+    return state().testMode;
+}
+
+void Dialogs::setNextAnswer(BoxAnswer answer)
+{
+    state().answers.append(answer);
+}
+
+void Dialogs::setNextFileName(const QString& fileName)
+{
+    state().fileNames.append(fileName);
+}
+
+const QList<ShownBox>& Dialogs::shownBoxes()
+{
+    return state().boxes;
+}
+
+const QList<ShownFileDialog>& Dialogs::shownFileDialogs()
+{
+    return state().fileDialogs;
+}
+
+void Dialogs::clear()
+{
+    State& s = state();
+    s.answers.clear();
+    s.fileNames.clear();
+    s.boxes.clear();
+    s.fileDialogs.clear();
+}
+
+} // namespace tolvanix::ui

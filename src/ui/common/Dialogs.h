@@ -1,0 +1,96 @@
+// Every message box and file dialog of the program goes through Dialogs, so
+// that tests can answer them (setNextAnswer, setNextFileName) and read what
+// was shown (shownBoxes, shownFileDialogs). In the program itself they are
+// real QMessageBox and QFileDialog windows.
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace tolvanix::ui {
+
+enum class BoxIcon
+{
+    Information,
+    Warning,
+    Error,
+};
+
+enum class BoxButtons
+{
+    Ok,
+    YesNo,
+};
+
+enum class BoxAnswer
+{
+    Ok,
+    Yes,
+    No,
+    Closed, // the box was closed without a button
+};
+
+struct ShownBox
+{
+    BoxIcon icon;
+    QString text;
+    BoxButtons buttons;
+    // Top-left corner in global coordinates when the box is placed there;
+    // empty when it is centred on the screen.
+    std::optional<QPoint> topLeft;
+    BoxAnswer answer;
+};
+
+enum class FileDialogKind
+{
+    Open,
+    Save,
+};
+
+struct ShownFileDialog
+{
+    FileDialogKind kind;
+    QString directory;
+    QString filter;
+    QString chosen; // empty when cancelled
+};
+
+class Dialogs
+{
+public:
+    // A modal box. Centred on the screen unless topLeft is given.
+    static BoxAnswer message(QWidget* parent, BoxIcon icon, const QString& text, BoxButtons buttons,
+                             std::optional<QPoint> topLeft = std::nullopt);
+
+    // Convenience forms of the box kinds the program uses.
+    static void warning(QWidget* parent, const QString& text); // warning icon, OK
+    static void notice(QWidget* parent, const QString& text);  // information icon, OK
+    static bool question(QWidget* parent, const QString& text,
+                         std::optional<QPoint> topLeft = std::nullopt); // information icon, Yes/No
+    static void error(QWidget* parent, const QString& text);   // error icon, OK
+
+    // File dialogs; an empty result means cancelled. `filter` is in Qt's form,
+    // e.g. "CSV files (*.csv *.CSV)".
+    static QString openFileName(QWidget* parent, const QString& directory, const QString& filter);
+    static QString saveFileName(QWidget* parent, const QString& directory, const QString& filter);
+
+    // --- for tests -------------------------------------------------------
+    // In test mode no real box or dialog opens: boxes take the queued answers
+    // (else OK for an OK box, No for a question) and file dialogs the queued
+    // names (else cancel). Everything shown is recorded in both modes.
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void setNextAnswer(BoxAnswer answer);
+    static void setNextFileName(const QString& fileName); // empty: cancel
+    static const QList<ShownBox>& shownBoxes();
+    static const QList<ShownFileDialog>& shownFileDialogs();
+    static void clear(); // forget queued answers and recorded boxes
+};
+
+} // namespace tolvanix::ui

@@ -1,0 +1,19 @@
+#include "ErrorReport.h"
+
+#include "Dialogs.h"
+
+namespace tolvanix::ui {
+
+QString ErrorReportText(const QString& faultText)
+{
+    if (!faultText.isEmpty() && faultText.back().unicode() > u'.')
+        return faultText + u'.';
+    return faultText;
+}
+
+void ReportError(const QString& faultText, QWidget* parent)
+{
+    Dialogs::error(parent, ErrorReportText(faultText));
+}
+
+} // namespace tolvanix::ui
