@@ -4,7 +4,6 @@
 #include "NumberText.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 
 using namespace tolvanix::engine;
@@ -23,7 +22,8 @@ MeasurementInput Boy()
     return input;
 }
 
-const double kValues[] = {19.531249999999996, 14.0176005205479, 185.63, 86.1929644992727, 25.63, 90.625, 2.675};
+const double kValues[] = {
+    19.531249999999996, 14.0176005205479, 185.63, 86.1929644992727, 25.63, 90.625, 2.675};
 
 void BM_AssessmentWithTexts(benchmark::State& state)
 {

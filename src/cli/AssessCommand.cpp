@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QTime>
-
 #include <charconv>
 #include <optional>
 
@@ -18,10 +17,9 @@ namespace {
 
 using namespace tolvanix::engine;
 
-const char* const kAssessUsage =
-    "Aufruf: tolvanix-cli assess --sex männlich|weiblich --birth TT.MM.JJJJ\n"
-    "                            --test \"TT.MM.JJJJ[ HH:MM]\" --mass TEXT\n"
-    "                            --sitting TEXT --standing TEXT [--json]\n";
+const char* const kAssessUsage = "Aufruf: tolvanix-cli assess --sex männlich|weiblich --birth TT.MM.JJJJ\n"
+                                 "                            --test \"TT.MM.JJJJ[ HH:MM]\" --mass TEXT\n"
+                                 "                            --sitting TEXT --standing TEXT [--json]\n";
 
 const char* const kAssessHelp =
     "\n"
@@ -124,9 +122,12 @@ int RunAssess(const QStringList& args)
         bool* seen;
     };
     const Option options[] = {
-        {u"--sex", &sexText, &haveSex},         {u"--birth", &birthText, &haveBirth},
-        {u"--test", &testText, &haveTest},      {u"--mass", &massText, &haveMass},
-        {u"--sitting", &sittingText, &haveSitting}, {u"--standing", &standingText, &haveStanding},
+        {u"--sex", &sexText, &haveSex},
+        {u"--birth", &birthText, &haveBirth},
+        {u"--test", &testText, &haveTest},
+        {u"--mass", &massText, &haveMass},
+        {u"--sitting", &sittingText, &haveSitting},
+        {u"--standing", &standingText, &haveStanding},
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -163,10 +164,12 @@ int RunAssess(const QStringList& args)
     else if (sexText == u"weiblich")
         sex = Sex::Female;
     else
-        return UsageError(QStringLiteral("--sex muss männlich oder weiblich sein, nicht \"%1\".").arg(sexText));
+        return UsageError(
+            QStringLiteral("--sex muss männlich oder weiblich sein, nicht \"%1\".").arg(sexText));
     const std::optional<double> birth = ParseDateTime(birthText, false);
     if (!birth)
-        return UsageError(QStringLiteral("Ungültiges Geburtsdatum: \"%1\" (erwartet TT.MM.JJJJ).").arg(birthText));
+        return UsageError(
+            QStringLiteral("Ungültiges Geburtsdatum: \"%1\" (erwartet TT.MM.JJJJ).").arg(birthText));
     const std::optional<double> test = ParseDateTime(testText, true);
     if (!test)
         return UsageError(
@@ -182,11 +185,14 @@ int RunAssess(const QStringList& args)
         const char* emptyMessage;
         Check range;
     } measurements[] = {
-        {massText, "Keine Dateneingabe! Bitte Körpermasse eingeben!",
+        {massText,
+         "Keine Dateneingabe! Bitte Körpermasse eingeben!",
          {20, 200, "Falsche Dateneingabe! Bitte Eingabe Körpermasse überprüfen!"}},
-        {sittingText, "Keine Dateneingabe! Bitte Körperhöhe sitzend eingeben!",
+        {sittingText,
+         "Keine Dateneingabe! Bitte Körperhöhe sitzend eingeben!",
          {40, 120, "Falsche Dateneingabe! Bitte Eingabe Körperhöhe sitzend überprüfen!"}},
-        {standingText, "Keine Dateneingabe! Bitte Körperhöhe stehend eingeben!",
+        {standingText,
+         "Keine Dateneingabe! Bitte Körperhöhe stehend eingeben!",
          {70, 260, "Falsche Dateneingabe! Bitte Eingabe Körperhöhe stehend überprüfen!"}},
     };
     for (const auto& m : measurements) {

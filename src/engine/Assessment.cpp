@@ -49,7 +49,10 @@ constexpr int TableIndex(Sex sex, MaturityClass maturityClass)
 }
 
 // The female tables' last row has always been written "0,00 " by the batch.
-constexpr bool HasTrailingBlank(int row, int table) { return row == kRows - 1 && table >= 3; }
+constexpr bool HasTrailingBlank(int row, int table)
+{
+    return row == kRows - 1 && table >= 3;
+}
 
 constexpr auto kTexts = [] {
     std::array<std::array<RowText, kTables>, kRows> texts{};
@@ -118,8 +121,8 @@ AssessmentResult ComputeMaturity(const MeasurementInput& input, FemaleRatioTerm 
     result.AgeDays = age.AgeDays;
     result.AgeYears = age.AgeYears;
     result.LegLength = input.StandingHeight - input.SittingHeight;
-    result.MaturityOffset = ComputeMaturityOffset(input.Sex, age.AgeYears, input.BodyMass, input.StandingHeight,
-                                                  input.SittingHeight, ratioTerm);
+    result.MaturityOffset = ComputeMaturityOffset(input.Sex, age.AgeYears, input.BodyMass,
+                                                  input.StandingHeight, input.SittingHeight, ratioTerm);
     result.AgeAtPhvUnrounded = result.AgeYears - result.MaturityOffset;
     result.AgeAtPhv = RoundToGeneral(result.AgeAtPhvUnrounded);
     return result;

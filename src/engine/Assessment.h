@@ -49,7 +49,7 @@ struct MeasurementInput
     ::tolvanix::engine::Sex Sex = Sex::Male;
     double BirthDate = 0;
     double TestDate = 0;
-    TimeOfDay TestTime;     // stored only
+    TimeOfDay TestTime;        // stored only
     double BodyMass = 0;       // kg
     double StandingHeight = 0; // cm
     double SittingHeight = 0;  // cm

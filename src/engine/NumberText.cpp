@@ -1,11 +1,11 @@
 #include "NumberText.h"
 
-#include <double-conversion/double-to-string.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <double-conversion/double-to-string.h>
 #include <string>
 
 namespace tolvanix::engine {
@@ -14,8 +14,7 @@ using double_conversion::DoubleToStringConverter;
 
 ConversionError::ConversionError(std::string text)
     : std::runtime_error("not a decimal number: " + text), m_text(std::move(text))
-{
-}
+{}
 
 namespace {
 
@@ -39,8 +38,7 @@ std::size_t WriteSpecial(char* out, std::size_t capacity, double value, int widt
 // Grammar check and translation of a decimal-comma text into the C form that
 // std::from_chars reads. Works on any character type so that UTF-16 cells of
 // the data layer need no conversion.
-template <typename Char>
-std::optional<double> ParseImpl(std::basic_string_view<Char> text) noexcept
+template <typename Char> std::optional<double> ParseImpl(std::basic_string_view<Char> text) noexcept
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -159,8 +157,93 @@ struct Digits
     int point = 0; // value = 0.d1d2... * 10^point
 };
 
+// Exact rounding of |value| to 15 significant digits with 128-bit integers:
+// value = m * 2^e, so value * 10^k = m * 5^k * 2^(e+k). Covers 1e-8 <= |value|
+// < 1e15, where 10^k stays an exact double; returns false elsewhere.
+// On success |value| rounds to digits / 10^k with 10^14 <= digits <= 10^15.
+__extension__ typedef unsigned __int128 UInt128;
+
+bool FastDigits15(double value, std::uint64_t& digits, int& k)
+{
+    const double a = std::fabs(value);
+    if (!(a >= 1e-8 && a < 1e15))
+        return false;
+    int binaryExponent;
+    const double fraction = std::frexp(a, &binaryExponent); // a = fraction * 2^binaryExponent
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int e = binaryExponent - 53;
+    static constexpr std::uint64_t kPow5[] = {1ull,
+                                              5ull,
+                                              25ull,
+                                              125ull,
+                                              625ull,
+                                              3125ull,
+                                              15625ull,
+                                              78125ull,
+                                              390625ull,
+                                              1953125ull,
+                                              9765625ull,
+                                              48828125ull,
+                                              244140625ull,
+                                              1220703125ull,
+                                              6103515625ull,
+                                              30517578125ull,
+                                              152587890625ull,
+                                              762939453125ull,
+                                              3814697265625ull,
+                                              19073486328125ull,
+                                              95367431640625ull,
+                                              476837158203125ull,
+                                              2384185791015625ull};
+    k = 14 - static_cast<int>(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (k < 0 || k > 22)
+            return false;
+        const UInt128 scaled = static_cast<UInt128>(mantissa) * kPow5[k];
+        const int shift = -(e + k);
+        UInt128 whole;
+        bool roundUp = false;
+        if (shift <= 0) {
+            whole = scaled << -shift;
+        } else if (shift >= 127) {
+            whole = 0;
+        } else {
+            whole = scaled >> shift;
+            roundUp = ((scaled >> (shift - 1)) & 1) != 0; // halves away from zero
+        }
+        // log10 may miss by one next to a power of ten.
+        if (whole < 100000000000000ull) {
+            ++k;
+            continue;
+        }
+        if (whole >= 1000000000000000ull) {
+            --k;
+            continue;
+        }
+        digits = static_cast<std::uint64_t>(whole) + (roundUp ? 1 : 0);
+        return true;
+    }
+    return false;
+}
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 void PrecisionDigits(double value, Digits& d)
 {
+    std::uint64_t fast;
+    int k;
+    if (FastDigits15(value, fast, k)) {
+        d.negative = value < 0;
+        char text[24];
+        const auto r = std::to_chars(text, text + sizeof text, fast);
+        d.length = static_cast<int>(r.ptr - text);
+        std::memcpy(d.buffer, text, d.length);
+        d.point = d.length - k;
+        while (d.length > 0 && d.buffer[d.length - 1] == '0')
+            --d.length;
+        return;
+    }
     DoubleToStringConverter::DoubleToAscii(value, DoubleToStringConverter::PRECISION, 15, d.buffer,
                                            sizeof d.buffer, &d.negative, &d.length, &d.point);
     while (d.length > 0 && d.buffer[d.length - 1] == '0')
@@ -284,6 +367,13 @@ double RoundToGeneral(double value) noexcept
 {
     if (!std::isfinite(value) || value == 0)
         return value;
+    std::uint64_t fast;
+    int k;
+    if (FastDigits15(value, fast, k)) {
+        // Both operands are exact doubles, so the quotient is the double nearest the decimal.
+        const double rounded = static_cast<double>(fast) / kPow10[k];
+        return value < 0 ? -rounded : rounded;
+    }
     Digits d;
     PrecisionDigits(value, d);
     char text[64];

@@ -31,8 +31,9 @@ Run RunCli(const QStringList& args)
 QStringList Boy(const QString& mass = u"50,0"_s, const QString& sitting = u"80,0"_s,
                 const QString& standing = u"160,0"_s)
 {
-    return {u"--sex"_s,     u"männlich"_s, u"--birth"_s,   u"15.03.2003"_s, u"--test"_s,     u"15.03.2016 10:30"_s,
-            u"--mass"_s,    mass,          u"--sitting"_s, sitting,         u"--standing"_s, standing};
+    return {
+        u"--sex"_s,  u"männlich"_s, u"--birth"_s,   u"15.03.2003"_s, u"--test"_s,     u"15.03.2016 10:30"_s,
+        u"--mass"_s, mass,          u"--sitting"_s, sitting,         u"--standing"_s, standing};
 }
 
 } // namespace
@@ -64,17 +65,18 @@ void TestCliAssess::boyTexts()
     QCOMPARE(lines.value(3), u"prozentuale Erwachsenenhöhe [%]:         86,19"_s);
     QCOMPARE(lines.value(4), u"Wachstumsreserve [cm]:                   25,63"_s);
     QCOMPARE(lines.value(5), u"Ergebnis: durchschnittlich entwickelt"_s);
-    QCOMPARE(lines.value(6), u"Der biologische Reifegrad des Sportlers ist durchschnittlich. Die "
-                             u"entwicklungsabhängigen Körperbaumerkmale des Sportlers entsprechen Gleichaltrigen."_s);
+    QCOMPARE(lines.value(6),
+             u"Der biologische Reifegrad des Sportlers ist durchschnittlich. Die "
+             u"entwicklungsabhängigen Körperbaumerkmale des Sportlers entsprechen Gleichaltrigen."_s);
     QCOMPARE(lines.value(7), u"(effektive Höhe kann ±5,4 cm davon abweichen)"_s);
     QCOMPARE(lines.value(8), u"(effektives Alter kann ±0,5 Jahre davon abweichen)"_s);
 }
 
 void TestCliAssess::girlJson()
 {
-    const Run run = RunCli({u"--sex"_s, u"weiblich"_s, u"--birth"_s, u"01.06.2004"_s, u"--test"_s, u"10.05.2016"_s,
-                            u"--mass"_s, u"42,5"_s, u"--sitting"_s, u"78,5"_s, u"--standing"_s, u"152,5"_s,
-                            u"--json"_s});
+    const Run run =
+        RunCli({u"--sex"_s, u"weiblich"_s, u"--birth"_s, u"01.06.2004"_s, u"--test"_s, u"10.05.2016"_s,
+                u"--mass"_s, u"42,5"_s, u"--sitting"_s, u"78,5"_s, u"--standing"_s, u"152,5"_s, u"--json"_s});
     QCOMPARE(run.exitCode, 0);
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
@@ -88,7 +90,8 @@ void TestCliAssess::girlJson()
     QCOMPARE(texts.value(u"percentOfAdultHeight"_s).toString(), u"  90,33"_s);
     QCOMPARE(texts.value(u"adultHeight"_s).toString(), u" 168,83"_s);
     QCOMPARE(texts.value(u"heightNote"_s).toString(), u"(effektive Höhe kann ±6,8 cm davon abweichen)"_s);
-    QVERIFY(texts.value(u"description"_s).toString().startsWith(u"Der biologische Reifegrad des Sportlerin"_s));
+    QVERIFY(
+        texts.value(u"description"_s).toString().startsWith(u"Der biologische Reifegrad des Sportlerin"_s));
     QCOMPARE(json.keys().size(), 11);
 }
 
@@ -143,7 +146,8 @@ void TestCliAssess::usageErrors_data()
     QTest::newRow("unknown option") << (Boy() << u"--color"_s);
     QTest::newRow("option without value") << (Boy().mid(0, 11));
     QTest::newRow("sex in English") << (QStringList{u"--sex"_s, u"male"_s} + Boy().mid(2));
-    QTest::newRow("impossible date") << (QStringList{u"--sex"_s, u"männlich"_s, u"--birth"_s, u"31.02.2003"_s} +
+    QTest::newRow("impossible date") << (QStringList{u"--sex"_s, u"männlich"_s, u"--birth"_s,
+                                                     u"31.02.2003"_s} +
                                          Boy().mid(4));
 }
 
@@ -159,7 +163,8 @@ void TestCliAssess::help()
 {
     const Run run = RunCli({u"--help"_s});
     QCOMPARE(run.exitCode, 0);
-    for (const char16_t* option : {u"--sex", u"--birth", u"--test", u"--mass", u"--sitting", u"--standing", u"--json"})
+    for (const char16_t* option :
+         {u"--sex", u"--birth", u"--test", u"--mass", u"--sitting", u"--standing", u"--json"})
         QVERIFY2(run.out.contains(QStringView(option)), qPrintable(QStringView(option).toString()));
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QTest>
-
 #include <bit>
 #include <cmath>
 
@@ -108,15 +107,17 @@ void TestAssessment::maturity_data()
     QTest::addColumn<MeasurementInput>("input");
     QTest::addColumn<int>("ageDays");
     QTest::addColumn<double>("legLength");
-    QTest::addColumn<double>("offset");      // to 13 decimals
-    QTest::addColumn<double>("ageAtPhv");    // exact double of the 15-digit value
+    QTest::addColumn<double>("offset");   // to 13 decimals
+    QTest::addColumn<double>("ageAtPhv"); // exact double of the 15-digit value
     QTest::addColumn<QString>("generalText");
     QTest::addColumn<QString>("fixedText");
 
     QTest::newRow("boy") << Boy() << 4749 << 80.0 << -1.0066416164383 << 14.0176005205479
-                         << "14,0176005205479" << "  14,02";
+                         << "14,0176005205479"
+                         << "  14,02";
     QTest::newRow("girl") << Girl() << 4361 << 74.0 << -0.0650156173142 << 12.0129608227936
-                          << "12,0129608227936" << "  12,01";
+                          << "12,0129608227936"
+                          << "  12,01";
     MeasurementInput sameDay = Boy();
     sameDay.TestDate = sameDay.BirthDate;
     // 0.0002708 * 80 * 80 - 9.236 + 0.02292 * 31.25
@@ -125,7 +126,8 @@ void TestAssessment::maturity_data()
     MeasurementInput swapped = Boy();
     std::swap(swapped.BirthDate, swapped.TestDate);
     QTest::newRow("dates swapped") << swapped << 4749 << 80.0 << -1.0066416164383 << 14.0176005205479
-                                   << "14,0176005205479" << "  14,02";
+                                   << "14,0176005205479"
+                                   << "  14,02";
 }
 
 void TestAssessment::maturity()
@@ -142,7 +144,8 @@ void TestAssessment::maturity()
     QCOMPARE(r.AgeDays, ageDays);
     QCOMPARE(r.AgeYears, ageDays / 365.0);
     QCOMPARE(r.LegLength, legLength);
-    QVERIFY2(std::fabs(r.MaturityOffset - offset) < 1e-13, qPrintable(QString::number(r.MaturityOffset, 'g', 17)));
+    QVERIFY2(std::fabs(r.MaturityOffset - offset) < 1e-13,
+             qPrintable(QString::number(r.MaturityOffset, 'g', 17)));
     QCOMPARE(std::bit_cast<quint64>(r.AgeAtPhv), std::bit_cast<quint64>(ageAtPhv));
     QCOMPARE(r.AgeAtPhvUnrounded, r.AgeYears - r.MaturityOffset);
     QCOMPARE(Text(FormatGeneral(r.AgeAtPhv)), generalText);
@@ -221,13 +224,14 @@ void TestAssessment::growthReserveRows_data()
     // The double nearest to -3.8 lies above the decimal -3.8.
     QTest::newRow("double -3.8 is above -3.8")
         << Sex::Male << MaturityClass::Early << -3.8 << 2 << 44.21 << "44,21";
-    QTest::newRow("double 0.2 is above 0.2") << Sex::Male << MaturityClass::Early << 0.2 << 22 << 16.96
-                                             << "16,96";
+    QTest::newRow("double 0.2 is above 0.2")
+        << Sex::Male << MaturityClass::Early << 0.2 << 22 << 16.96 << "16,96";
     QTest::newRow("double -0.2 is below -0.2")
         << Sex::Male << MaturityClass::Early << -0.2 << 19 << 22.96 << "22,96";
     QTest::newRow("zero") << Sex::Male << MaturityClass::Early << 0.0 << 21 << 19.04 << "19,04";
     QTest::newRow("negative zero") << Sex::Male << MaturityClass::Early << -0.0 << 21 << 19.04 << "19,04";
-    QTest::newRow("just below 4.0") << Sex::Female << MaturityClass::Early << 3.9999999 << 40 << 0.19 << "0,19";
+    QTest::newRow("just below 4.0") << Sex::Female << MaturityClass::Early << 3.9999999 << 40 << 0.19
+                                    << "0,19";
     QTest::newRow("male 4.0") << Sex::Male << MaturityClass::Late << 4.0 << 41 << 0.0 << "0,00";
     QTest::newRow("male 12.5") << Sex::Male << MaturityClass::Early << 12.5 << 41 << 0.0 << "0,00";
     QTest::newRow("female 4.0 keeps its blank")
@@ -237,7 +241,8 @@ void TestAssessment::growthReserveRows_data()
         << Sex::Male << MaturityClass::Late << 3.0000001 << 36 << 0.0 << "0,00";
     QTest::newRow("male late below 3.0") << Sex::Male << MaturityClass::Late << 2.9 << 35 << 0.13 << "0,13";
     QTest::newRow("infinity") << Sex::Male << MaturityClass::Early << HUGE_VAL << 41 << 0.0 << "0,00";
-    QTest::newRow("minus infinity") << Sex::Male << MaturityClass::Early << -HUGE_VAL << 0 << 45.29 << "45,29";
+    QTest::newRow("minus infinity") << Sex::Male << MaturityClass::Early << -HUGE_VAL << 0 << 45.29
+                                    << "45,29";
 }
 
 void TestAssessment::growthReserveRows()
@@ -281,11 +286,15 @@ void TestAssessment::prognosis_data()
     QTest::addColumn<QString>("adultText");
     QTest::addColumn<QString>("percentText");
 
-    QTest::newRow("boy") << 160.0 << 25.63 << 185.63 << 86.1929644992727 << " 185,63" << "  86,19";
-    QTest::newRow("girl rounds 168.82999999999998") << 152.5 << 16.33 << 168.83 << 90.3275484214891
-                                                    << " 168,83" << "  90,33";
-    QTest::newRow("exact tie 90.625") << 145.0 << 15.0 << 160.0 << 90.625 << " 160,00" << "  90,63";
-    QTest::newRow("no reserve") << 152.5 << 0.0 << 152.5 << 100.0 << " 152,50" << " 100,00";
+    QTest::newRow("boy") << 160.0 << 25.63 << 185.63 << 86.1929644992727 << " 185,63"
+                         << "  86,19";
+    QTest::newRow("girl rounds 168.82999999999998")
+        << 152.5 << 16.33 << 168.83 << 90.3275484214891 << " 168,83"
+        << "  90,33";
+    QTest::newRow("exact tie 90.625") << 145.0 << 15.0 << 160.0 << 90.625 << " 160,00"
+                                      << "  90,63";
+    QTest::newRow("no reserve") << 152.5 << 0.0 << 152.5 << 100.0 << " 152,50"
+                                << " 100,00";
 }
 
 void TestAssessment::prognosis()
@@ -333,11 +342,11 @@ void TestAssessment::wholeAssessment_data()
     QTest::addColumn<QStringList>("texts"); // BMI, age at PHV, adult height, percent, reserve, class
 
     QTest::newRow("boy") << Boy()
-                         << QStringList{u"  19,53"_s, u"  14,02"_s, u" 185,63"_s, u"  86,19"_s, u"  25,63"_s,
-                                        u"durchschnittlich entwickelt"_s};
+                         << QStringList{u"  19,53"_s, u"  14,02"_s, u" 185,63"_s,
+                                        u"  86,19"_s, u"  25,63"_s, u"durchschnittlich entwickelt"_s};
     QTest::newRow("girl") << Girl()
-                          << QStringList{u"  18,27"_s, u"  12,01"_s, u" 168,83"_s, u"  90,33"_s, u"  16,33"_s,
-                                         u"durchschnittlich entwickelt"_s};
+                          << QStringList{u"  18,27"_s, u"  12,01"_s, u" 168,83"_s,
+                                         u"  90,33"_s, u"  16,33"_s, u"durchschnittlich entwickelt"_s};
 }
 
 void TestAssessment::wholeAssessment()
@@ -345,9 +354,10 @@ void TestAssessment::wholeAssessment()
     QFETCH(MeasurementInput, input);
     QFETCH(QStringList, texts);
     const AssessmentResult r = Assess(input);
-    const QStringList actual{Text(FormatFixed(r.BodyMassIndex, 7, 2)),     Text(FormatFixed(r.AgeAtPhv, 7, 2)),
-                             Text(FormatFixed(r.AdultHeight, 7, 2)),       Text(FormatFixed(r.PercentOfAdultHeight, 7, 2)),
-                             Text(FormatFixed(r.GrowthReserve, 7, 2)),     Text(MaturityClassText(r.MaturityClass))};
+    const QStringList actual{
+        Text(FormatFixed(r.BodyMassIndex, 7, 2)), Text(FormatFixed(r.AgeAtPhv, 7, 2)),
+        Text(FormatFixed(r.AdultHeight, 7, 2)),   Text(FormatFixed(r.PercentOfAdultHeight, 7, 2)),
+        Text(FormatFixed(r.GrowthReserve, 7, 2)), Text(MaturityClassText(r.MaturityClass))};
     QCOMPARE(actual, texts);
 }
 
@@ -358,12 +368,16 @@ void TestAssessment::resultTexts()
     QCOMPARE(Text(MaturityClassText(MaturityClass::Late)), QStringLiteral("spät entwickelt"));
     QCOMPARE(Text(SexText(Sex::Male)), QStringLiteral("männlich"));
     QCOMPARE(Text(SexText(Sex::Female)), QStringLiteral("weiblich"));
-    QCOMPARE(Text(HeightAccuracyNote(Sex::Male)), QStringLiteral("(effektive Höhe kann ±5,4 cm davon abweichen)"));
-    QCOMPARE(Text(HeightAccuracyNote(Sex::Female)), QStringLiteral("(effektive Höhe kann ±6,8 cm davon abweichen)"));
+    QCOMPARE(Text(HeightAccuracyNote(Sex::Male)),
+             QStringLiteral("(effektive Höhe kann ±5,4 cm davon abweichen)"));
+    QCOMPARE(Text(HeightAccuracyNote(Sex::Female)),
+             QStringLiteral("(effektive Höhe kann ±6,8 cm davon abweichen)"));
     QCOMPARE(Text(AgeAccuracyNote()), QStringLiteral("(effektives Alter kann ±0,5 Jahre davon abweichen)"));
-    QVERIFY(Text(ClassDescription(Sex::Female, MaturityClass::Average))
-                .startsWith(QStringLiteral("Der biologische Reifegrad des Sportlerin ist durchschnittlich.")));
-    QVERIFY(Text(ClassDescription(Sex::Male, MaturityClass::Late)).contains(QStringLiteral("nicht unterschätzt")));
+    QVERIFY(
+        Text(ClassDescription(Sex::Female, MaturityClass::Average))
+            .startsWith(QStringLiteral("Der biologische Reifegrad des Sportlerin ist durchschnittlich.")));
+    QVERIFY(Text(ClassDescription(Sex::Male, MaturityClass::Late))
+                .contains(QStringLiteral("nicht unterschätzt")));
     QCOMPARE(ClassColour(MaturityClass::Early), 0x468315);
     QCOMPARE(ClassColour(MaturityClass::Average), 0x999999);
     QCOMPARE(ClassColour(MaturityClass::Late), 31 * 65536 + 15 * 256 + 189);

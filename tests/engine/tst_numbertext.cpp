@@ -1,8 +1,9 @@
 #include "NumberText.h"
 
 #include <QTest>
-
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -188,8 +189,8 @@ void TestNumberText::parseDecimal_data()
     QTest::newRow("tiny underflows to zero") << "1e-400" << true << 0.0;
     QTest::newRow("largest double") << "1,7976931348623157e308" << true << 1.7976931348623157e308;
     QTest::newRow("correctly rounded") << "0,1" << true << 0.1;
-    QTest::newRow("long fraction")
-        << "0,3000000000000000166533453693773481063544750213623046875" << true << 0.30000000000000004;
+    QTest::newRow("long fraction") << "0,3000000000000000166533453693773481063544750213623046875" << true
+                                   << 0.30000000000000004;
     QTest::newRow("point is not a separator") << "69.2" << false << 0.0;
     QTest::newRow("grouping") << "1.000,5" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
@@ -365,9 +366,17 @@ void TestNumberText::randomValuesMatchExactReference()
             const std::string general = FormatGeneral(value);
             const std::string refGeneral = ReferenceGeneral(value);
             if (general != refGeneral)
-                QFAIL(qPrintable(QStringLiteral("FormatGeneral(%1): %2, expected %3")
-                                     .arg(value, 0, 'g', 17)
-                                     .arg(QString::fromStdString(general), QString::fromStdString(refGeneral))));
+                QFAIL(qPrintable(
+                    QStringLiteral("FormatGeneral(%1): %2, expected %3")
+                        .arg(value, 0, 'g', 17)
+                        .arg(QString::fromStdString(general), QString::fromStdString(refGeneral))));
+            // RoundToGeneral is the value of that text.
+            std::string c = refGeneral;
+            std::replace(c.begin(), c.end(), ',', '.');
+            double expected = 0;
+            std::from_chars(c.data(), c.data() + c.size(), expected);
+            if (RoundToGeneral(value) != expected)
+                QFAIL(qPrintable(QStringLiteral("RoundToGeneral(%1)").arg(value, 0, 'g', 17)));
         }
     }
 }
@@ -386,7 +395,8 @@ void TestNumberText::exactTiesRoundAwayFromZero()
                          QString::fromStdString(ReferenceFixed(value, d)));
             }
         }
-        QCOMPARE(QString::fromStdString(FormatGeneral(large)), QString::fromStdString(ReferenceGeneral(large)));
+        QCOMPARE(QString::fromStdString(FormatGeneral(large)),
+                 QString::fromStdString(ReferenceGeneral(large)));
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 class QWidget;
@@ -73,7 +72,7 @@ public:
     static void notice(QWidget* parent, const QString& text);  // information icon, OK
     static bool question(QWidget* parent, const QString& text,
                          std::optional<QPoint> topLeft = std::nullopt); // information icon, Yes/No
-    static void error(QWidget* parent, const QString& text);   // error icon, OK
+    static void error(QWidget* parent, const QString& text);            // error icon, OK
 
     // File dialogs; an empty result means cancelled. `filter` is in Qt's form,
     // e.g. "CSV files (*.csv *.CSV)".

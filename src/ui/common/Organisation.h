@@ -1,0 +1,25 @@
+// The publishing organisation's data: names, addresses, contact line, web
+// address and logo. They come from one settings file compiled in as a
+// resource (resources/organisation/organisation.ini); an organisation that
+// adopts Tolvanix replaces that file and the logo, nothing else.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace tolvanix::ui {
+
+struct Organisation
+{
+    QString webAddress;           // opened by a click on the logo
+    QString printoutContactLine;  // "Kontakt: <org>; <person>; Tel.: <phone>; E-Mail: <mail>"
+    QStringList infoBoxLines;     // the info box's 15 lines
+    QStringList helpContactBlock; // the short help's 11 contact lines
+    QImage logo;                  // the publisher's logo
+};
+
+// Read once from the resource on first use.
+const Organisation& OrganisationSettings();
+
+} // namespace tolvanix::ui
