@@ -1,0 +1,130 @@
+#include "PrinterChoice.h"
+
+#include "PrintoutWindow.h"
+#include "ReportFonts.h"
+#include "SheetPrinting.h"
+#include "common/Dialogs.h"
+#include "common/ErrorReport.h"
+#include "ui_PrinterChoice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace tolvanix::ui {
+
+TForm3::TForm3(TForm4* sheetWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::PrinterChoiceForm>()), m_sheetWindow(sheetWindow)
+{
+    m_ui->setupUi(this);
+    // Character heights in pixels, which a Designer form cannot hold.
+    setFont(TahomaFont(11));
+    m_ui->Label1->setFont(ArialFont(13, true));
+    m_ui->Label2->setFont(ArialFont(13, true));
+    m_ui->ComboBox1->setFont(ArialFont(13, true));
+    m_ui->Button1->setFont(TahomaFont(13, true));
+    m_ui->Label1->adjustSize();
+    m_ui->Label2->adjustSize();
+    setFixedSize(626, 121);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    FormCreate();
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::setSheetWindow(TForm4* sheetWindow)
+{
+    m_sheetWindow = sheetWindow;
+}
+
+QString TForm3::pdfFileEntry()
+{
+    return u"PDF-Datei speichern …"_s;
+}
+
+void TForm3::FormCreate()
+{
+    m_printerNames = QPrinterInfo::availablePrinterNames();
+    m_ui->ComboBox1->clear();
+    m_ui->ComboBox1->addItems(m_printerNames);
+    m_ui->ComboBox1->addItem(pdfFileEntry());
+    m_ui->ComboBox1->setCurrentIndex(0);
+}
+
+// The entry whose text stands in the box; a typed text that names no entry
+// selects none (-1).
+int TForm3::selectedPosition() const
+{
+    const QComboBox* combo = m_ui->ComboBox1;
+    const int index = combo->currentIndex();
+    if (index >= 0 && combo->itemText(index) == combo->currentText())
+        return index;
+    return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void TForm3::Button1Click()
+{
+    const int position = selectedPosition();
+    if (position == m_printerNames.size()) {
+        saveAsPdf();
+        return;
+    }
+    QPrinterInfo info;
+    if (position < 0) {
+        info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            ReportError(u"Zur Zeit ist kein Standard-Drucker gewählt"_s, this);
+            return;
+        }
+    } else {
+        info = QPrinterInfo::printerInfo(m_printerNames.at(position));
+        if (info.isNull()) {
+            ReportError(u"Der Drucker „%1“ ist nicht mehr verfügbar"_s.arg(m_printerNames.at(position)),
+                        this);
+            return;
+        }
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printOn(printer);
+}
+
+void TForm3::saveAsPdf()
+{
+    QString directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (directory.isEmpty() || !QDir(directory).exists())
+        directory = QDir::homePath();
+    QString fileName = Dialogs::saveFileName(this, directory, u"PDF-Dateien (*.pdf)"_s);
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += u".pdf"_s;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    // A4 with margins narrow enough for the sheet's 19.6 × 26.7 cm.
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
+    printOn(printer);
+}
+
+void TForm3::printOn(QPrinter& printer)
+{
+    if (!m_sheetWindow) {
+        ReportError(u"Der Ausdruck ist nicht verfügbar"_s, this);
+        return;
+    }
+    printer.setDocName(u"Tolvanix Ausdruck"_s);
+    const QString fault = PrintSheet(m_sheetWindow->sheet(), printer);
+    if (!fault.isEmpty())
+        ReportError(fault, this);
+}
+
+} // namespace tolvanix::ui

@@ -1,0 +1,303 @@
+// The printer choice TForm3 on a real print system: its list, printing on a
+// CUPS queue that writes PDF files, Tolvanix's own PDF output, and the
+// faults that reach the default error report.
+#include "PrintedPage.h"
+#include "StandInMainWindow.h"
+#include "common/Dialogs.h"
+#include "report/PrinterChoice.h"
+#include "report/PrintoutWindow.h"
+#include "report/SheetPrinting.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+using tolvanix::ui::BoxIcon;
+using tolvanix::ui::Dialogs;
+using tolvanix::ui::FileDialogKind;
+using tolvanix::ui::TForm3;
+using tolvanix::ui::TForm4;
+
+namespace {
+
+const char* const NoPrinterChild = "TOLVANIX_NO_PRINTER_CHILD";
+
+QComboBox* List(TForm3& form)
+{
+    return form.findChild<QComboBox*>(u"ComboBox1"_s);
+}
+
+void Press(TForm3& form)
+{
+    QPushButton* button = form.findChild<QPushButton*>(u"Button1"_s);
+    QVERIFY(button);
+    button->click();
+}
+
+} // namespace
+
+class TestPrinterChoice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void windowLayout();
+    void printedSize_data();
+    void printedSize();
+    void listsTheSystemsPrintersThenThePdfFile();
+    void printsOnTheCupsPdfQueue();
+    void savesPdfFile_data();
+    void savesPdfFile();
+    void pdfFileCancelled();
+    void pdfFileCannotBeWritten();
+    void noDefaultPrinter();
+
+private:
+    StandInMainWindow m_main;
+    QTemporaryDir m_work;
+};
+
+void TestPrinterChoice::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    Dialogs::setTestMode(true);
+    m_main.enterEvaluatedBoy();
+}
+
+void TestPrinterChoice::init()
+{
+    Dialogs::clear();
+}
+
+void TestPrinterChoice::windowLayout()
+{
+    TForm3 form;
+    QCOMPARE(form.windowTitle(), u"Drucken"_s);
+    QCOMPARE(form.size(), QSize(626, 121));
+    QCOMPARE(QFontInfo(form.font()).family(), u"Tahoma"_s);
+    QCOMPARE(form.font().pixelSize(), 11);
+
+    auto* label1 = form.findChild<QLabel*>(u"Label1"_s);
+    auto* label2 = form.findChild<QLabel*>(u"Label2"_s);
+    auto* button = form.findChild<QPushButton*>(u"Button1"_s);
+    QComboBox* list = List(form);
+    QVERIFY(label1 && label2 && button && list);
+    QCOMPARE(label1->text(), u"Bitte den Drucker auswählen an den der Druckauftrag gesendet werden soll!"_s);
+    QCOMPARE(
+        label2->text(),
+        u"Ist ein Programm zur Erstellung von PDF-Dateien installiert, kann eine PDF erstellt werden."_s);
+    QCOMPARE(label1->pos(), QPoint(24, 20));
+    QCOMPARE(label2->pos(), QPoint(24, 42));
+    QVERIFY2(label2->geometry().right() < 626, "the second line fits the window");
+    QCOMPARE(list->geometry(), QRect(24, 74, 329, 24));
+    QVERIFY(list->isEditable());
+    QCOMPARE(button->geometry(), QRect(368, 74, 233, 24));
+    QCOMPARE(button->text(), u"Drucken oder PDF erstellen"_s);
+    QCOMPARE(QFontInfo(button->font()).family(), u"Tahoma"_s);
+    QVERIFY(button->font().bold());
+    QCOMPARE(button->font().pixelSize(), 13);
+    for (QWidget* arial :
+         {static_cast<QWidget*>(label1), static_cast<QWidget*>(label2), static_cast<QWidget*>(list)}) {
+        QCOMPARE(arial->font().family(), u"Arial"_s);
+        QCOMPARE(arial->font().pixelSize(), 13);
+        QVERIFY(arial->font().bold());
+    }
+}
+
+void TestPrinterChoice::printedSize_data()
+{
+    QTest::addColumn<int>("dpiX");
+    QTest::addColumn<int>("dpiY");
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("screen") << 96 << 96 << QSize(742, 1009);
+    QTest::newRow("300 dpi, rounded") << 300 << 300 << QSize(2319, 3153);
+    QTest::newRow("600 x 300 dpi") << 600 << 300 << QSize(4638, 3153);
+    QTest::newRow("1200 dpi") << 1200 << 1200 << QSize(9275, 12613);
+}
+
+void TestPrinterChoice::printedSize()
+{
+    QFETCH(int, dpiX);
+    QFETCH(int, dpiY);
+    QFETCH(QSize, expected);
+    QCOMPARE(tolvanix::ui::PrintedSheetSize(dpiX, dpiY), expected);
+}
+
+void TestPrinterChoice::listsTheSystemsPrintersThenThePdfFile()
+{
+    TForm3 form;
+    QComboBox* list = List(form);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown.append(list->itemText(i));
+    QCOMPARE(shown, QPrinterInfo::availablePrinterNames() << u"PDF-Datei speichern …"_s);
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(list->currentText(), shown.first());
+}
+
+void TestPrinterChoice::printsOnTheCupsPdfQueue()
+{
+    if (!printed::SchedulerRunning())
+        QSKIP("No CUPS scheduler is reachable (lpstat -r); start cupsd with a cups-pdf queue named PDF.");
+    const QPrinterInfo queue = QPrinterInfo::printerInfo(u"PDF"_s);
+    QVERIFY2(!queue.isNull(), "the CUPS scheduler runs but has no queue named PDF");
+
+    TForm4 sheet(&m_main);
+    sheet.showAndFill(); // the offscreen screen is lower than the sheet: the page must still hold all of it
+    TForm3 form(&sheet);
+    QComboBox* list = List(form);
+    const int position = list->findText(u"PDF"_s);
+    QVERIFY2(position >= 0, "the PDF queue is in the list");
+    list->setCurrentIndex(position);
+
+    const QString folder = printed::CupsPdfOutputFolder();
+    const QStringList before = printed::PdfFiles(folder);
+    Press(form);
+    Press(form); // a second press is a second job on the same printer
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(list->currentIndex(), position);
+
+    const QStringList files = printed::WaitForNewPdfs(folder, before, 2, 120000);
+    QVERIFY2(files.size() == 2,
+             qPrintable(u"cups-pdf wrote %1 new files to %2"_s.arg(files.size()).arg(folder)));
+
+    const QPrinter printer(queue, QPrinter::HighResolution);
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF pageSize = layout.pageSize().size(QPageSize::Point);
+    const QPointF origin = layout.paintRect(QPageLayout::Inch).topLeft();
+    for (const QString& file : files) {
+        QPdfDocument document;
+        QCOMPARE(document.load(file), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 1);
+        const QSizeF size = document.pagePointSize(0);
+        QVERIFY2(std::abs(size.width() - pageSize.width()) < 1.5 &&
+                     std::abs(size.height() - pageSize.height()) < 1.5,
+                 qPrintable(u"page of %1 x %2 pt"_s.arg(size.width()).arg(size.height())));
+        printed::CheckSheetOnPage(printed::Rasterise(file, m_work), origin);
+        if (QTest::currentTestFailed())
+            return;
+        QFile::remove(file);
+    }
+}
+
+void TestPrinterChoice::savesPdfFile_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("name without suffix") << u"bericht"_s << u"bericht.pdf"_s;
+    QTest::newRow("name with .pdf") << u"auswertung.pdf"_s << u"auswertung.pdf"_s;
+    QTest::newRow("other suffix kept") << u"max.muster"_s << u"max.muster"_s;
+}
+
+void TestPrinterChoice::savesPdfFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    TForm4 sheet(&m_main);
+    TForm3 form(&sheet);
+    QComboBox* list = List(form);
+    list->setCurrentIndex(list->findText(TForm3::pdfFileEntry()));
+    QCOMPARE(list->currentIndex(), list->count() - 1);
+
+    Dialogs::setNextFileName(m_work.filePath(typed));
+    Press(form);
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
+    QCOMPARE(Dialogs::shownFileDialogs().first().kind, FileDialogKind::Save);
+    QCOMPARE(Dialogs::shownFileDialogs().first().filter, u"PDF-Dateien (*.pdf)"_s);
+
+    const QString file = m_work.filePath(written);
+    QPdfDocument document;
+    QCOMPARE(document.load(file), QPdfDocument::Error::None);
+    QCOMPARE(document.pageCount(), 1);
+    const QSizeF size = document.pagePointSize(0);
+    QVERIFY2(std::abs(size.width() - 595.3) < 1 && std::abs(size.height() - 841.9) < 1, "an A4 page");
+    // Printable area from 7 mm left and top.
+    printed::CheckSheetOnPage(printed::Rasterise(file, m_work), QPointF(7 / 25.4, 7 / 25.4));
+    QFile::remove(file);
+}
+
+void TestPrinterChoice::pdfFileCancelled()
+{
+    TForm4 sheet(&m_main);
+    TForm3 form(&sheet);
+    QComboBox* list = List(form);
+    list->setCurrentIndex(list->count() - 1);
+    const QStringList before = QDir(m_work.path()).entryList(QDir::Files);
+
+    Dialogs::setNextFileName(QString());
+    Press(form);
+    QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(QDir(m_work.path()).entryList(QDir::Files), before);
+}
+
+void TestPrinterChoice::pdfFileCannotBeWritten()
+{
+    TForm4 sheet(&m_main);
+    TForm3 form(&sheet);
+    QComboBox* list = List(form);
+    list->setCurrentIndex(list->count() - 1);
+
+    const QString file = m_work.filePath(u"fehlt/bericht.pdf"_s);
+    Dialogs::setNextFileName(file);
+    Press(form);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes().first().icon, BoxIcon::Error);
+    QCOMPARE(Dialogs::shownBoxes().first().text,
+             u"Der Druckauftrag für „%1“ konnte nicht gestartet werden."_s.arg(file));
+    QVERIFY(!QFile::exists(file));
+}
+
+// Runs itself again with a print system that cannot be reached, so that the
+// system has no printer at all.
+void TestPrinterChoice::noDefaultPrinter()
+{
+    if (!qEnvironmentVariableIsSet(NoPrinterChild)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(NoPrinterChild), u"1"_s);
+        environment.insert(u"CUPS_SERVER"_s, m_work.filePath(u"no-cups-here.sock"_s));
+        environment.remove(u"PRINTER"_s);
+        environment.remove(u"LPDEST"_s);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {u"noDefaultPrinter"_s});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestPrinterChoice::noDefaultPrinter()"), output.constData());
+        return;
+    }
+
+    QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(), "the print system was not cut off");
+    TForm4 sheet(&m_main);
+    TForm3 form(&sheet);
+    QComboBox* list = List(form);
+    // Only Tolvanix's own PDF output, selected.
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->currentText(), TForm3::pdfFileEntry());
+
+    list->setCurrentIndex(-1); // no entry selected: the default printer is asked for
+    Press(form);
+    list->setEditText(u"Drucker im Flur"_s); // a typed name selects no entry either
+    Press(form);
+    QCOMPARE(Dialogs::shownBoxes().size(), 2);
+    for (const auto& box : Dialogs::shownBoxes()) {
+        QCOMPARE(box.icon, BoxIcon::Error);
+        QCOMPARE(box.text, u"Zur Zeit ist kein Standard-Drucker gewählt."_s);
+    }
+    QVERIFY(Dialogs::shownFileDialogs().isEmpty());
+}
+
+QTEST_MAIN(TestPrinterChoice)
+#include "tst_printer_choice.moc"
