@@ -122,6 +122,7 @@ void TForm3::printOn(QPrinter& printer)
         return;
     }
     printer.setDocName(u"Tolvanix Ausdruck"_s);
+    printer.setCreator(u"Tolvanix"_s);
     const QString fault = PrintSheet(m_sheetWindow->sheet(), printer);
     if (!fault.isEmpty())
         ReportError(fault, this);

@@ -1,5 +1,7 @@
 #include "PrintoutWindow.h"
 
+#include "ReportFonts.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -42,6 +44,7 @@ TForm4::TForm4(QWidget* startfenster, QWidget* parent)
 {
     setObjectName(u"Form4"_s);
     setWindowTitle(u"Ausdruck"_s);
+    setFont(TahomaFont(11));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
