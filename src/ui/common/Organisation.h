@@ -22,4 +22,9 @@ struct Organisation
 // Read once from the resource on first use.
 const Organisation& OrganisationSettings();
 
+// Builds the data from a settings file and a logo picture (the resource
+// paths for OrganisationSettings). Missing keys give empty texts, a missing
+// picture a null logo.
+Organisation LoadOrganisation(const QString& settingsFile, const QString& logoFile);
+
 } // namespace tolvanix::ui
