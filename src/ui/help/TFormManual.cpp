@@ -1,0 +1,185 @@
+#include "TFormManual.h"
+
+#include "common/ScreenFit.h"
+#include "ui_TFormManual.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStackedLayout>
+
+namespace tolvanix::ui {
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixels, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString NotFoundText(const QString& path)
+{
+    return QStringLiteral("Das Handbuch wurde nicht gefunden.\n\nDie Datei\n%1\nist nicht vorhanden.\n\n"
+                          "Bitte die Datei \u201E%2\u201C in den Programmordner kopieren.")
+        .arg(QDir::toNativeSeparators(path), TFormManual::ManualFileName());
+}
+
+QString UnreadableText(const QString& path)
+{
+    return QStringLiteral("Das Handbuch kann nicht angezeigt werden.\n\nDie Datei\n%1\n"
+                          "ist keine lesbare PDF-Datei.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+TFormManual::TFormManual(QWidget* parent, const QString& folder)
+    : QWidget(parent), ui(std::make_unique<Ui::TFormManual>()),
+      programFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::Window);
+    setFont(PixelFont(QStringLiteral("Tahoma"), 11, false));
+    setAutoFillBackground(true);
+
+    pdf = new QPdfDocument(this);
+    pdfView = new QPdfView(ui->WebBrowser1);
+    pdfView->setObjectName(QStringLiteral("PdfView"));
+    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    pdfView->setDocument(pdf);
+
+    missingLabel = new QLabel(ui->WebBrowser1);
+    missingLabel->setObjectName(QStringLiteral("LabelNotFound"));
+    missingLabel->setAlignment(Qt::AlignCenter);
+    missingLabel->setWordWrap(true);
+    missingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    missingLabel->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
+    missingLabel->setMargin(24);
+    missingLabel->setAutoFillBackground(true);
+    QPalette white = missingLabel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    missingLabel->setPalette(white);
+
+    auto* stack = new QStackedLayout(ui->WebBrowser1);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(pdfView);
+    stack->addWidget(missingLabel);
+
+    DockToWorkArea();
+}
+
+TFormManual::~TFormManual() = default;
+
+QString TFormManual::ManualFileName()
+{
+    return QStringLiteral("Manual_Wachstumsprognose.pdf");
+}
+
+QString TFormManual::manualPath() const
+{
+    QString folder = programFolder;
+    if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
+        folder += u'/';
+    return folder + ManualFileName();
+}
+
+QPdfDocument* TFormManual::document() const
+{
+    return pdf;
+}
+
+QPdfView* TFormManual::view() const
+{
+    return pdfView;
+}
+
+QLabel* TFormManual::notFoundLabel() const
+{
+    return missingLabel;
+}
+
+QWidget* TFormManual::WebBrowser1() const
+{
+    return ui->WebBrowser1;
+}
+
+// Design placement: at the right edge of the primary screen's work area and
+// as high as it. The first showing maximises the window anyway; this is where
+// it returns to when the user restores it.
+void TFormManual::DockToWorkArea()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    const int outerWidth = 722;
+    resize(outerWidth - frameExtra.width(), work.height() - frameExtra.height());
+    move(work.right() + 1 - outerWidth, work.top());
+}
+
+// The document area keeps its width at the window's right edge and takes the
+// window's height, with its top margin on every side.
+void TFormManual::AlignBrowserRight()
+{
+    QWidget* browser = ui->WebBrowser1;
+    const int margin = browser->y();
+    const int width = browser->width();
+    browser->setGeometry(this->width() - margin - width, margin, width, std::max(0, height() - 2 * margin));
+}
+
+void TFormManual::LoadManual()
+{
+    const QString path = manualPath();
+    const QPdfDocument::Error error = pdf->load(path);
+    auto* stack = static_cast<QStackedLayout*>(ui->WebBrowser1->layout());
+    if (error == QPdfDocument::Error::None) {
+        missingLabel->clear();
+        stack->setCurrentWidget(pdfView);
+        return;
+    }
+    pdf->close();
+    missingLabel->setText(error == QPdfDocument::Error::FileNotFound ? NotFoundText(path)
+                                                                     : UnreadableText(path));
+    stack->setCurrentWidget(missingLabel);
+}
+
+void TFormManual::FormShow()
+{
+    MaximizeAndScale(this);
+
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(202, 242, 230));
+    setPalette(background);
+
+    LoadManual();
+    AlignBrowserRight();
+}
+
+void TFormManual::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Only a change from hidden to shown, not the window system's restoring
+    // of a minimised window.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormManual::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    AlignBrowserRight();
+}
+
+} // namespace tolvanix::ui
