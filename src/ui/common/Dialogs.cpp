@@ -65,7 +65,10 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
                                                                   : QMessageBox::Critical;
     const QMessageBox::StandardButtons qtButtons =
         buttons == BoxButtons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No);
-    PlacedMessageBox box(qtIcon, Caption(icon), text, qtButtons, parent);
+    // Qt breaks the line twice at a line feed followed by a carriage return
+    // (the info box's separator); shown as one break, recorded unchanged.
+    const QString shown = QString(text).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    PlacedMessageBox box(qtIcon, Caption(icon), shown, qtButtons, parent);
     box.setTextFormat(Qt::PlainText);
     if (topLeft) {
         box.centred = false;
