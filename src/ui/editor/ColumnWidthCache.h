@@ -1,0 +1,84 @@
+// The widest text of a few columns of the record table, kept up to date as
+// the table changes, so that sizing the columns to their content never has to
+// measure every row again. Each cell's width is kept; a change adjusts the
+// counts of its column. Only a reload or a new font measures all rows, and
+// that once, on the next request.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tolvanix::data {
+class RecordTable;
+}
+
+namespace tolvanix::ui::editor {
+
+class ColumnWidthCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TextWidth = std::function<int(const QString&)>;
+
+    ColumnWidthCache(const data::RecordTable& table, const QList<int>& columns, TextWidth textWidth,
+                     QObject* parent = nullptr);
+    ~ColumnWidthCache() override;
+
+    // A new measure (a new font): every cell is measured again on the next request.
+    void setTextWidth(TextWidth textWidth);
+
+    // The widest text of the column over all rows, 0 when all are empty or the
+    // column is not kept.
+    int widestText(int column);
+
+    // How often all rows were measured; for tests and benchmarks.
+    int fullMeasureCount() const { return m_fullMeasures; }
+
+Q_SIGNALS:
+    // The widest text of some column may have changed.
+    void changed();
+
+private:
+    struct Column
+    {
+        int column = 0;
+        std::vector<int> widths;   // per table row
+        std::map<int, int> counts; // width -> number of cells with it
+    };
+
+    static int widest(const Column& column);
+    Column* find(int column);
+    int measure(std::string_view utf8);
+    void add(Column& column, int width);
+    void remove(Column& column, int width);
+    void measureAll();
+    void invalidate();
+    void onRowsInserted(int first, int last);
+    void onRowsRemoved(int first, int last);
+    void onCellChanged(int row, int column);
+    void onRowsChanged(int first, int last);
+    bool remeasure(Column& column, int row);
+
+    const data::RecordTable& m_table;
+    std::vector<Column> m_columns;
+    TextWidth m_textWidth;
+    struct TextHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // Widths of the texts (UTF-8) already measured with this measure.
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_known;
+    bool m_stale = true;
+    int m_fullMeasures = 0;
+};
+
+} // namespace tolvanix::ui::editor

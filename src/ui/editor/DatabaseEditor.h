@@ -1,0 +1,96 @@
+// The database editor TFormBearbeiten: shows the record table in its grid
+// SGbearbeiten and lets the user change single cells, delete one record or
+// all of them; the file is rewritten after each change. The window is created
+// once at program start (which loads the table) and only hidden and shown
+// afterwards; every showing reloads the table from the file.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLineEdit;
+class QTableView;
+
+namespace Ui {
+class TFormBearbeiten;
+}
+
+namespace tolvanix::data {
+struct FileError;
+class RecordDatabase;
+class RecordTable;
+} // namespace tolvanix::data
+
+namespace tolvanix::ui {
+
+namespace editor {
+class ColumnWidthCache;
+class RecordGridHeader;
+class RecordTableModel;
+} // namespace editor
+
+class TFormBearbeiten : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Loads the table from the file (FormCreate); a failure shows the read error box.
+    TFormBearbeiten(data::RecordTable& table, data::RecordDatabase& database, QWidget* parent = nullptr);
+    ~TFormBearbeiten() override;
+
+    QTableView* SGbearbeiten() const;
+    QLineEdit* Edit1() const;
+    editor::RecordTableModel* gridModel() const;
+    editor::ColumnWidthCache* columnWidths() const { return m_widths; }
+    int headerRowHeight() const;
+
+    // Handlers of the window's controls; the former invisible buttons are the
+    // display layout (BtanpassenClick), the rewrite (BtcloseClick, false when
+    // the file could not be written) and the column auto-size (Button1Click).
+    void BtanpassenClick();
+    bool BtcloseClick();
+    void Button1Click();
+    void SGbearbeitenClick();
+    void BtbearbeitenClick();
+    void BtDSloeschenClick();
+    void Button3Click();
+    void BtspeichernClick();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Cell
+    {
+        int row = 1;
+        int column = 0;
+    };
+
+    void FormCreate();
+    void FormShow();
+    void setUpControls();
+    void setUpGrid();
+    void setBackground(const QColor& colour);
+    void reportLoadFailure(const data::FileError& error);
+
+    Cell currentCell() const;
+    void moveCurrentCell(Cell cell);
+    void keepCurrentCell();
+    void restoreCurrentCell();
+    void onRowsInserted(int first, int last);
+    void onCurrentChanged();
+
+    std::unique_ptr<Ui::TFormBearbeiten> ui;
+    data::RecordTable& m_table;
+    data::RecordDatabase& m_database;
+    editor::RecordTableModel* m_model = nullptr;
+    editor::RecordGridHeader* m_header = nullptr;
+    editor::ColumnWidthCache* m_widths = nullptr;
+    Cell m_keptCell;
+    int m_quiet = 0; // > 0 while the grid's current cell moves without a user's doing
+    bool m_shownBefore = false;
+};
+
+} // namespace tolvanix::ui
