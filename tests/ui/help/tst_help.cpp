@@ -339,6 +339,18 @@ void TestHelp::manualWindow()
     QVERIFY(browser.y() >= 3);
     QVERIFY(browser.width() >= 700);
     QVERIFY(ShowsDocument(form));
+
+    // A second showing fits the window again (the maximised window grows its
+    // content by another 2 per cent) and sets the colour again.
+    form.hide();
+    QPalette other = form.palette();
+    other.setColor(QPalette::Window, Qt::red);
+    form.setPalette(other);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(202, 242, 230));
+    QTRY_VERIFY(form.WebBrowser1()->width() > browser.width());
+    QVERIFY(ShowsDocument(form));
 }
 
 void TestHelp::manualDescribesEveryMessage()
