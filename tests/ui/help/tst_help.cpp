@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +327,14 @@ void TestHelp::manualWindow()
     QCOMPARE(form.windowTitle(), QStringLiteral("Manual"));
     QCOMPARE(form.WebBrowser1()->objectName(), QStringLiteral("WebBrowser1"));
     QVERIFY(form.palette().color(QPalette::Window) != QColor(202, 242, 230));
+
+    // Before the first showing: 722 wide at the right edge of the primary
+    // screen's work area, as high as that area.
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(form.frameGeometry().width(), 722);
+    QCOMPARE(form.frameGeometry().right(), work.right());
+    QCOMPARE(form.frameGeometry().top(), work.top());
+    QCOMPARE(form.frameGeometry().height(), work.height());
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
