@@ -1,12 +1,10 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "AppWindows.h"
+#include "common/Application.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tolvanix 3.4"));
-    window.resize(986, 650);
-    window.show();
+    tolvanix::ui::Application app(argc, argv);
+    tolvanix::ui::AppWindows windows(QCoreApplication::applicationDirPath());
+    windows.start();
     return app.exec();
 }

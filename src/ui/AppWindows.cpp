@@ -1,0 +1,113 @@
+#include "AppWindows.h"
+
+#include "RecordDatabase.h"
+#include "RecordTable.h"
+#include "help/InfoBox.h"
+#include "mainform/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QWidget>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
+{
+    installGermanTexts();
+
+    m_recordTable = std::make_unique<data::RecordTable>();
+    m_recordDatabase = std::make_unique<data::RecordDatabase>(folder, *m_recordTable);
+    // The table starts from the file, so that a record stored before the editor
+    // was ever shown joins the stored ones instead of replacing them. A file
+    // that cannot be read is reported by the editor when it loads.
+    m_recordDatabase->load();
+
+    m_startfenster = std::make_unique<TStartfenster>(*m_recordDatabase);
+    connect(m_startfenster.get(), &TStartfenster::editorRequested, this, &AppWindows::showEditor);
+    connect(m_startfenster.get(), &TStartfenster::importRequested, this, &AppWindows::showImport);
+    connect(m_startfenster.get(), &TStartfenster::printoutRequested, this, &AppWindows::showPrintout);
+    connect(m_startfenster.get(), &TStartfenster::manualRequested, this, &AppWindows::showManual);
+    connect(m_startfenster.get(), &TStartfenster::helpRequested, this, &AppWindows::showHelp);
+    connect(m_startfenster.get(), &TStartfenster::infoRequested, this, &AppWindows::showInfo);
+}
+
+AppWindows::~AppWindows()
+{
+    // The secondary windows are the main window's children and end with it,
+    // before the record table they may show.
+    m_startfenster.reset();
+}
+
+void AppWindows::installGermanTexts()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    if (m_qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), u"qtbase"_s, u"_"_s,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
+}
+
+void AppWindows::start()
+{
+    TStartfenster& window = *m_startfenster;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        window.move(frame.topLeft());
+    }
+    window.show();
+}
+
+void AppWindows::adoptSecondary(QWidget* window)
+{
+    if (!window)
+        return;
+    window->hide();
+    window->setParent(m_startfenster.get(), window->windowFlags() | Qt::Window);
+}
+
+void AppWindows::showWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppWindows::showEditor()
+{
+    showWindow(m_formBearbeiten);
+}
+
+void AppWindows::showImport()
+{
+    showWindow(m_formImport);
+}
+
+void AppWindows::showPrintout()
+{
+    showWindow(m_form4);
+    showWindow(m_form3);
+}
+
+void AppWindows::showManual()
+{
+    showWindow(m_formManual);
+}
+
+void AppWindows::showHelp()
+{
+    showWindow(m_form5);
+}
+
+void AppWindows::showInfo()
+{
+    ShowInfoBox(m_startfenster.get());
+}
+
+} // namespace tolvanix::ui

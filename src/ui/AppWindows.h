@@ -1,0 +1,75 @@
+// The program's windows and the state they share. Created once at start in
+// a fixed order and kept until the process ends: TStartfenster (the main
+// window), TFormManual, TForm3, TForm4, TForm5, TFormBearbeiten, TFormImport.
+// Only the main window has a task-bar entry; the six others are its secondary
+// windows, stay in front of it and are shown and hidden, never re-created.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+#include <memory>
+
+class QWidget;
+
+namespace tolvanix::data {
+class RecordDatabase;
+class RecordTable;
+} // namespace tolvanix::data
+
+namespace tolvanix::ui {
+
+class TStartfenster;
+
+class AppWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    // German Qt texts and number/date widgets, the record table of the file
+    // in `folder` (the program's folder in the program itself), then the
+    // windows in their order. Needs a QApplication.
+    explicit AppWindows(const QString& folder, QObject* parent = nullptr);
+    ~AppWindows() override;
+
+    // Shows the main window centred on its screen.
+    void start();
+
+    TStartfenster& mainWindow() { return *m_startfenster; }
+    data::RecordTable& recordTable() { return *m_recordTable; }
+    data::RecordDatabase& recordDatabase() { return *m_recordDatabase; }
+
+    // Makes `window` a secondary window of the main window: no task-bar
+    // entry, kept in front of the main window, hidden until shown.
+    void adoptSecondary(QWidget* window);
+    // Visible and in front; a visible window is only brought to the front.
+    static void showWindow(QWidget* window);
+
+public Q_SLOTS:
+    void showEditor();
+    void showImport();
+    void showPrintout(); // the sheet first, the printer choice on top of it
+    void showManual();
+    void showHelp();
+    void showInfo();
+
+private:
+    void installGermanTexts();
+
+    QTranslator m_qtTranslator;
+    std::unique_ptr<data::RecordTable> m_recordTable;
+    std::unique_ptr<data::RecordDatabase> m_recordDatabase;
+
+    // The windows in creation order. The secondary ones are children of the
+    // main window and go with it; each is created in its place in the
+    // constructor and handed to adoptSecondary.
+    std::unique_ptr<TStartfenster> m_startfenster;
+    QWidget* m_formManual = nullptr;     // TFormManual, "Manual"
+    QWidget* m_form3 = nullptr;          // TForm3, "Drucken"
+    QWidget* m_form4 = nullptr;          // TForm4, "Ausdruck"
+    QWidget* m_form5 = nullptr;          // TForm5, "Hilfe"
+    QWidget* m_formBearbeiten = nullptr; // TFormBearbeiten, "Bearbeiten"
+    QWidget* m_formImport = nullptr;     // TFormImport, "Import"
+};
+
+} // namespace tolvanix::ui

@@ -1,0 +1,76 @@
+#include "Appearance.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+QColor FromColourValue(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int ColourValue(const QColor& colour)
+{
+    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+QFont DesignFont(int pixelSize, bool bold)
+{
+    QFont font(u"Arial"_s);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void SetDesignFont(QWidget* widget, int pixelSize, bool bold)
+{
+    widget->setFont(DesignFont(pixelSize, bold));
+}
+
+void SetBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QColor Background(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Window);
+}
+
+namespace {
+
+QPalette::ColorRole TextRole(const QWidget* widget)
+{
+    if (qobject_cast<const QAbstractButton*>(widget))
+        return QPalette::ButtonText;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractScrollArea*>(widget) ||
+        qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget))
+        return QPalette::Text;
+    return QPalette::WindowText;
+}
+
+} // namespace
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(TextRole(widget), colour);
+    widget->setPalette(palette);
+}
+
+QColor TextColour(const QWidget* widget)
+{
+    return widget->palette().color(TextRole(widget));
+}
+
+} // namespace tolvanix::ui

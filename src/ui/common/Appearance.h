@@ -1,0 +1,31 @@
+// Colours and fonts as the windows are designed: colour values are
+// red + 256 * green + 65536 * blue, font sizes are character heights in pixels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+namespace tolvanix::ui {
+
+inline constexpr int WindowGreenValue = 0x468315; // 21, 131, 70
+inline constexpr int MidGreyValue = 0x999999;     // 153, 153, 153
+inline constexpr int CreamValue = 0xF0FBFF;       // 255, 251, 240
+
+QColor FromColourValue(int value);
+int ColourValue(const QColor& colour);
+
+// Arial with a pixel size.
+QFont DesignFont(int pixelSize, bool bold);
+void SetDesignFont(QWidget* widget, int pixelSize, bool bold);
+
+// Fills the widget's background with the colour (its palette's window role).
+void SetBackground(QWidget* widget, const QColor& colour);
+QColor Background(const QWidget* widget);
+// The colour of the widget's own text: labels and group-box captions use the
+// window-text role, buttons the button-text role, text boxes the text role.
+void SetTextColour(QWidget* widget, const QColor& colour);
+QColor TextColour(const QWidget* widget);
+
+} // namespace tolvanix::ui

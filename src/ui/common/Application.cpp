@@ -1,0 +1,25 @@
+#include "Application.h"
+
+#include "ErrorReport.h"
+
+#include <exception>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& fault) {
+        ReportError(QString::fromUtf8(fault.what()), activeWindow());
+    } catch (...) {
+        ReportError(u"Unbekannter Fehler"_s, activeWindow());
+    }
+    return false;
+}
+
+} // namespace tolvanix::ui

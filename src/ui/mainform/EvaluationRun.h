@@ -1,0 +1,48 @@
+// One evaluation of the main window ("Auswertung"): checks the entries in a
+// fixed order, computes and shows the results and offers to store them as a
+// record of the record database.
+#pragma once
+
+#include <QDateTime>
+
+class QWidget;
+
+namespace Ui {
+class TStartfenster;
+}
+
+namespace tolvanix::data {
+class RecordDatabase;
+}
+
+namespace tolvanix::ui {
+
+// A date-time as a count of days whose fraction is the time of day.
+double DayCount(const QDateTime& dateTime);
+
+class EvaluationRun
+{
+public:
+    EvaluationRun(Ui::TStartfenster& ui, QWidget& window, data::RecordDatabase& database);
+
+    void run();
+
+private:
+    enum class Checks
+    {
+        Passed,
+        Failed,     // a message was shown; the run ends
+        Unreadable, // a measurement is no number; the conversion stage reports it
+    };
+
+    Checks checkEntries();
+    Checks checkRange(const QString& text, double above, double below, const QString& message);
+    bool computeAndShow();
+    void offerToStore();
+
+    Ui::TStartfenster& m_ui;
+    QWidget& m_window;
+    data::RecordDatabase& m_database;
+};
+
+} // namespace tolvanix::ui

@@ -1,0 +1,87 @@
+// The main window "Tolvanix 3.4": start screen, entry form for one athlete,
+// result display, and the hub from which every other window is opened. The
+// controls are the state; other windows read them through displayedTexts().
+#pragma once
+
+#include "MainWindowTexts.h"
+
+#include <QMainWindow>
+#include <QPointF>
+#include <memory>
+
+namespace Ui {
+class TStartfenster;
+}
+
+namespace tolvanix::data {
+class RecordDatabase;
+}
+
+namespace tolvanix::ui {
+
+class TStartfenster : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The evaluation run stores its records in `database`.
+    explicit TStartfenster(data::RecordDatabase& database, QWidget* parent = nullptr);
+    ~TStartfenster() override;
+
+    // Entries and results exactly as shown.
+    MainWindowTexts displayedTexts() const;
+
+Q_SIGNALS:
+    // The window asks for another window to be shown (or the info box).
+    void editorRequested();
+    void importRequested();
+    void printoutRequested(); // the printout sheet, then the printer choice on top
+    void manualRequested();
+    void helpRequested();
+    void infoRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void ApplyDesignFonts();
+    void ApplyDesignColours();
+    void ConnectHandlers();
+    void ClearEntry();
+    void FitLabelsToText();
+    void SetLogoSize();
+    void CentrePanelMain();
+
+    void ffnen1Click();
+    void Button1Click();
+    void Beenden1Click();
+    void Daten1Click();
+    void Bearbeiten1Click();
+    void Button3Click();
+    void NeueEingabe1Click();
+    void ButtonNeuClick();
+    void Import1Click();
+    void Hilfe1Click();
+    void Info1Click();
+    void ButtonInfoClick();
+    void BtManualClick();
+    void BtPDFClick();
+    void Image1Click();
+    void BtInternetClick();
+    void LabelBMI2Click();
+    void LabelAnmerkungClick();
+    void MemoAnmerkungChange();
+    void Button2Click();
+    void FormResize();
+    void BtAuswertungClick();
+
+    std::unique_ptr<Ui::TStartfenster> ui;
+    data::RecordDatabase& m_database;
+    // Where the centre of PanelMain sits, as a share of the client area.
+    QPointF m_panelCentre;
+    bool m_clearing = false;
+};
+
+} // namespace tolvanix::ui

@@ -1,0 +1,103 @@
+#include "common/Application.h"
+#include "common/Dialogs.h"
+
+#include <QTest>
+#include <stdexcept>
+
+using namespace tolvanix::ui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Throws from its event handler, as a faulty handler of a window would.
+class FaultyReceiver : public QObject
+{
+public:
+    enum class Fault
+    {
+        None,
+        Standard,
+        Other,
+    };
+    Fault fault = Fault::None;
+    int handled = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++handled;
+        if (fault == Fault::Standard)
+            throw std::runtime_error("Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden");
+        if (fault == Fault::Other)
+            throw 42;
+        return true;
+    }
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        Dialogs::clear();
+    }
+
+    void uncaughtFaultsReachTheErrorReport_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("standard exception")
+            << int(FaultyReceiver::Fault::Standard)
+            << u"Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden."_s;
+        QTest::newRow("anything else") << int(FaultyReceiver::Fault::Other) << u"Unbekannter Fehler."_s;
+    }
+
+    void uncaughtFaultsReachTheErrorReport()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        FaultyReceiver receiver;
+        receiver.fault = FaultyReceiver::Fault(fault);
+
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(receiver.handled, 1);
+        QCOMPARE(Dialogs::shownBoxes().size(), 1);
+        const ShownBox& box = Dialogs::shownBoxes().first();
+        QCOMPARE(box.icon, BoxIcon::Error);
+        QCOMPARE(box.buttons, BoxButtons::Ok);
+        QCOMPARE(box.text, text);
+
+        // The program goes on: the next event is handled as usual.
+        receiver.fault = FaultyReceiver::Fault::None;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        QCOMPARE(receiver.handled, 2);
+        QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    }
+
+    void eventsWithoutFaultShowNothing()
+    {
+        FaultyReceiver receiver;
+        QCOMPARE(QCoreApplication::sendEvent(&receiver, new QEvent(QEvent::User)), true);
+        QCOMPARE(receiver.handled, 1);
+        QVERIFY(Dialogs::shownBoxes().isEmpty());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"
