@@ -1,1 +1,105 @@
-// load and save of the record database file
+// Load and save of the record database file: 100,000 records generated here,
+// parsed from memory and written to a device that discards the bytes, so
+// that the figures are the codec's own (no disk).
+#include "AthleteRecord.h"
+#include "GridWriter.h"
+#include "RecordFile.h"
+#include "RecordTable.h"
+
+#include <QIODevice>
+#include <benchmark/benchmark.h>
+
+using namespace tolvanix::data;
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+// A device that takes everything and keeps nothing.
+class NullDevice : public QIODevice
+{
+public:
+    NullDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override { return size; }
+};
+
+QString Fixed(int value, int decimals)
+{
+    // Width 7 with leading blanks, as the main window stores its numbers.
+    QString text = QString::number(value / 100) + u',' + QString::number(value % 100).rightJustified(2, u'0');
+    if (decimals == 1)
+        text.chop(1);
+    return text.rightJustified(7, u' ');
+}
+
+const RecordTable& GeneratedTable()
+{
+    static RecordTable* table = [] {
+        auto* t = new RecordTable;
+        const QString surnames[] = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),
+                                    QStringLiteral("von Berg"), QStringLiteral("Weiß"),
+                                    QStringLiteral("Nguyen")};
+        const QString classes[] = {QStringLiteral("früh entwickelt"),
+                                   QStringLiteral("durchschnittlich entwickelt"),
+                                   QStringLiteral("spät entwickelt")};
+        t->setRowCount(kRecords + 2);
+        for (int i = 0; i < kRecords; ++i) {
+            const int day = 1 + i % 28, month = 1 + i % 12;
+            const QString date = QStringLiteral("%1.%2.%3")
+                                     .arg(day, 2, 10, QChar(u'0'))
+                                     .arg(month, 2, 10, QChar(u'0'))
+                                     .arg(2016 + i % 5);
+            const QString birth = QStringLiteral("%1.%2.%3")
+                                      .arg(day, 2, 10, QChar(u'0'))
+                                      .arg(month, 2, 10, QChar(u'0'))
+                                      .arg(2003 + i % 6);
+            t->setRow(i + 1,
+                      {date, QStringLiteral("10:%1").arg(i % 60, 2, 10, QChar(u'0')),
+                       i % 2 ? QStringLiteral("weiblich") : QStringLiteral("männlich"), surnames[i % 5],
+                       QStringLiteral("Vorname%1").arg(i), birth, QStringLiteral("D/C"),
+                       QStringLiteral("Fußball"), i % 7 ? QString() : QStringLiteral("Knie; \"links\""),
+                       Fixed(15000 + i % 3000, 1), Fixed(7500 + i % 1500, 1), Fixed(4000 + i % 2500, 1),
+                       Fixed(1800 + i % 400, 2), Fixed(1300 + i % 300, 2), Fixed(17000 + i % 2000, 2),
+                       Fixed(8500 + i % 1000, 2), Fixed(1000 + i % 2000, 2), classes[i % 3]});
+        }
+        return t;
+    }();
+    return *table;
+}
+
+const QByteArray& GeneratedFile()
+{
+    static const QByteArray file = SerializeRecordTable(GeneratedTable());
+    return file;
+}
+
+void BM_RecordFileLoad(benchmark::State& state)
+{
+    const QByteArray& file = GeneratedFile();
+    RecordTable table;
+    for (auto _ : state) {
+        ReadRecordTable(file, table);
+        benchmark::DoNotOptimize(table.rowCount());
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+    state.counters["records"] = table.recordCount();
+}
+BENCHMARK(BM_RecordFileLoad)->Unit(benchmark::kMillisecond);
+
+void BM_RecordFileSave(benchmark::State& state)
+{
+    const RecordTable& table = GeneratedTable();
+    const GridWriteOptions options{&RecordFileHeaderTexts(), {}};
+    NullDevice device;
+    for (auto _ : state) {
+        const std::optional<QString> failure = WriteGrid(table, device, options);
+        benchmark::DoNotOptimize(failure);
+    }
+    state.SetBytesProcessed(state.iterations() * GeneratedFile().size());
+}
+BENCHMARK(BM_RecordFileSave)->Unit(benchmark::kMillisecond);
+
+} // namespace

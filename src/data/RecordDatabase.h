@@ -7,7 +7,6 @@
 #include "FileError.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace tolvanix::data {

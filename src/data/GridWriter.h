@@ -1,0 +1,63 @@
+// SaveGridToFile: writes every row of an 18-column text table as one line,
+// cells separated by ';', CR LF after every line. Two quoting rules:
+//   Standard          - a cell is put in quotes ("" for each ") when it holds a
+//                       control character, a blank, '"' or ';' (the record
+//                       table, and the header row of the import grid);
+//   QuoteOrSemicolon  - only when it holds '"' or ';' (import grid data rows).
+// An empty cell is written as nothing. A line break inside a cell is written
+// as "¶" so that the file keeps one row per line.
+//
+// The file is Windows-1252 without a byte-order mark when every cell fits that
+// code page; otherwise the whole file is UTF-8 with a byte-order mark, so that
+// no character is lost.
+#pragma once
+
+#include "FileError.h"
+#include "TextTable.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tolvanix::data {
+
+enum class CellQuoting
+{
+    Standard,
+    QuoteOrSemicolon,
+};
+
+enum class OutputEncoding
+{
+    Windows1252,
+    Utf8WithBom,
+};
+
+struct GridWriteOptions
+{
+    // Written as the first line instead of row 0 (18 texts), when set.
+    const QStringList* header = nullptr;
+    // The quoting of each row; Standard for every row when empty.
+    std::function<CellQuoting(int row)> quoting;
+};
+
+// The encoding the writer uses for this table.
+OutputEncoding ChooseOutputEncoding(const TextTable& grid, const GridWriteOptions& options = {});
+
+// Writes the grid to an open device in pieces. Returns the device's error text
+// when a write fails.
+std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device,
+                                 const GridWriteOptions& options = {});
+
+// The whole file in memory.
+QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options = {});
+
+// Replaces the file at `path` as a whole, or leaves it untouched: the text goes
+// to a temporary file in the same folder, which is synced and then renamed over
+// the old one. A failed save leaves no temporary file behind.
+std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& path,
+                                        const GridWriteOptions& options = {});
+
+} // namespace tolvanix::data

@@ -1,0 +1,47 @@
+// Reading and writing the record table in the line format of the record
+// database file, at any path. RecordDatabase uses these for its fixed file;
+// tolvanix-cli uses them for the file it is given.
+#pragma once
+
+#include "FileError.h"
+#include "LineSplit.h"
+#include "RecordTable.h"
+#include "TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tolvanix::data {
+
+struct RecordFileRead
+{
+    TextEncoding encoding = TextEncoding::Windows1252;
+    int lineCount = 0;
+    // The last line held a record, so an empty new-record row was appended.
+    bool appendedNewRecordRow = false;
+};
+
+// Called for every line (0-based) with what the splitter found.
+using RecordLineObserver = std::function<void(int line, const LineSplit& split)>;
+
+// LoadRecordTable on bytes already read: k lines give k rows (at least 2; rows
+// that no line reaches keep their texts); a last line holding a record gets an
+// empty new-record row behind it.
+RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table,
+                               const RecordLineObserver& observer = {});
+
+// Reads the file whole; on failure the table is left as it was.
+std::optional<FileError> LoadRecordTableFromFile(const QString& path, RecordTable& table,
+                                                 RecordFileRead* read = nullptr,
+                                                 const RecordLineObserver& observer = {});
+
+// SaveRecordTable to any path: the fixed header line, then rows 1 .. n-1 with
+// the standard quoting. Atomic (see SaveGridToFile).
+std::optional<FileError> SaveRecordTableToFile(const RecordTable& table, const QString& path);
+
+// The bytes SaveRecordTableToFile writes.
+QByteArray SerializeRecordTable(const RecordTable& table);
+
+} // namespace tolvanix::data

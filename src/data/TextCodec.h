@@ -1,0 +1,92 @@
+// Reading of the system's text files: the byte-order mark decides the
+// encoding (UTF-16 LE, UTF-16 BE, UTF-8, tested in this order), every other
+// file is Windows-1252; lines end at CR LF, a lone CR or a lone LF, and a line
+// break at the very end starts no further line.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tolvanix::data {
+
+enum class TextEncoding
+{
+    Windows1252, // no byte-order mark
+    Utf16LE,     // FF FE
+    Utf16BE,     // FE FF
+    Utf8,        // EF BB BF
+};
+
+// The text of a file, ready for splitting: either the file's own Windows-1252
+// bytes or valid UTF-8 (mark removed, UTF-16 converted, broken sequences
+// replaced by U+FFFD). Control characters, the blank, '"' and ';' are the same
+// single bytes in both forms.
+class TextSource
+{
+public:
+    explicit TextSource(const QByteArray& file);
+
+    TextEncoding encoding() const { return m_encoding; }
+    bool hasByteOrderMark() const { return m_encoding != TextEncoding::Windows1252; }
+    bool isUtf8() const { return m_encoding != TextEncoding::Windows1252; }
+    std::string_view bytes() const { return m_bytes; }
+
+private:
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    QByteArray m_storage;
+    std::string_view m_bytes;
+};
+
+// A cell's UTF-8 text as a QString. Unlike QString::fromUtf8 it keeps a
+// U+FEFF at the start, which is text here.
+QString CellText(std::string_view utf8);
+
+// True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+bool IsValidUtf8(std::string_view bytes) noexcept;
+
+// The first CR or LF in [p, end), or end.
+inline const char* FindLineBreak(const char* p, const char* end) noexcept
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        while (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            const std::uint64_t lf = v ^ (ones * '\n');
+            const std::uint64_t cr = v ^ (ones * '\r');
+            // Flags the first byte equal to LF or CR exactly; false hits only
+            // appear above a true one.
+            const std::uint64_t hit = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
+            if (hit)
+                return p + (std::countr_zero(hit) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+// Calls f(std::string_view line) for every line; returns the number of lines.
+template <typename F> int ForEachLine(std::string_view text, F&& f)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    int count = 0;
+    while (p < end) {
+        const char* lineEnd = FindLineBreak(p, end);
+        f(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        ++count;
+        if (lineEnd == end)
+            break;
+        p = lineEnd + ((*lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n') ? 2 : 1);
+    }
+    return count;
+}
+
+} // namespace tolvanix::data

@@ -1,0 +1,250 @@
+// tolvanix-cli records, run as the built executable.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TOLVANIX_FIXTURES_DIR "/records");
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run RunCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), QStringList{u"records"_s} + args);
+    Run run;
+    if (!process.waitForFinished(30000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestCliRecords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checkReportsWhatTheReaderNotices_data();
+    void checkReportsWhatTheReaderNotices();
+    void checkLimitsLongLists();
+    void checkUnreadableFile();
+    void normalizeInPlace();
+    void normalizeToOutput();
+    void normalizeCannotWrite();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+};
+
+void TestCliRecords::checkReportsWhatTheReaderNotices_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("field counts")
+        << u"field-count"_s
+        << QStringList{u"Kodierung: Windows-1252 (ohne Byte-Order-Markierung)"_s, u"Zeilen: 4"_s,
+                       u"Datensätze: 2"_s,
+                       u"Zeile 2: 20 Felder; die Felder nach dem 18. werden nicht übernommen."_s,
+                       u"Zeile 3: nur 5 Felder; die Spalten 6 bis 18 bleiben leer."_s};
+    QTest::newRow("last line holds a record")
+        << u"last-line-record"_s
+        << QStringList{
+               u"Datensätze: 2"_s,
+               u"Die letzte Zeile enthält einen Datensatz; beim Laden wird dahinter eine leere Zeile für "
+               u"den nächsten Datensatz angefügt."_s};
+    QTest::newRow("UTF-8 mark") << u"utf8-bom"_s
+                                << QStringList{
+                                       u"Kodierung: UTF-8 (mit Byte-Order-Markierung)"_s,
+                                       u"Beim nächsten Speichern wird die Datei als Windows-1252 ohne "
+                                       u"Byte-Order-Markierung geschrieben."_s};
+    QTest::newRow("foreign characters")
+        << u"utf8-kept-for-foreign-characters"_s
+        << QStringList{
+               u"Die Datei enthält Zeichen, die Windows-1252 nicht kennt; sie wird beim Speichern als "
+               u"UTF-8 mit Byte-Order-Markierung geschrieben."_s};
+    QTest::newRow("UTF-16 BE") << u"utf16be-bom"_s
+                               << QStringList{u"Kodierung: UTF-16 BE (mit Byte-Order-Markierung)"_s};
+    QTest::newRow("unclosed quote") << u"unclosed-quote"_s
+                                    << QStringList{
+                                           u"Zeile 2: ein Anführungszeichen wird nicht geschlossen; das Feld "
+                                           u"reicht bis zum Zeilenende."_s};
+    QTest::newRow("blank line") << u"blank-line-in-middle"_s
+                                << QStringList{
+                                       u"Datensätze: 3"_s,
+                                       u"Zeile 3: leer; sie wird zu einer Zeile mit 18 leeren Zellen."_s,
+                                       u"Zeile 2: nur 1 Feld; die Spalten 2 bis 18 bleiben leer."_s};
+    QTest::newRow("empty file")
+        << u"empty-file"_s
+        << QStringList{u"Datensätze: 0"_s,
+                       u"Die Datei ist leer; es gibt keine Kopfzeile und keine Datensätze."_s};
+    QTest::newRow("clean file") << u"stable-after-one-save"_s
+                                << QStringList{u"Zeilen: 3"_s, u"Datensätze: 1"_s};
+}
+
+void TestCliRecords::checkReportsWhatTheReaderNotices()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, lines);
+    const QString path = kFixtures + u'/' + fixture + u"/input.csv"_s;
+    const QByteArray before = ReadBytes(path);
+    const Run run = RunCli({u"check"_s, path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList out = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(out.value(0), u"Datei: "_s + QDir::toNativeSeparators(path));
+    for (const QString& line : lines)
+        QVERIFY2(out.contains(line), qPrintable(run.out));
+    if (fixture == u"stable-after-one-save")
+        QCOMPARE(out.size(), 4); // nothing to note
+    QCOMPARE(ReadBytes(path), before);
+}
+
+void TestCliRecords::checkLimitsLongLists()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"viele.csv"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Kopf\r\n");
+    for (int i = 0; i < 25; ++i)
+        file.write("a;b\r\n");
+    file.write(QByteArray(17, ';') + "\r\n");
+    file.close();
+    const Run run = RunCli({u"check"_s, file.fileName()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(u"Zeile 21: nur 2 Felder"_s));
+    QVERIFY(!run.out.contains(u"Zeile 22: nur 2 Felder"_s));
+    QVERIFY(run.out.contains(u"… und 5 weitere Zeilen mit weniger als 18 Feldern.\n"_s));
+    QVERIFY(run.out.contains(u"Datensätze: 25\n"_s));
+}
+
+void TestCliRecords::checkUnreadableFile()
+{
+    QTemporaryDir dir;
+    const Run run = RunCli({u"check"_s, dir.filePath(u"fehlt.csv"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"Datei "_s + QDir::toNativeSeparators(dir.filePath(u"fehlt.csv"_s)) +
+                          u" kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden\n"_s);
+    const Run folder = RunCli({u"check"_s, dir.path()});
+    QCOMPARE(folder.exitCode, 1);
+    QVERIFY(folder.err.contains(u"kann nicht geöffnet werden"_s));
+}
+
+void TestCliRecords::normalizeInPlace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    QVERIFY(QFile::copy(kFixtures + u"/lf-only/input.csv"_s, path));
+    const Run run = RunCli({u"normalize"_s, path});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"1 Datensatz nach "_s + QDir::toNativeSeparators(path) + u" geschrieben.\n"_s);
+    QCOMPARE(ReadBytes(path), ReadBytes(kFixtures + u"/lf-only/expected.csv"_s));
+    QCOMPARE(Entries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
+}
+
+void TestCliRecords::normalizeToOutput()
+{
+    QTemporaryDir dir;
+    const QString input = kFixtures + u"/utf8-bom/input.csv"_s;
+    const QString output = dir.filePath(u"neu.csv"_s);
+    const Run run = RunCli({u"normalize"_s, input, u"--output"_s, output});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(ReadBytes(output), ReadBytes(kFixtures + u"/utf8-bom/expected.csv"_s));
+    // An existing output is replaced as a whole.
+    QVERIFY(QFile::resize(output, 3));
+    const Run again = RunCli({u"normalize"_s, u"--output"_s, output, kFixtures + u"/one-record/input.csv"_s});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(ReadBytes(output), ReadBytes(kFixtures + u"/one-record/expected.csv"_s));
+}
+
+void TestCliRecords::normalizeCannotWrite()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(u"datei"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString output = dir.filePath(u"datei/neu.csv"_s);
+    const Run run = RunCli({u"normalize"_s, kFixtures + u"/one-record/input.csv"_s, u"--output"_s, output});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(u"Datei \""_s + QDir::toNativeSeparators(output) +
+                                u"\" kann nicht erstellt werden. "_s),
+             qPrintable(run.err));
+    QCOMPARE(Entries(dir.path()), QStringList{u"datei"_s});
+
+    const QString folder = dir.filePath(u"ordner.csv"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"ordner.csv"_s));
+    const Run onFolder =
+        RunCli({u"normalize"_s, kFixtures + u"/one-record/input.csv"_s, u"--output"_s, folder});
+    QCOMPARE(onFolder.exitCode, 1);
+    QVERIFY2(onFolder.err.endsWith(u"kann nicht erstellt werden. Ist ein Verzeichnis\n"_s),
+             qPrintable(onFolder.err));
+    QCOMPARE(Entries(dir.path()), (QStringList{u"datei"_s, u"ordner.csv"_s}));
+}
+
+void TestCliRecords::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check oder normalize."_s;
+    QTest::newRow("unknown command") << QStringList{u"repair"_s, u"x.csv"_s}
+                                     << u"Unbekannter Befehl: repair"_s;
+    QTest::newRow("no file") << QStringList{u"check"_s} << u"Es fehlt die Datei."_s;
+    QTest::newRow("two files") << QStringList{u"check"_s, u"a.csv"_s, u"b.csv"_s}
+                               << u"Nur eine Datei angeben, nicht 2."_s;
+    QTest::newRow("unknown option") << QStringList{u"normalize"_s, u"a.csv"_s, u"--force"_s}
+                                    << u"Unbekannte Option: --force"_s;
+    QTest::newRow("output without value")
+        << QStringList{u"normalize"_s, u"a.csv"_s, u"--output"_s} << u"Zur Option --output fehlt der Wert."_s;
+    QTest::newRow("output for check") << QStringList{u"check"_s, u"a.csv"_s, u"--output"_s, u"b.csv"_s}
+                                      << u"--output gilt nur für normalize."_s;
+}
+
+void TestCliRecords::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = RunCli(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(message + u"\nAufruf: tolvanix-cli records check DATEI\n"_s),
+             qPrintable(run.err));
+}
+
+void TestCliRecords::help()
+{
+    const Run run = RunCli({u"--help"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(u"Aufruf: tolvanix-cli records check DATEI\n"_s));
+    QVERIFY(run.out.contains(u"  check DATEI"_s));
+    QVERIFY(run.out.contains(u"  normalize DATEI"_s));
+    QVERIFY(run.out.contains(u"  --output ZIEL"_s));
+    QCOMPARE(RunCli({u"normalize"_s, u"--help"_s}).exitCode, 0);
+}
+
+QTEST_GUILESS_MAIN(TestCliRecords)
+#include "tst_cli_records.moc"
