@@ -8,10 +8,11 @@ namespace tolvanix::ui::editor {
 
 namespace {
 
-// Texts of a column repeat a lot (dates, squads, sexes, result classes); the
-// memo keeps the shaping cost to the distinct ones. Beyond this many it is
-// started afresh so that it cannot grow without bound.
-constexpr size_t MaxKnownTexts = 200000;
+// The texts of a column repeat a lot (dates, squads, sexes, result classes);
+// the memo keeps the shaping cost to the distinct ones. Beyond these sizes it
+// starts afresh, so that it cannot grow without bound.
+constexpr std::size_t MaxKnownTexts = 200000;
+constexpr std::size_t MaxKnownBytes = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -20,7 +21,7 @@ ColumnWidthCache::ColumnWidthCache(const data::RecordTable& table, const QList<i
     : QObject(parent), m_table(table), m_textWidth(std::move(textWidth))
 {
     for (int column : columns)
-        m_columns.push_back(Column{column, {}, {}});
+        m_columns.push_back(Column{column, {}, {}, 0});
 
     using data::RecordTable;
     connect(&table, &RecordTable::resetDone, this, &ColumnWidthCache::invalidate);
@@ -44,7 +45,7 @@ int ColumnWidthCache::widestText(int column)
     if (m_stale)
         measureAll();
     const Column* kept = find(column);
-    return kept ? widest(*kept) : 0;
+    return kept ? kept->widest : 0;
 }
 
 ColumnWidthCache::Column* ColumnWidthCache::find(int column)
@@ -60,42 +61,63 @@ int ColumnWidthCache::measure(std::string_view utf8)
 {
     if (utf8.empty())
         return 0;
-    const auto known = m_known.find(utf8);
-    if (known != m_known.end())
-        return known->second;
-    if (m_known.size() >= MaxKnownTexts)
+    const std::uint64_t hash = TextWidthMemo::Hash(utf8);
+    const int known = m_known.find(utf8, hash);
+    if (known >= 0)
+        return known;
+    if (m_known.size() >= MaxKnownTexts || m_known.bytes() >= MaxKnownBytes)
         m_known.clear();
-    const int width =
-        m_textWidth ? m_textWidth(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) : 0;
-    m_known.emplace(utf8, width);
+    int width = m_textWidth ? m_textWidth(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))) : 0;
+    width = std::clamp(width, 0, MaxWidth);
+    m_known.insert(utf8, hash, width);
     return width;
 }
 
 void ColumnWidthCache::add(Column& column, int width)
 {
-    ++column.counts[width];
+    if (size_t(width) >= column.counts.size())
+        column.counts.resize(size_t(width) + 1, 0);
+    ++column.counts[size_t(width)];
+    column.widest = std::max(column.widest, width);
 }
 
 void ColumnWidthCache::remove(Column& column, int width)
 {
-    const auto it = column.counts.find(width);
-    if (it == column.counts.end())
+    if (size_t(width) >= column.counts.size() || column.counts[size_t(width)] == 0)
         return;
-    if (--it->second == 0)
-        column.counts.erase(it);
+    --column.counts[size_t(width)];
+    // The next narrower width in use; a walk over widths, never over rows.
+    while (column.widest > 0 && column.counts[size_t(column.widest)] == 0)
+        --column.widest;
 }
 
 void ColumnWidthCache::measureAll()
 {
     const int rows = m_table.rowCount();
+    const data::detail::TextRows& texts = m_table.rows();
+    std::string_view cells[data::ColumnCount];
+    // Neighbouring rows often share a text (a test day, a squad): no look-up for those.
+    std::vector<std::string_view> previous(m_columns.size());
+    std::vector<int> previousWidth(m_columns.size(), 0);
     for (Column& column : m_columns) {
         column.widths.assign(size_t(rows), 0);
-        column.counts.clear();
-        for (int row = 0; row < rows; ++row) {
-            const int width = measure(m_table.cellUtf8(row, column.column));
-            column.widths[size_t(row)] = width;
-            add(column, width);
+        column.counts.assign(1, 0);
+        column.widest = 0;
+    }
+    for (int row = 0; row < rows; ++row) {
+        texts.cells(row, cells);
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const std::string_view text = cells[m_columns[i].column];
+            if (row == 0 || text != previous[i]) {
+                previous[i] = text;
+                previousWidth[i] = measure(text);
+            }
+            m_columns[i].widths[size_t(row)] = previousWidth[i];
         }
+    }
+    for (Column& column : m_columns) {
+        for (int width : column.widths)
+            add(column, width);
     }
     m_stale = false;
     ++m_fullMeasures;
@@ -107,13 +129,9 @@ void ColumnWidthCache::invalidate()
     for (Column& column : m_columns) {
         column.widths.clear();
         column.counts.clear();
+        column.widest = 0;
     }
     Q_EMIT changed();
-}
-
-int ColumnWidthCache::widest(const Column& column)
-{
-    return column.counts.empty() ? 0 : column.counts.rbegin()->first;
 }
 
 void ColumnWidthCache::onRowsInserted(int first, int last)
@@ -126,7 +144,7 @@ void ColumnWidthCache::onRowsInserted(int first, int last)
             invalidate();
             return;
         }
-        const int before = widest(column);
+        const int before = column.widest;
         std::vector<int> added;
         added.reserve(size_t(last - first + 1));
         for (int row = first; row <= last; ++row) {
@@ -135,7 +153,7 @@ void ColumnWidthCache::onRowsInserted(int first, int last)
             add(column, width);
         }
         column.widths.insert(column.widths.begin() + first, added.begin(), added.end());
-        widened = widened || widest(column) != before;
+        widened = widened || column.widest != before;
     }
     if (widened)
         Q_EMIT changed();
@@ -152,13 +170,13 @@ void ColumnWidthCache::onRowsRemoved(int first, int last)
             invalidate();
             return;
         }
-        const int before = widest(column);
+        const int before = column.widest;
         const auto begin = column.widths.begin() + first;
         const auto end = column.widths.begin() + std::min<qsizetype>(qsizetype(last) + 1, kept);
         for (auto it = begin; it < end; ++it)
             remove(column, *it);
         column.widths.erase(begin, end);
-        narrowed = narrowed || widest(column) != before;
+        narrowed = narrowed || column.widest != before;
     }
     if (narrowed)
         Q_EMIT changed();
@@ -173,11 +191,11 @@ bool ColumnWidthCache::remeasure(Column& column, int row)
     int& stored = column.widths[size_t(row)];
     if (width == stored)
         return false;
-    const int before = widest(column);
+    const int before = column.widest;
     remove(column, stored);
     add(column, width);
     stored = width;
-    return widest(column) != before;
+    return column.widest != before;
 }
 
 void ColumnWidthCache::onCellChanged(int row, int column)

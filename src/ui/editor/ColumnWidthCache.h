@@ -1,18 +1,17 @@
 // The widest text of a few columns of the record table, kept up to date as
 // the table changes, so that sizing the columns to their content never has to
-// measure every row again. Each cell's width is kept; a change adjusts the
-// counts of its column. Only a reload or a new font measures all rows, and
-// that once, on the next request.
+// measure every row again. Each cell's width is kept, and per column how many
+// cells have each width; a change adjusts these counts. Only a reload or a new
+// font measures all rows, and that once, on the next request.
 #pragma once
+
+#include "TextWidthMemo.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <map>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tolvanix::data {
@@ -27,6 +26,9 @@ class ColumnWidthCache : public QObject
 
 public:
     using TextWidth = std::function<int(const QString&)>;
+
+    // Widths beyond this many pixels count as this many.
+    static constexpr int MaxWidth = 65535;
 
     ColumnWidthCache(const data::RecordTable& table, const QList<int>& columns, TextWidth textWidth,
                      QObject* parent = nullptr);
@@ -50,15 +52,15 @@ private:
     struct Column
     {
         int column = 0;
-        std::vector<int> widths;   // per table row
-        std::map<int, int> counts; // width -> number of cells with it
+        std::vector<int> widths; // per table row
+        std::vector<int> counts; // per width: the number of cells that have it
+        int widest = 0;
     };
 
-    static int widest(const Column& column);
     Column* find(int column);
     int measure(std::string_view utf8);
-    void add(Column& column, int width);
-    void remove(Column& column, int width);
+    static void add(Column& column, int width);
+    static void remove(Column& column, int width);
     void measureAll();
     void invalidate();
     void onRowsInserted(int first, int last);
@@ -70,13 +72,7 @@ private:
     const data::RecordTable& m_table;
     std::vector<Column> m_columns;
     TextWidth m_textWidth;
-    struct TextHash
-    {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    // Widths of the texts (UTF-8) already measured with this measure.
-    std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_known;
+    TextWidthMemo m_known; // texts already measured with this measure
     bool m_stale = true;
     int m_fullMeasures = 0;
 };
