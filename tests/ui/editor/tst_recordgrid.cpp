@@ -4,6 +4,7 @@
 #include "GridHelpers.h"
 #include "RecordTable.h"
 #include "RecordTableModel.h"
+#include "TextWidthMemo.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void model_flags();
     void widthCache_matchesFullMeasure();
     void widthCache_measuresAllRowsOnlyAfterResetOrNewFont();
+    void textWidthMemo_findsWhatWasStored();
 };
 
 void TestRecordGrid::model_followsTable_data()
@@ -276,6 +278,28 @@ void TestRecordGrid::widthCache_measuresAllRowsOnlyAfterResetOrNewFont()
     QCOMPARE(cache.widestText(3), 2 * FakeWidth(QStringLiteral("nur3")));
     QCOMPARE(cache.widestText(17), 2 * FakeWidth(QStringLiteral("nur17")));
     QCOMPARE(cache.fullMeasureCount(), 2);
+}
+
+void TestRecordGrid::textWidthMemo_findsWhatWasStored()
+{
+    ui::editor::TextWidthMemo memo;
+    auto key = [](int i) { return QStringLiteral("Text %1 ä").arg(i).toStdString(); };
+    using ui::editor::TextWidthMemo;
+    QCOMPARE(memo.find("leer", TextWidthMemo::Hash("leer")), -1);
+    // Enough texts to grow the table several times; widths 0 included.
+    for (int i = 0; i < 20000; ++i)
+        memo.insert(key(i), TextWidthMemo::Hash(key(i)), i % 700);
+    QCOMPARE(memo.size(), size_t(20000));
+    for (int i = 0; i < 20000; ++i) {
+        if (memo.find(key(i), TextWidthMemo::Hash(key(i))) != i % 700)
+            QFAIL(qPrintable(QStringLiteral("text %1").arg(i)));
+    }
+    // Same hash, other text: not found.
+    QCOMPARE(memo.find("Text 1 a", TextWidthMemo::Hash(key(1))), -1);
+    QCOMPARE(memo.find(key(20000), TextWidthMemo::Hash(key(20000))), -1);
+    memo.clear();
+    QCOMPARE(memo.size(), size_t(0));
+    QCOMPARE(memo.find(key(5), TextWidthMemo::Hash(key(5))), -1);
 }
 
 QTEST_MAIN(TestRecordGrid)
