@@ -54,6 +54,7 @@ void AppWindows::installGermanTexts()
 void AppWindows::start()
 {
     TStartfenster& window = *m_startfenster;
+    window.winId(); // the platform window knows its frame from here on
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window.frameGeometry();
         frame.moveCenter(screen->geometry().center());

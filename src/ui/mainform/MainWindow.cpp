@@ -274,7 +274,7 @@ void TStartfenster::Button1Click()
 
 void TStartfenster::Beenden1Click()
 {
-    QCoreApplication::quit();
+    QCoreApplication::exit(0); // at once, nothing asked
 }
 
 void TStartfenster::Daten1Click()

@@ -1,0 +1,157 @@
+#include "AppWindows.h"
+#include "RecordDatabase.h"
+#include "RecordTable.h"
+#include "common/Dialogs.h"
+#include "help/InfoBox.h"
+#include "mainform/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tolvanix::ui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QWidget*> VisibleWindows()
+{
+    QList<QWidget*> visible;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible())
+            visible.append(window);
+    }
+    return visible;
+}
+
+} // namespace
+
+class TestAppWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        Dialogs::clear();
+    }
+
+    void germanTexts()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        QCOMPARE(QLocale().language(), QLocale::German);
+        QCOMPARE(QLocale().territory(), QLocale::Germany);
+        // The message boxes' buttons speak German.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Ja"_s);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), u"&Nein"_s);
+    }
+
+    void onlyTheMainWindowCentred()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        QVERIFY(!windows.mainWindow().isVisible());
+        windows.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.mainWindow()));
+        QCOMPARE(VisibleWindows(), QList<QWidget*>{&windows.mainWindow()});
+        QCOMPARE(windows.mainWindow().windowTitle(), u"Tolvanix 3.4"_s);
+        const QPoint centre = windows.mainWindow().frameGeometry().center();
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY(qAbs(centre.x() - screenCentre.x()) <= 1);
+        QVERIFY(qAbs(centre.y() - screenCentre.y()) <= 1);
+    }
+
+    void secondaryWindows()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        windows.start();
+        auto* form = new QWidget;
+        form->setWindowTitle(u"Hilfe"_s);
+        windows.adoptSecondary(form);
+        QCOMPARE(form->parentWidget(), &windows.mainWindow());
+        QVERIFY(form->isWindow());
+        QVERIFY(!form->isVisible());
+        QCOMPARE(VisibleWindows(), QList<QWidget*>{&windows.mainWindow()});
+
+        AppWindows::showWindow(form);
+        QVERIFY(form->isVisible());
+        AppWindows::showWindow(form); // already visible: only to the front
+        QVERIFY(form->isVisible());
+        QCOMPARE(VisibleWindows().size(), 2);
+    }
+
+    void recordTableFromTheProgramFolder()
+    {
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Datum;Uhrzeit\r\n15.03.2016;09:05;m\xE4nnlich;Muster\r\n;;;;;;;;;;;;;;;;;\r\n");
+        file.close();
+
+        AppWindows windows(folder.path());
+        QCOMPARE(windows.recordDatabase().filePath(), file.fileName());
+        QCOMPARE(windows.recordTable().rowCount(), 3);
+        QCOMPARE(windows.recordTable().cell(1, 2), u"männlich"_s);
+        QVERIFY(Dialogs::shownBoxes().isEmpty());
+    }
+
+    void infoBoxFromMenuAndButton()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        windows.start();
+        windows.mainWindow().findChild<QAction*>(u"Info1"_s)->trigger();
+        windows.mainWindow().findChild<QPushButton*>(u"ButtonInfo"_s)->click();
+        QCOMPARE(Dialogs::shownBoxes().size(), 2);
+        QCOMPARE(Dialogs::shownBoxes()[0].text, InfoBoxText());
+        QCOMPARE(Dialogs::shownBoxes()[1].text, InfoBoxText());
+        QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Information);
+        QCOMPARE(Dialogs::shownBoxes()[0].buttons, BoxButtons::Ok);
+    }
+
+    void programComesUpAndStaysUp()
+    {
+        // A copy of the program in a folder of its own, as installed.
+        QTemporaryDir folder;
+        const QString program = QDir(folder.path()).filePath(u"tolvanix"_s);
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix"), program));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+        QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
+
+        QVERIFY(!process.waitForFinished(1500)); // still running
+        QCOMPARE(process.state(), QProcess::Running);
+        // Nothing is written at start.
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s)));
+
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        QCOMPARE(process.state(), QProcess::NotRunning);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOLVANIX_FIXTURES_DIR "/screens/1920x1080.json");
+    QApplication app(argc, argv);
+    TestAppWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_appwindows.moc"
