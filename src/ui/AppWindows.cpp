@@ -63,6 +63,17 @@ void AppWindows::start()
     window.show();
 }
 
+QList<QWidget*> AppWindows::windows() const
+{
+    QList<QWidget*> created;
+    for (QWidget* window : {static_cast<QWidget*>(m_startfenster.get()), m_formManual, m_form3, m_form4,
+                            m_form5, m_formBearbeiten, m_formImport}) {
+        if (window)
+            created.append(window);
+    }
+    return created;
+}
+
 void AppWindows::adoptSecondary(QWidget* window)
 {
     if (!window)

@@ -5,6 +5,7 @@
 // windows, stay in front of it and are shown and hidden, never re-created.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTranslator>
@@ -38,6 +39,9 @@ public:
     TStartfenster& mainWindow() { return *m_startfenster; }
     data::RecordTable& recordTable() { return *m_recordTable; }
     data::RecordDatabase& recordDatabase() { return *m_recordDatabase; }
+
+    // The windows created, in creation order, the main window first.
+    QList<QWidget*> windows() const;
 
     // Makes `window` a secondary window of the main window: no task-bar
     // entry, kept in front of the main window, hidden until shown.

@@ -1,6 +1,6 @@
 // tolvanix-windowshot <folder> [<width>x<height>]
 // Renders the main window in its start, entry and result states, and after
-// "Bildschirm anpassen", to PNG files in <folder>. Unless QT_QPA_PLATFORM
+// "Bildschirm anpassen", then each secondary window, to PNG files in <folder>. Unless QT_QPA_PLATFORM
 // says otherwise it runs on the offscreen platform with one screen of the
 // given size (1920x1080 when none is given), so no display is needed. The
 // record database is a temporary one; nothing is stored.
@@ -98,5 +98,14 @@ int main(int argc, char* argv[])
 
     Control<QAbstractButton>(window, u"Button2"_s)->click();
     ok = Save(window, folder, u"main-fitted"_s) && ok;
+
+    // The secondary windows as they first appear, each on its own.
+    const QList<QWidget*> all = windows.windows();
+    for (QWidget* secondary : all.mid(1)) {
+        AppWindows::showWindow(secondary);
+        const QString name = QString::fromLatin1(secondary->metaObject()->className()).section(u"::"_s, -1);
+        ok = Save(*secondary, folder, name) && ok;
+        secondary->hide();
+    }
     return ok ? 0 : 1;
 }
