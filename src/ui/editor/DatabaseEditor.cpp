@@ -57,10 +57,10 @@ QString UnsavedChangesText(const data::FileError& error)
 {
     return ErrorReportText(error.message()) +
            QStringLiteral("\n\nDie letzten Änderungen an der Datenbank konnten nicht gespeichert werden. "
-                          "Sie bleiben in der Tabelle erhalten, die Datei ") +
+                          "Sie bleiben in der Tabelle erhalten; die Datei ") +
            data::RecordDatabase::fileName() +
-           QStringLiteral(" wird deshalb nicht neu eingelesen. Bei der nächsten Änderung wird erneut "
-                          "versucht, sie zu speichern.");
+           QStringLiteral(" wird deshalb nicht neu eingelesen. Beim nächsten Speichern und beim nächsten "
+                          "Öffnen dieses Fensters wird erneut versucht, sie zu speichern.");
 }
 
 } // namespace
