@@ -48,18 +48,8 @@ QValidator::State TimePicker::validate(QString& input, int& pos) const
 
 void TimePicker::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         takeTypedText();
-        QDateTimeEdit::keyPressEvent(event);
-        return;
-    }
-    // Printable characters go into the text as typed, not section by section.
-    const bool printable = !event->text().isEmpty() && event->text().at(0).isPrint() &&
-                           !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    if (printable) {
-        QAbstractSpinBox::keyPressEvent(event);
-        return;
-    }
     QDateTimeEdit::keyPressEvent(event);
 }
 

@@ -621,22 +621,27 @@ void TestMainWindow::navigation()
 void TestMainWindow::typedTestTime_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("byFocus"); // editing ends by leaving the picker, else by Enter
+    QTest::addColumn<bool>("hoursOnly"); // typed over the hours, else over the whole text
+    QTest::addColumn<bool>("byFocus");   // editing ends by leaving the picker, else by Enter
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("09:30") << u"09:30"_s << false << QTime(9, 30) << QString();
-    QTest::newRow("9:30") << u"9:30"_s << false << QTime(9, 30) << QString();
-    QTest::newRow("23:59 by focus") << u"23:59"_s << true << QTime(23, 59) << QString();
-    QTest::newRow("24:00") << u"24:00"_s << false << QTime(14, 25) << u"'24:00' ist keine gültige Uhrzeit."_s;
-    QTest::newRow("letters") << u"ab"_s << false << QTime(14, 25) << u"'ab' ist keine gültige Uhrzeit."_s;
+    QTest::newRow("09:30") << u"09:30"_s << false << false << QTime(9, 30) << QString();
+    QTest::newRow("9:30") << u"9:30"_s << false << false << QTime(9, 30) << QString();
+    QTest::newRow("23:59 by focus") << u"23:59"_s << false << true << QTime(23, 59) << QString();
+    QTest::newRow("24:00") << u"24:00"_s << false << false << QTime(14, 25)
+                           << u"'24:00' ist keine gültige Uhrzeit."_s;
+    QTest::newRow("letters") << u"ab"_s << false << false << QTime(14, 25)
+                             << u"'ab' ist keine gültige Uhrzeit."_s;
+    QTest::newRow("hours stepped by typing") << u"07"_s << true << false << QTime(7, 25) << QString();
     QTest::newRow("letters by focus")
-        << u"9 Uhr"_s << true << QTime(14, 25) << u"'9 Uhr' ist keine gültige Uhrzeit."_s;
+        << u"9 Uhr"_s << false << true << QTime(14, 25) << u"'9 Uhr' ist keine gültige Uhrzeit."_s;
 }
 
 void TestMainWindow::typedTestTime()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, hoursOnly);
     QFETCH(bool, byFocus);
     QFETCH(QTime, time);
     QFETCH(QString, report);
@@ -647,7 +652,10 @@ void TestMainWindow::typedTestTime()
     picker->setTime(QTime(14, 25));
     picker->setFocus();
     QTRY_VERIFY(picker->hasFocus());
-    picker->findChild<QLineEdit*>()->selectAll();
+    if (hoursOnly)
+        picker->setSelectedSection(QDateTimeEdit::HourSection);
+    else
+        picker->findChild<QLineEdit*>()->selectAll();
 
     QTest::keyClicks(picker, typed);
     if (byFocus) {
