@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
 #include <memory>
 
 using namespace tolvanix;
@@ -39,7 +41,7 @@ QString Quoted(const QString& text)
 }
 
 // A record file as the program writes it: varied names, dates and numbers.
-QByteArray GeneratedFile()
+QByteArray GeneratedFile(int records)
 {
     const QStringList surnames = {
         QStringLiteral("Müller"),   QStringLiteral("Schmidt"), QStringLiteral("Schneider"),
@@ -65,8 +67,8 @@ QByteArray GeneratedFile()
         "[Jahre]\";"
         "\"geschätzte Erwachsenenhöhe [cm]\";\"prozentuale Erwachsenenhöhe [%]\";\"Wachstumsreserve [cm]\";"
         "Ergebnis\r\n");
-    text.reserve(kRecords * 220);
-    for (int i = 0; i < kRecords; ++i) {
+    text.reserve(qsizetype(records) * 220);
+    for (int i = 0; i < records; ++i) {
         const QString date = QStringLiteral("%1.%2.%3")
                                  .arg(1 + i % 28, 2, 10, QChar(u'0'))
                                  .arg(1 + i / 28 % 12, 2, 10, QChar(u'0'))
@@ -107,22 +109,23 @@ QByteArray GeneratedFile()
     return text.toLatin1();
 }
 
-// One folder with the generated file for the whole run.
-const QTemporaryDir& Folder()
+// One folder per size with the generated file, for the whole run.
+QString Folder(int records = kRecords)
 {
-    static QTemporaryDir* dir = [] {
-        auto* d = new QTemporaryDir;
-        QFile file(QDir(d->path()).filePath(data::RecordDatabase::fileName()));
+    static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+    std::unique_ptr<QTemporaryDir>& dir = folders[records];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        QFile file(QDir(dir->path()).filePath(data::RecordDatabase::fileName()));
         if (file.open(QIODevice::WriteOnly))
-            file.write(GeneratedFile());
-        return d;
-    }();
-    return *dir;
+            file.write(GeneratedFile(records));
+    }
+    return dir->path();
 }
 
 struct Editor
 {
-    Editor() : database(Folder().path(), table), window(table, database) {}
+    explicit Editor(int records = kRecords) : database(Folder(records), table), window(table, database) {}
 
     data::RecordTable table;
     data::RecordDatabase database;
@@ -141,12 +144,12 @@ void Paint(ui::TFormBearbeiten& window)
 void BM_LoadRecordTable(benchmark::State& state)
 {
     data::RecordTable table;
-    data::RecordDatabase database(Folder().path(), table);
+    data::RecordDatabase database(Folder(int(state.range(0))), table);
     for (auto _ : state)
         benchmark::DoNotOptimize(database.load());
     state.counters["rows"] = table.rowCount();
 }
-BENCHMARK(BM_LoadRecordTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordTable)->Arg(kRecords)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 QList<int> AutoSizedColumns()
 {
@@ -158,7 +161,7 @@ QList<int> AutoSizedColumns()
 void BM_AutoSizeMeasureAllRows(benchmark::State& state)
 {
     data::RecordTable table;
-    data::RecordDatabase database(Folder().path(), table);
+    data::RecordDatabase database(Folder(), table);
     benchmark::DoNotOptimize(database.load());
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -179,21 +182,34 @@ void BM_AutoSizeMeasureAllRows(benchmark::State& state)
 BENCHMARK(BM_AutoSizeMeasureAllRows)->Arg(0)->Arg(1)->ArgName("newFont")->Unit(benchmark::kMillisecond);
 
 // The first showing of a freshly created window: every distinct text is
-// measured for the column auto-size.
+// measured for the column auto-size. With 10 records it shows what the
+// window itself costs, whatever the file.
 void BM_ShowEditorFirstTime(benchmark::State& state)
 {
+    const int records = int(state.range(0));
+    data::RecordTable bareTable;
+    data::RecordDatabase bare(Folder(records), bareTable);
+    std::chrono::nanoseconds loading{0};
+    std::chrono::nanoseconds showing{0};
     for (auto _ : state) {
         state.PauseTiming();
-        auto editor = std::make_unique<Editor>(); // loads once at creation
+        // The bare load beside it, for the quotient; then a new window (which loads at creation).
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bare.load());
+        loading += std::chrono::steady_clock::now() - start;
+        auto editor = std::make_unique<Editor>(records);
         state.ResumeTiming();
+        const auto shownFrom = std::chrono::steady_clock::now();
         editor->window.show();
         Paint(editor->window);
+        showing += std::chrono::steady_clock::now() - shownFrom;
         state.PauseTiming();
         editor.reset();
         state.ResumeTiming();
     }
+    state.counters["showPerLoad"] = double(showing.count()) / double(loading.count());
 }
-BENCHMARK(BM_ShowEditorFirstTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowEditorFirstTime)->Arg(10)->Arg(kRecords)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 // Showing again after "zurück": reload, model reset, layout, painting.
 void BM_ShowEditorAgain(benchmark::State& state)
@@ -211,6 +227,36 @@ void BM_ShowEditorAgain(benchmark::State& state)
         double(editor.window.columnWidths()->fullMeasureCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_ShowEditorAgain)->Unit(benchmark::kMillisecond);
+
+// The bare load and the showing of the editor, one after the other in every
+// iteration, so that both meet the same load of the machine; the counter
+// showPerLoad is the quotient of their total times.
+void BM_ShowEditorAgainstLoad(benchmark::State& state)
+{
+    data::RecordTable bareTable;
+    data::RecordDatabase bare(Folder(), bareTable);
+    Editor editor;
+    editor.window.show();
+    Paint(editor.window);
+    std::chrono::nanoseconds loading{0};
+    std::chrono::nanoseconds showing{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bare.load());
+        const auto loaded = std::chrono::steady_clock::now();
+        editor.window.hide();
+        editor.window.show();
+        Paint(editor.window);
+        const auto shown = std::chrono::steady_clock::now();
+        loading += loaded - start;
+        showing += shown - loaded;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["loadMs"] = std::chrono::duration<double, std::milli>(loading).count() / iterations;
+    state.counters["showMs"] = std::chrono::duration<double, std::milli>(showing).count() / iterations;
+    state.counters["showPerLoad"] = double(showing.count()) / double(loading.count());
+}
+BENCHMARK(BM_ShowEditorAgainstLoad)->Unit(benchmark::kMillisecond);
 
 // One page down and its painting; at the end it starts at the top again.
 void BM_ScrollPage(benchmark::State& state)

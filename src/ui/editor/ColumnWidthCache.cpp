@@ -21,7 +21,7 @@ ColumnWidthCache::ColumnWidthCache(const data::RecordTable& table, const QList<i
     : QObject(parent), m_table(table), m_textWidth(std::move(textWidth))
 {
     for (int column : columns)
-        m_columns.push_back(Column{column, {}, {}, 0});
+        m_columns.push_back(Column{column, {}, {}, 0, {}});
 
     using data::RecordTable;
     connect(&table, &RecordTable::resetDone, this, &ColumnWidthCache::invalidate);
@@ -36,7 +36,8 @@ ColumnWidthCache::~ColumnWidthCache() = default;
 void ColumnWidthCache::setTextWidth(TextWidth textWidth)
 {
     m_textWidth = std::move(textWidth);
-    m_known.clear();
+    for (Column& column : m_columns)
+        column.known.clear();
     invalidate();
 }
 
@@ -57,19 +58,21 @@ ColumnWidthCache::Column* ColumnWidthCache::find(int column)
     return nullptr;
 }
 
-int ColumnWidthCache::measure(std::string_view utf8)
+int ColumnWidthCache::measure(Column& column, std::string_view utf8)
 {
     if (utf8.empty())
         return 0;
+    // One memo per column: a column's texts are few and alike, so its memo stays small.
+    TextWidthMemo& memo = column.known;
     const std::uint64_t hash = TextWidthMemo::Hash(utf8);
-    const int known = m_known.find(utf8, hash);
+    const int known = memo.find(utf8, hash);
     if (known >= 0)
         return known;
-    if (m_known.size() >= MaxKnownTexts || m_known.bytes() >= MaxKnownBytes)
-        m_known.clear();
+    if (memo.size() >= MaxKnownTexts || memo.bytes() >= MaxKnownBytes)
+        memo.clear();
     int width = m_textWidth ? m_textWidth(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))) : 0;
     width = std::clamp(width, 0, MaxWidth);
-    m_known.insert(utf8, hash, width);
+    memo.insert(utf8, hash, width);
     return width;
 }
 
@@ -110,7 +113,7 @@ void ColumnWidthCache::measureAll()
             const std::string_view text = cells[m_columns[i].column];
             if (row == 0 || text != previous[i]) {
                 previous[i] = text;
-                previousWidth[i] = measure(text);
+                previousWidth[i] = measure(m_columns[i], text);
             }
             m_columns[i].widths[size_t(row)] = previousWidth[i];
         }
@@ -148,7 +151,7 @@ void ColumnWidthCache::onRowsInserted(int first, int last)
         std::vector<int> added;
         added.reserve(size_t(last - first + 1));
         for (int row = first; row <= last; ++row) {
-            const int width = measure(m_table.cellUtf8(row, column.column));
+            const int width = measure(column, m_table.cellUtf8(row, column.column));
             added.push_back(width);
             add(column, width);
         }
@@ -187,7 +190,7 @@ bool ColumnWidthCache::remeasure(Column& column, int row)
 {
     if (row < 0 || size_t(row) >= column.widths.size())
         return false;
-    const int width = measure(m_table.cellUtf8(row, column.column));
+    const int width = measure(column, m_table.cellUtf8(row, column.column));
     int& stored = column.widths[size_t(row)];
     if (width == stored)
         return false;

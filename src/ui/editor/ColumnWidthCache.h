@@ -55,10 +55,11 @@ private:
         std::vector<int> widths; // per table row
         std::vector<int> counts; // per width: the number of cells that have it
         int widest = 0;
+        TextWidthMemo known; // texts of this column already measured with this measure
     };
 
     Column* find(int column);
-    int measure(std::string_view utf8);
+    int measure(Column& column, std::string_view utf8);
     static void add(Column& column, int width);
     static void remove(Column& column, int width);
     void measureAll();
@@ -72,7 +73,6 @@ private:
     const data::RecordTable& m_table;
     std::vector<Column> m_columns;
     TextWidth m_textWidth;
-    TextWidthMemo m_known; // texts already measured with this measure
     bool m_stale = true;
     int m_fullMeasures = 0;
 };

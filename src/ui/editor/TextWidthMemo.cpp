@@ -42,7 +42,7 @@ void TextWidthMemo::grow()
 {
     std::vector<Slot> old;
     old.swap(m_slots);
-    m_slots.resize(old.empty() ? 1024 : old.size() * 2);
+    m_slots.resize(old.empty() ? 64 : old.size() * 2);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.width < 0)
