@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPointF>
 #include <QResizeEvent>
 #include <QUrl>
 
@@ -18,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// PanelMain's centre in the designed client area of 986 x 650.
+// PanelMain's centre as a share of the client area; it keeps that share when
+// the window's size changes.
 constexpr QPointF DesignedPanelCentre((5 + 976 / 2.0) / 986.0, (4 + 641 / 2.0) / 650.0);
 constexpr int DesignedClientWidth = 986;
 constexpr int DesignedClientHeight = 650;
@@ -26,8 +28,7 @@ constexpr int DesignedClientHeight = 650;
 } // namespace
 
 TStartfenster::TStartfenster(data::RecordDatabase& database, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TStartfenster>()), m_database(database),
-      m_panelCentre(DesignedPanelCentre)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TStartfenster>()), m_database(database)
 {
     ui->setupUi(this);
     // The menu keeps the desktop's look; the window's own colour and font are
@@ -235,8 +236,8 @@ void TStartfenster::CentrePanelMain()
 {
     const QSize client = ui->ClientArea->size();
     const QSize panel = ui->PanelMain->size();
-    const double centreX = m_panelCentre.x() * client.width();
-    const double centreY = m_panelCentre.y() * client.height();
+    const double centreX = DesignedPanelCentre.x() * client.width();
+    const double centreY = DesignedPanelCentre.y() * client.height();
     ui->PanelMain->move(qRound(centreX - panel.width() / 2.0), qRound(centreY - panel.height() / 2.0));
 }
 

@@ -6,7 +6,6 @@
 #include "MainWindowTexts.h"
 
 #include <QMainWindow>
-#include <QPointF>
 #include <memory>
 
 namespace Ui {
@@ -79,8 +78,6 @@ private:
 
     std::unique_ptr<Ui::TStartfenster> ui;
     data::RecordDatabase& m_database;
-    // Where the centre of PanelMain sits, as a share of the client area.
-    QPointF m_panelCentre;
     bool m_clearing = false;
 };
 

@@ -87,7 +87,8 @@ private Q_SLOTS:
     void eventsWithoutFaultShowNothing()
     {
         FaultyReceiver receiver;
-        QCOMPARE(QCoreApplication::sendEvent(&receiver, new QEvent(QEvent::User)), true);
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&receiver, &event), true);
         QCOMPARE(receiver.handled, 1);
         QVERIFY(Dialogs::shownBoxes().isEmpty());
     }
