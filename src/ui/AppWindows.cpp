@@ -2,8 +2,13 @@
 
 #include "RecordDatabase.h"
 #include "RecordTable.h"
+#include "editor/DatabaseEditor.h"
 #include "help/InfoBox.h"
+#include "help/ManualViewer.h"
+#include "help/ShortHelpWindow.h"
 #include "mainform/MainWindow.h"
+#include "report/PrinterChoice.h"
+#include "report/PrintoutWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,18 +27,27 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
 
     m_recordTable = std::make_unique<data::RecordTable>();
     m_recordDatabase = std::make_unique<data::RecordDatabase>(folder, *m_recordTable);
-    // The table starts from the file, so that a record stored before the editor
-    // was ever shown joins the stored ones instead of replacing them. A file
-    // that cannot be read is reported by the editor when it loads.
-    m_recordDatabase->load();
 
+    // The creation order matters: the printout sheet fills itself from the
+    // main window, and the editor loads the record table when it is created.
     m_startfenster = std::make_unique<TStartfenster>(*m_recordDatabase);
-    connect(m_startfenster.get(), &TStartfenster::editorRequested, this, &AppWindows::showEditor);
-    connect(m_startfenster.get(), &TStartfenster::importRequested, this, &AppWindows::showImport);
-    connect(m_startfenster.get(), &TStartfenster::printoutRequested, this, &AppWindows::showPrintout);
-    connect(m_startfenster.get(), &TStartfenster::manualRequested, this, &AppWindows::showManual);
-    connect(m_startfenster.get(), &TStartfenster::helpRequested, this, &AppWindows::showHelp);
-    connect(m_startfenster.get(), &TStartfenster::infoRequested, this, &AppWindows::showInfo);
+    TStartfenster* main = m_startfenster.get();
+    m_formManual = new TFormManual(main, folder);
+    m_form3 = new TForm3(nullptr, main);
+    m_form4 = new TForm4(main, main);
+    m_form3->setSheetWindow(m_form4);
+    m_form5 = new TForm5(main);
+    m_formBearbeiten = new TFormBearbeiten(*m_recordTable, *m_recordDatabase, main);
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_formManual, m_form3, m_form4, m_form5, m_formBearbeiten})
+        adoptSecondary(window);
+
+    connect(main, &TStartfenster::editorRequested, this, &AppWindows::showEditor);
+    connect(main, &TStartfenster::importRequested, this, &AppWindows::showImport);
+    connect(main, &TStartfenster::printoutRequested, this, &AppWindows::showPrintout);
+    connect(main, &TStartfenster::manualRequested, this, &AppWindows::showManual);
+    connect(main, &TStartfenster::helpRequested, this, &AppWindows::showHelp);
+    connect(main, &TStartfenster::infoRequested, this, &AppWindows::showInfo);
 }
 
 AppWindows::~AppWindows()
@@ -66,8 +80,8 @@ void AppWindows::start()
 QList<QWidget*> AppWindows::windows() const
 {
     QList<QWidget*> created;
-    for (QWidget* window : {static_cast<QWidget*>(m_startfenster.get()), m_formManual, m_form3, m_form4,
-                            m_form5, m_formBearbeiten, m_formImport}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             m_startfenster.get(), m_formManual, m_form3, m_form4, m_form5, m_formBearbeiten, m_formImport}) {
         if (window)
             created.append(window);
     }
@@ -103,7 +117,8 @@ void AppWindows::showImport()
 
 void AppWindows::showPrintout()
 {
-    showWindow(m_form4);
+    // The sheet is filled on every press, so it always shows the current assessment.
+    m_form4->showAndFill();
     showWindow(m_form3);
 }
 

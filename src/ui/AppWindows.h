@@ -21,6 +21,11 @@ class RecordTable;
 namespace tolvanix::ui {
 
 class TStartfenster;
+class TFormManual;
+class TForm3;
+class TForm4;
+class TForm5;
+class TFormBearbeiten;
 
 class AppWindows : public QObject
 {
@@ -68,12 +73,12 @@ private:
     // main window and go with it; each is created in its place in the
     // constructor and handed to adoptSecondary.
     std::unique_ptr<TStartfenster> m_startfenster;
-    QWidget* m_formManual = nullptr;     // TFormManual, "Manual"
-    QWidget* m_form3 = nullptr;          // TForm3, "Drucken"
-    QWidget* m_form4 = nullptr;          // TForm4, "Ausdruck"
-    QWidget* m_form5 = nullptr;          // TForm5, "Hilfe"
-    QWidget* m_formBearbeiten = nullptr; // TFormBearbeiten, "Bearbeiten"
-    QWidget* m_formImport = nullptr;     // TFormImport, "Import"
+    TFormManual* m_formManual = nullptr;         // "Manual"
+    TForm3* m_form3 = nullptr;                   // "Drucken"
+    TForm4* m_form4 = nullptr;                   // "Ausdruck"
+    TForm5* m_form5 = nullptr;                   // "Hilfe"
+    TFormBearbeiten* m_formBearbeiten = nullptr; // "Bearbeiten"
+    QWidget* m_formImport = nullptr;             // TFormImport, "Import"
 };
 
 } // namespace tolvanix::ui

@@ -2,8 +2,8 @@
 #include "common/Organisation.h"
 #include "help/InfoBox.h"
 #include "help/ShortHelpText.h"
-#include "help/TForm5.h"
-#include "help/TFormManual.h"
+#include "help/ShortHelpWindow.h"
+#include "help/ManualViewer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -105,11 +105,39 @@ private Q_SLOTS:
         QVERIFY(Dialogs::shownBoxes().isEmpty());
     }
 
+    void missingDatabaseReportedOnceAtStart()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        QCOMPARE(Dialogs::shownBoxes().size(), 1);
+        QCOMPARE(Dialogs::shownBoxes()[0].text, u"Fehler beim Lesen der Datei Datenbank_Tolvanix.csv!"_s);
+        QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Error);
+        QCOMPARE(windows.recordTable().rowCount(), 2);
+        QVERIFY(!QFile::exists(QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s)));
+    }
+
+    void windowsCreatedInOrder()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        QStringList captions;
+        for (QWidget* window : windows.windows())
+            captions.append(window->windowTitle());
+        QCOMPARE(captions, (QStringList{u"Tolvanix 3.4"_s, u"Manual"_s, u"Drucken"_s, u"Ausdruck"_s,
+                                        u"Hilfe"_s, u"Bearbeiten"_s, u"Import"_s}));
+        for (QWidget* window : windows.windows().mid(1)) {
+            QCOMPARE(window->parentWidget(), &windows.mainWindow());
+            QVERIFY(window->isWindow());
+            QVERIFY(!window->isVisible());
+        }
+    }
+
     void infoBoxFromMenuAndButton()
     {
         QTemporaryDir folder;
         AppWindows windows(folder.path());
         windows.start();
+        Dialogs::clear();
         windows.mainWindow().findChild<QAction*>(u"Info1"_s)->trigger();
         windows.mainWindow().findChild<QPushButton*>(u"ButtonInfo"_s)->click();
         QCOMPARE(Dialogs::shownBoxes().size(), 2);

@@ -1,7 +1,7 @@
-#include "TForm5.h"
+#include "ShortHelpWindow.h"
 
 #include "ShortHelpText.h"
-#include "ui_TForm5.h"
+#include "ui_ShortHelpWindow.h"
 
 namespace tolvanix::ui {
 

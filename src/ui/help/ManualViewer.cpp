@@ -1,7 +1,7 @@
-#include "TFormManual.h"
+#include "ManualViewer.h"
 
 #include "common/ScreenFit.h"
-#include "ui_TFormManual.h"
+#include "ui_ManualViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
