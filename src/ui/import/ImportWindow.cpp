@@ -1,0 +1,348 @@
+#include "ImportWindow.h"
+
+#include "ImportColumns.h"
+#include "ImportFile.h"
+#include "ImportGridDelegate.h"
+#include "ImportGridHeader.h"
+#include "ImportGridModel.h"
+#include "common/Appearance.h"
+#include "common/Dialogs.h"
+#include "common/ErrorReport.h"
+#include "common/ScreenFit.h"
+#include "ui_ImportWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace tolvanix::ui {
+
+using namespace batch;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "CSV files (*.csv)|*.CSV" in Qt's form; both spellings of the suffix are listed.
+const QString OpenFilter = u"CSV files (*.csv *.CSV)"_s;
+const QString SaveFilter = u"CSV files (*.csv *.CSV)"_s;
+
+// Distances of the panel's and the grid's bottom edges from their parents'
+// bottom edges, at the panel's designed width.
+constexpr int PanelDesignWidth = 1249;
+constexpr int PanelBottomMargin = 5;
+constexpr int GridBottomMargin = 244;
+
+QString StoringQuestion()
+{
+    return u"Soll der Datensatz übernommen und gespeichert werden?"_s;
+}
+
+} // namespace
+
+TFormImport::TFormImport(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFormImport>())
+{
+    ui->setupUi(this);
+    // A window of its own even when the main window is its parent.
+    setWindowFlag(Qt::Window);
+    setUpControls();
+    setUpGrid();
+    FormCreate();
+}
+
+TFormImport::~TFormImport() = default;
+
+QTableView* TFormImport::SGImport() const
+{
+    return ui->SGImport;
+}
+
+QLineEdit* TFormImport::Edit3() const
+{
+    return ui->Edit3;
+}
+
+QLabel* TFormImport::Label1() const
+{
+    return ui->Label1;
+}
+
+QPushButton* TFormImport::Button1() const
+{
+    return ui->Button1;
+}
+
+QPushButton* TFormImport::Button2() const
+{
+    return ui->Button2;
+}
+
+QPushButton* TFormImport::btDbanpassen() const
+{
+    return ui->btDbanpassen;
+}
+
+QWidget* TFormImport::panel() const
+{
+    return ui->Panel1;
+}
+
+int TFormImport::headerRowHeight() const
+{
+    return m_header->rowHeight();
+}
+
+void TFormImport::setUpControls()
+{
+    SetDesignFont(this, 11, false);
+    SetBackground(this, WindowColour());
+    SetBackground(ui->Panel1, Qt::white);
+
+    SetDesignFont(ui->Label1, 16, true);
+    ui->Label1->adjustSize();
+    SetDesignFont(ui->SGImport, 13, false);
+    SetDesignFont(ui->Button1, 16, true);
+    SetDesignFont(ui->Edit3, 13, false);
+    SetDesignFont(ui->Button2, 16, true);
+    SetDesignFont(ui->btDbanpassen, 11, false);
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TFormImport::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TFormImport::Button2Click);
+    connect(ui->btDbanpassen, &QPushButton::clicked, this, &TFormImport::btDbanpassenClick);
+}
+
+void TFormImport::setUpGrid()
+{
+    QTableView* grid = ui->SGImport;
+    m_header = new ImportGridHeader(grid);
+    grid->setHorizontalHeader(m_header);
+
+    QHeaderView* rows = grid->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(0);
+    rows->setDefaultSectionSize(RowHeight);
+
+    grid->setItemDelegate(new ImportGridDelegate(grid));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setTabKeyNavigation(false);
+    grid->setCornerButtonEnabled(false);
+    grid->setWordWrap(false);
+
+    m_model = new ImportGridModel(m_table, this);
+    // The current cell is noted before the view and its selection drop it
+    // (connected ahead of them), and put back after the rows changed.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TFormImport::keepCurrentCell);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TFormImport::keepCurrentCell);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &TFormImport::keepCurrentCell);
+    grid->setModel(m_model);
+    // Row 0 is the header row: the horizontal header shows it, the cell rows start at 1.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        ui->SGImport->setRowHidden(0, true);
+        restoreCurrentCell();
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFormImport::restoreCurrentCell);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TFormImport::restoreCurrentCell);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFormImport::onCurrentChanged);
+    // A click on the cell that is already current reads it again, as any click does.
+    connect(grid, &QAbstractItemView::pressed, this, &TFormImport::SGImportClick);
+
+    grid->setRowHidden(0, true);
+    moveCurrentCell(Cell{}, true);
+}
+
+void TFormImport::FormCreate()
+{
+    QTableView* grid = ui->SGImport;
+    QPalette cells = grid->palette();
+    cells.setColor(QPalette::Base, CellColour());
+    cells.setColor(QPalette::Text, Qt::black);
+    grid->setPalette(cells);
+
+    m_header->setRowHeight(HeaderRowHeight);
+    for (int column = 0; column < GridColumnCount; ++column)
+        grid->setColumnWidth(column, CreationColumnWidths[size_t(column)]);
+    // The import table starts with the header texts; the working table has its own.
+    m_table.setRow(0, data::ImportGridHeaderTexts());
+}
+
+void TFormImport::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Restoring a minimised window is no new showing.
+    if (event->spontaneous())
+        return;
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+        ui->SGImport->setFocus();
+    }
+    FormShow();
+}
+
+void TFormImport::FormShow()
+{
+    if (m_importFolder.isEmpty())
+        m_importFolder = QDir::homePath();
+    QString path = Dialogs::openFileName(this, m_importFolder, OpenFilter);
+    if (path.isEmpty()) {
+        Dialogs::notice(this, u"Keine Datei ausgewählt!"_s);
+        path = Dialogs::openFileName(this, m_importFolder, OpenFilter);
+        if (path.isEmpty())
+            return;
+    }
+    const QFileInfo file(path);
+    m_importFolder = file.absolutePath();
+    setWindowTitle(u"Import: "_s + file.fileName());
+    if (const auto error = data::LoadImportFile(path, m_table))
+        ReportError(error->message(), this);
+}
+
+void TFormImport::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    followBottomEdge();
+}
+
+// The grid's bottom edge follows the window's (and so does the panel that
+// carries it). The margins grow with the screen fit, read off the panel's width.
+void TFormImport::followBottomEdge()
+{
+    QWidget* panel = ui->Panel1;
+    const int scaledWidth = panel->width();
+    const int panelMargin = ScaleByMulDiv(PanelBottomMargin, scaledWidth, PanelDesignWidth);
+    const int gridMargin = ScaleByMulDiv(GridBottomMargin, scaledWidth, PanelDesignWidth);
+    const QRect panelRect = panel->geometry();
+    panel->resize(panelRect.width(), std::max(0, height() - panelRect.top() - panelMargin));
+    QTableView* grid = ui->SGImport;
+    grid->resize(grid->width(), std::max(0, panel->height() - grid->y() - gridMargin));
+}
+
+QWidget* TFormImport::boxParent()
+{
+    // Once the save step has hidden the window, its boxes belong to the main window.
+    return isVisible() ? this : parentWidget();
+}
+
+void TFormImport::Button1Click()
+{
+    data::BatchEvaluator evaluator(m_table, &m_working, m_today);
+    const data::BatchOutcome outcome = evaluator.run();
+    switch (outcome.kind) {
+    case data::BatchOutcome::Kind::FaultyCell:
+        // First the row, then the column, as the grid's cursor moves.
+        moveCurrentCell(Cell{outcome.row, currentCell().column}, false);
+        moveCurrentCell(Cell{outcome.row, outcome.column}, false);
+        ui->SGImport->scrollTo(m_model->index(outcome.row, outcome.column));
+        Dialogs::notice(this, data::BatchEvaluator::FaultyCellMessage());
+        return;
+    case data::BatchOutcome::Kind::Error:
+        ReportError(outcome.errorText, this);
+        return;
+    case data::BatchOutcome::Kind::Complete:
+        break;
+    }
+    if (!Dialogs::question(this, StoringQuestion(), frameGeometry().topLeft()))
+        return;
+    data::TakeOverHeader(m_table);
+    SaveImportGrid();
+}
+
+void TFormImport::SaveImportGrid()
+{
+    if (m_saveFolder.isEmpty())
+        m_saveFolder = m_importFolder.isEmpty() ? QDir::homePath() : m_importFolder;
+    const QString chosen = Dialogs::saveFileName(this, m_saveFolder, SaveFilter);
+    if (chosen.isEmpty())
+        return;
+    hide();
+    m_saveFolder = QFileInfo(chosen).absolutePath();
+
+    // A file of exactly the chosen name is replaced; otherwise ".csv" is
+    // appended, also to a name that already ends in it.
+    QString target = chosen;
+    if (!QFileInfo::exists(target))
+        target += u".csv"_s;
+    if (QFileInfo::exists(target) &&
+        !Dialogs::question(boxParent(), u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+        return;
+    if (const auto error = data::SaveImportGrid(m_table, target))
+        ReportError(error->message(), boxParent());
+}
+
+void TFormImport::SGImportClick()
+{
+    const QModelIndex current = ui->SGImport->currentIndex();
+    if (!current.isValid() || current.row() < 1)
+        return;
+    ui->Edit3->setText(m_table.cell(current.row(), current.column()));
+}
+
+void TFormImport::Button2Click()
+{
+    const Cell cell = currentCell();
+    if (!Dialogs::question(this, u"Daten Übernehmen?"_s))
+        return;
+    m_table.setCell(cell.row, cell.column, ui->Edit3->text());
+}
+
+void TFormImport::btDbanpassenClick()
+{
+    MaximizeAndScale(this);
+    // Cell sizes are not touched by the scaling.
+    for (const ColumnWidth& fitted : FittedColumnWidths)
+        ui->SGImport->setColumnWidth(fitted.column, fitted.width);
+}
+
+TFormImport::Cell TFormImport::currentCell() const
+{
+    const QModelIndex current = ui->SGImport->currentIndex();
+    if (!current.isValid() || current.row() < 1)
+        return Cell{};
+    return Cell{current.row(), current.column()};
+}
+
+void TFormImport::moveCurrentCell(Cell cell, bool quiet)
+{
+    const QModelIndex index = m_model->index(cell.row, cell.column);
+    if (!index.isValid())
+        return;
+    if (quiet)
+        ++m_quiet;
+    ui->SGImport->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (quiet)
+        --m_quiet;
+}
+
+void TFormImport::keepCurrentCell()
+{
+    m_keptCell = currentCell();
+    ++m_quiet;
+}
+
+// After the rows changed the current cell keeps its place; only when that
+// place is gone does it move into the grid, which counts as a new current cell.
+void TFormImport::restoreCurrentCell()
+{
+    --m_quiet;
+    const Cell kept = m_keptCell;
+    const Cell cell{std::clamp(kept.row, 1, m_table.rowCount() - 1),
+                    std::clamp(kept.column, 0, GridColumnCount - 1)};
+    moveCurrentCell(cell, true);
+    if (cell.row != kept.row || cell.column != kept.column)
+        SGImportClick();
+}
+
+void TFormImport::onCurrentChanged()
+{
+    if (m_quiet == 0)
+        SGImportClick();
+}
+
+} // namespace tolvanix::ui

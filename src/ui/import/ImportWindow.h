@@ -1,0 +1,98 @@
+// The batch import window TFormImport: loads an import file into its grid
+// SGImport each time it goes from hidden to shown, evaluates every row
+// ("Berechnung"), lets the user correct single cells through Edit3 and
+// "Bearbeiten", and after a complete run saves the grid, taken over into the
+// record database's header texts, to a file of the user's choice. Created
+// once at program start, then only shown and hidden.
+#pragma once
+
+#include "BatchEvaluation.h"
+#include "ImportTable.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace Ui {
+class TFormImport;
+}
+
+namespace tolvanix::ui {
+
+namespace batch {
+class ImportGridHeader;
+class ImportGridModel;
+} // namespace batch
+
+class TFormImport : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFormImport(QWidget* parent = nullptr);
+    ~TFormImport() override;
+
+    QTableView* SGImport() const;
+    QLineEdit* Edit3() const;
+    QLabel* Label1() const;
+    QPushButton* Button1() const;
+    QPushButton* Button2() const;
+    QPushButton* btDbanpassen() const;
+    QWidget* panel() const;
+
+    data::ImportTable& importTable() { return m_table; }
+    const data::WorkingTable& StringGrid2() const { return m_working; }
+    int headerRowHeight() const;
+
+    // "Today" for the dates of the run; the system date when not set.
+    void setToday(data::BatchEvaluator::Clock today) { m_today = std::move(today); }
+
+    // Handlers of the window's controls.
+    void Button1Click();
+    void SaveImportGrid();
+    void SGImportClick();
+    void Button2Click();
+    void btDbanpassenClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Cell
+    {
+        int row = 1;
+        int column = 0;
+    };
+
+    void FormCreate();
+    void FormShow();
+    void setUpControls();
+    void setUpGrid();
+    void followBottomEdge();
+    QWidget* boxParent();
+
+    Cell currentCell() const;
+    void moveCurrentCell(Cell cell, bool quiet);
+    void keepCurrentCell();
+    void restoreCurrentCell();
+    void onCurrentChanged();
+
+    std::unique_ptr<Ui::TFormImport> ui;
+    data::ImportTable m_table;
+    data::WorkingTable m_working; // StringGrid2, never shown
+    data::BatchEvaluator::Clock m_today;
+    batch::ImportGridModel* m_model = nullptr;
+    batch::ImportGridHeader* m_header = nullptr;
+    QString m_importFolder; // where the open dialog starts: the folder of the last import
+    QString m_saveFolder;   // where the save dialog starts
+    Cell m_keptCell;
+    int m_quiet = 0; // > 0 while the current cell moves without the user's doing
+    bool m_shownBefore = false;
+};
+
+} // namespace tolvanix::ui
