@@ -172,6 +172,9 @@ void TestImportGrid::currentCellReachesEdit3()
 
     QTest::keyClick(rig.grid(), Qt::Key_Right);
     QCOMPARE(rig.edit()->text(), QStringLiteral("Max"));
+    // Typing does not look for a cell that starts with the letters.
+    QTest::keyClicks(rig.grid(), QStringLiteral("Ju"));
+    QCOMPARE(rig.currentCell(), QPoint(4, 2));
     QTest::keyClick(rig.grid(), Qt::Key_Right);
     QTest::keyClick(rig.grid(), Qt::Key_Right);
     QTest::keyClick(rig.grid(), Qt::Key_Right);
