@@ -6,6 +6,7 @@
 #include "help/InfoBox.h"
 #include "help/ManualViewer.h"
 #include "help/ShortHelpWindow.h"
+#include "import/ImportWindow.h"
 #include "mainform/MainWindow.h"
 #include "report/PrinterChoice.h"
 #include "report/PrintoutWindow.h"
@@ -38,8 +39,9 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     m_form3->setSheetWindow(m_form4);
     m_form5 = new TForm5(main);
     m_formBearbeiten = new TFormBearbeiten(*m_recordTable, *m_recordDatabase, main);
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_formManual, m_form3, m_form4, m_form5, m_formBearbeiten})
+    m_formImport = new TFormImport(main);
+    for (QWidget* window : std::initializer_list<QWidget*>{m_formManual, m_form3, m_form4, m_form5,
+                                                           m_formBearbeiten, m_formImport})
         adoptSecondary(window);
 
     connect(main, &TStartfenster::editorRequested, this, &AppWindows::showEditor);

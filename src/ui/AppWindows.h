@@ -26,6 +26,7 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TFormBearbeiten;
+class TFormImport;
 
 class AppWindows : public QObject
 {
@@ -78,7 +79,7 @@ private:
     TForm4* m_form4 = nullptr;                   // "Ausdruck"
     TForm5* m_form5 = nullptr;                   // "Hilfe"
     TFormBearbeiten* m_formBearbeiten = nullptr; // "Bearbeiten"
-    QWidget* m_formImport = nullptr;             // TFormImport, "Import"
+    TFormImport* m_formImport = nullptr;         // "Import"
 };
 
 } // namespace tolvanix::ui

@@ -274,6 +274,10 @@ void TFormBearbeiten::BtbearbeitenClick()
         return;
     }
     m_table.setCell(cell.row, cell.column, ui->Edit1->text());
+    // Text typed into the new-record row makes it a record: a fresh empty row
+    // behind it keeps the next stored assessment from overwriting it.
+    if (cell.row == m_table.rowCount() - 1)
+        m_table.appendRow();
     if (!BtcloseClick())
         return;
     BtanpassenClick();

@@ -173,6 +173,7 @@ private Q_SLOTS:
     void grid_refusesTypingAndHeaderRow();
     void changeCell_data();
     void changeCell();
+    void changeCell_newRecordRowBecomesRecord();
     void changeCell_centredColumnShowsTextCentred();
     void changeCell_beforeAnySelectionWritesInitialText();
     void changeCell_noRecord();
@@ -491,7 +492,6 @@ void TestDatabaseEditor::changeCell_data()
     QTest::newRow("blank in column 12") << 2 << 12 << "17 5" << QByteArray("\"17 5\"");
     QTest::newRow("semicolon and quote") << 1 << 8 << "a;\"b\"" << QByteArray("\"a;\"\"b\"\"\"");
     QTest::newRow("emptied cell") << 1 << 4 << "" << QByteArray("");
-    QTest::newRow("new-record row is not refused") << 4 << 0 << "05.03.2024" << QByteArray("05.03.2024");
 }
 
 void TestDatabaseEditor::changeCell()
@@ -517,6 +517,36 @@ void TestDatabaseEditor::changeCell()
     expected[row] = fields.join(';');
     QCOMPARE(rig.lines(), expected);
     QVERIFY(rig.bytes().endsWith("\r\n"));
+}
+
+void TestDatabaseEditor::changeCell_newRecordRowBecomesRecord()
+{
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    rig.clickCell(4, 0);
+    rig.edit()->setText(QStringLiteral("05.03.2024"));
+    QTest::mouseClick(rig.button("Btbearbeiten"), Qt::LeftButton);
+
+    // Not refused: the row keeps the text and an empty new-record row follows.
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(rig.table.rowCount(), 6);
+    QCOMPARE(rig.table.cell(4, 0), QStringLiteral("05.03.2024"));
+    QList<QByteArray> expected = ThreeRecordsSaved();
+    QList<QByteArray> fields = SplitFields(expected[4]);
+    fields[0] = "05.03.2024";
+    expected[4] = fields.join(';');
+    expected.append(EmptyLine);
+    QCOMPARE(rig.lines(), expected);
+
+    // An assessment stored next lands behind it instead of overwriting it.
+    QStringList record = rig.table.row(1);
+    record[3] = QStringLiteral("Neumann");
+    rig.table.appendRow();
+    rig.table.setRow(rig.table.rowCount() - 2, record);
+    QVERIFY(!rig.database->save());
+    QCOMPARE(rig.table.cell(4, 0), QStringLiteral("05.03.2024"));
+    QCOMPARE(rig.table.cell(5, 3), QStringLiteral("Neumann"));
+    QCOMPARE(rig.lines().size(), 7);
 }
 
 void TestDatabaseEditor::changeCell_centredColumnShowsTextCentred()
