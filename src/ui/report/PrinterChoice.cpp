@@ -105,6 +105,9 @@ void TForm3::saveAsPdf()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u".pdf"_s;
+    if (QFileInfo::exists(fileName) &&
+        !Dialogs::question(this, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+        return;
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -16,11 +16,15 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+using tolvanix::ui::BoxAnswer;
+using tolvanix::ui::BoxButtons;
 using tolvanix::ui::BoxIcon;
 using tolvanix::ui::Dialogs;
 using tolvanix::ui::FileDialogKind;
 using tolvanix::ui::TForm3;
 using tolvanix::ui::TForm4;
+
+Q_DECLARE_METATYPE(tolvanix::ui::BoxAnswer)
 
 namespace {
 
@@ -55,6 +59,8 @@ private Q_SLOTS:
     void savesPdfFile_data();
     void savesPdfFile();
     void pdfFileCancelled();
+    void pdfFileExists_data();
+    void pdfFileExists();
     void pdfFileCannotBeWritten();
     void noDefaultPrinter();
 
@@ -239,6 +245,43 @@ void TestPrinterChoice::pdfFileCancelled()
     QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
     QVERIFY(Dialogs::shownBoxes().isEmpty());
     QCOMPARE(QDir(m_work.path()).entryList(QDir::Files), before);
+}
+
+void TestPrinterChoice::pdfFileExists_data()
+{
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes replaces") << BoxAnswer::Yes << true;
+    QTest::newRow("no keeps") << BoxAnswer::No << false;
+}
+
+void TestPrinterChoice::pdfFileExists()
+{
+    QFETCH(BoxAnswer, answer);
+    QFETCH(bool, replaced);
+
+    TForm4 sheet(&m_main);
+    TForm3 form(&sheet);
+    QComboBox* list = List(form);
+    list->setCurrentIndex(list->count() - 1);
+    const QString file = m_work.filePath(u"vorhanden.pdf"_s);
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    Dialogs::setNextFileName(u"vorhanden"_s.prepend(m_work.path() + u'/'));
+    Dialogs::setNextAnswer(answer);
+    Press(form);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes().first().text,
+             u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s);
+    QCOMPARE(Dialogs::shownBoxes().first().buttons, BoxButtons::YesNo);
+    QFile result(file);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll().startsWith("%PDF"), replaced);
+    result.close();
+    QFile::remove(file);
 }
 
 void TestPrinterChoice::pdfFileCannotBeWritten()
