@@ -1,5 +1,6 @@
 #include "GridWriter.h"
 
+#include "Swar.h"
 #include "SystemError.h"
 #include "Windows1252.h"
 
@@ -7,7 +8,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <unistd.h>
 
 namespace tolvanix::data {
@@ -18,80 +21,142 @@ using detail::TextRows;
 
 constexpr qsizetype kChunk = 1 << 20;
 
-// Bytes that make a cell quoted under the standard rule: the control
-// characters and the blank, '"' and ';'. A line break is written as "¶" and so
-// needs no quotes; NUL is quoted so that the cell reads back whole.
-constexpr std::array<bool, 256> MakeStandardTable()
+// What each ASCII byte asks of the encoder under a quoting rule: 0 copy it,
+// 1 write a line break as "¶", 2 put the cell in quotes (and double a '"').
+// Under the standard rule the control characters and the blank force quotes,
+// NUL too so that the cell reads back whole; under both rules '"' and ';' do.
+using ByteClasses = std::array<std::uint8_t, 128>;
+
+constexpr ByteClasses MakeClasses(bool standard)
 {
-    std::array<bool, 256> t{};
-    for (int c = 0; c <= 0x20; ++c)
-        t[c] = c != '\r' && c != '\n';
-    t['"'] = t[';'] = true;
+    ByteClasses t{};
+    if (standard) {
+        for (int c = 0; c <= 0x20; ++c)
+            t[c] = 2;
+    }
+    t['"'] = t[';'] = 2;
+    t['\r'] = t['\n'] = 1;
     return t;
 }
-constexpr std::array<bool, 256> kStandard = MakeStandardTable();
+constexpr ByteClasses kStandard = MakeClasses(true);
+constexpr ByteClasses kQuoteOrSemicolon = MakeClasses(false);
 
-bool NeedsQuotes(std::string_view cell, CellQuoting quoting)
+// The Windows-1252 byte of the UTF-8 character at p; the encoding was chosen
+// so that every character has one.
+inline char Windows1252Byte(const char*& p, const char* end)
 {
-    if (quoting == CellQuoting::Standard) {
-        for (const char c : cell) {
-            if (kStandard[static_cast<unsigned char>(c)])
-                return true;
-        }
-        return false;
+    const auto b0 = static_cast<unsigned char>(p[0]);
+    const auto b1 = p + 1 < end ? static_cast<unsigned char>(p[1]) : 0u;
+    if (b0 == 0xC3 || (b0 == 0xC2 && b1 >= 0xA0)) {
+        p += 2;
+        return static_cast<char>(((b0 & 0x03u) << 6) | (b1 & 0x3Fu));
     }
-    for (const char c : cell) {
-        if (c == '"' || c == ';')
-            return true;
-    }
-    return false;
+    std::size_t length = 0;
+    const int byte = cp1252::FromUnicode(cp1252::DecodeUtf8(p, end, length));
+    p += length;
+    return static_cast<char>(byte < 0 ? '?' : byte);
 }
 
-// ASCII bytes that the encoder cannot copy as they are.
-constexpr std::array<bool, 128> MakeSpecialTable()
+// The bytes an 8-byte word holds that cannot be copied as they are: under
+// both rules '"', ';', CR, LF, the cell separator and non-ASCII; under the
+// standard rule also the control characters and the blank.
+// (Under the other rule the control characters below 0x0E, CR and LF among
+// them, take the slow way too, where all but CR and LF are copied.)
+template <bool Standard> inline std::uint64_t SpecialBytes(std::uint64_t v, std::uint64_t highBits)
 {
-    std::array<bool, 128> t{};
-    t['"'] = t['\r'] = t['\n'] = true;
-    return t;
+    return highBits | swar::Equal(v, '"') | swar::Equal(v, ';') | swar::Below(v, Standard ? 0x21 : 0x0E);
 }
-constexpr std::array<bool, 128> kSpecial = MakeSpecialTable();
 
-// Writes one cell; `o` has room for 2 * size + 2 bytes.
-template <bool Utf8> char* EncodeCell(char* o, std::string_view cell, bool quoted)
+// Writes one row (cells joined by the separator) as one line without its
+// line end: the cells separated by ';', 17 of them always. A cell is copied
+// unquoted first; the rare byte that asks for quotes restarts it quoted. `o`
+// has room for 2 * size + 64 bytes.
+template <bool Utf8, bool Standard> char* EncodeRow(char* o, std::string_view joined)
 {
-    const char* p = cell.data();
-    const char* const end = p + cell.size();
-    if (quoted)
-        *o++ = '"';
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            ++p;
-            if (!kSpecial[c]) {
-                *o++ = static_cast<char>(c);
-            } else if (c == '"') {
-                *o++ = '"';
-                if (quoted)
-                    *o++ = '"';
-            } else {
-                if (c == '\r' && p < end && *p == '\n')
-                    ++p;
-                if constexpr (Utf8)
-                    *o++ = '\xC2';
-                *o++ = '\xB6';
+    const ByteClasses& classes = Standard ? kStandard : kQuoteOrSemicolon;
+    const char* p = joined.data();
+    const char* const end = p + joined.size();
+    int separators = 0;
+    const char* cellBegin = p;
+    char* cellOut = o;
+    bool quoted = false;
+    for (;;) {
+        // Plain bytes eight at a time (the output has room to spare); cell
+        // separators between unquoted cells become ';' on the way.
+        while (end - p >= 8) {
+            const std::uint64_t v = swar::Load(p);
+            const std::uint64_t highBits = swar::HighBit(v);
+            const std::uint64_t separatorBytes = highBits ? swar::ExactlyEqual(v, 0xFF) : 0;
+            const std::uint64_t mask = SpecialBytes<Standard>(v, highBits & ~separatorBytes);
+            if (mask == 0 && !quoted) {
+                swar::Store(o, v ^ ((separatorBytes >> 7) * (0xFF ^ ';')));
+                if (separatorBytes) {
+                    separators += swar::Count(separatorBytes);
+                    const int last = swar::Last(separatorBytes) + 1;
+                    cellBegin = p + last;
+                    cellOut = o + last;
+                }
+                p += 8;
+                o += 8;
+                continue;
             }
-        } else if constexpr (Utf8) {
-            *o++ = *p++;
+            swar::Store(o, v);
+            const int plain = swar::First(mask | separatorBytes);
+            p += plain;
+            o += plain;
+            break;
+        }
+        if (p == end)
+            break;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == 0xFF) { // end of a cell
+            if (quoted)
+                *o++ = '"';
+            *o++ = ';';
+            ++separators;
+            ++p;
+            cellBegin = p;
+            cellOut = o;
+            quoted = false;
+            continue;
+        }
+        if (c >= 0x80) {
+            if constexpr (Utf8)
+                *o++ = *p++;
+            else
+                *o++ = Windows1252Byte(p, end);
+            continue;
+        }
+        const std::uint8_t kind = classes[c];
+        if (kind == 0) {
+            *o++ = static_cast<char>(c);
+            ++p;
+        } else if (kind == 2) {
+            if (!quoted) {
+                // Start the cell again, in quotes.
+                p = cellBegin;
+                o = cellOut;
+                *o++ = '"';
+                quoted = true;
+                continue;
+            }
+            *o++ = static_cast<char>(c);
+            if (c == '"')
+                *o++ = '"';
+            ++p;
         } else {
-            std::size_t length = 0;
-            const int byte = cp1252::FromUnicode(cp1252::DecodeUtf8(p, end, length));
-            // The encoding was chosen so that every character fits.
-            *o++ = static_cast<char>(byte < 0 ? '?' : byte);
-            p += length;
+            ++p;
+            if (c == '\r' && p < end && *p == '\n')
+                ++p;
+            if constexpr (Utf8)
+                *o++ = '\xC2';
+            *o++ = '\xB6';
         }
     }
     if (quoted)
         *o++ = '"';
+    for (; separators < ColumnCount - 1; ++separators)
+        *o++ = ';';
     return o;
 }
 
@@ -103,8 +168,12 @@ public:
           m_utf8(ChooseOutputEncoding(grid, options) == OutputEncoding::Utf8WithBom)
     {
         if (options.header) {
-            for (int c = 0; c < ColumnCount; ++c)
-                m_header[c] = c < options.header->size() ? options.header->at(c).toUtf8() : QByteArray();
+            for (int c = 0; c < ColumnCount; ++c) {
+                if (c > 0)
+                    m_header.append(detail::CellSeparator);
+                if (c < options.header->size())
+                    m_header.append(options.header->at(c).toUtf8());
+            }
         }
     }
 
@@ -120,33 +189,27 @@ public:
             used = 3;
         }
         const TextRows& rows = m_grid.rows();
-        std::string_view cells[ColumnCount];
         for (int r = 0; r < rows.size(); ++r) {
-            std::size_t bound = 2 + 3 * ColumnCount;
-            if (r == 0 && m_options.header) {
-                for (int c = 0; c < ColumnCount; ++c) {
-                    cells[c] = {m_header[c].constData(), static_cast<std::size_t>(m_header[c].size())};
-                    bound += 2 * cells[c].size();
-                }
-            } else {
-                rows.cells(r, cells);
-                bound += 2 * rows.joined(r).size();
-            }
-            if (used + static_cast<qsizetype>(bound) > buffer.size()) {
+            const std::string_view joined = r == 0 && m_options.header
+                                                ? std::string_view(m_header.constData(), m_header.size())
+                                                : rows.joined(r);
+            // Every byte at most doubles; quotes, separators, line end and
+            // the eight bytes the word copy may run ahead.
+            const auto bound =
+                static_cast<qsizetype>(2 * joined.size() + 2 * ColumnCount + ColumnCount + 2 + 8);
+            if (used + bound > buffer.size()) {
                 if (used > 0 && !sink(buffer.constData(), used))
                     return false;
                 used = 0;
-                if (static_cast<qsizetype>(bound) > buffer.size())
-                    buffer.resize(static_cast<qsizetype>(bound));
+                if (bound > buffer.size())
+                    buffer.resize(bound);
             }
             const CellQuoting quoting = m_options.quoting ? m_options.quoting(r) : CellQuoting::Standard;
             char* o = buffer.data() + used;
-            for (int c = 0; c < ColumnCount; ++c) {
-                if (c > 0)
-                    *o++ = ';';
-                const bool quoted = NeedsQuotes(cells[c], quoting);
-                o = m_utf8 ? EncodeCell<true>(o, cells[c], quoted) : EncodeCell<false>(o, cells[c], quoted);
-            }
+            if (quoting == CellQuoting::Standard)
+                o = m_utf8 ? EncodeRow<true, true>(o, joined) : EncodeRow<false, true>(o, joined);
+            else
+                o = m_utf8 ? EncodeRow<true, false>(o, joined) : EncodeRow<false, false>(o, joined);
             *o++ = '\r';
             *o++ = '\n';
             used = o - buffer.constData();
@@ -163,7 +226,7 @@ private:
     const TextTable& m_grid;
     const GridWriteOptions& m_options;
     bool m_utf8;
-    QByteArray m_header[ColumnCount];
+    QByteArray m_header;
 };
 
 QString NativePath(const QString& path)
@@ -225,7 +288,8 @@ std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& pa
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The writer hands over pieces of a megabyte; no second buffer needed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : 0;
         return FileError{FileError::Kind::Create, NativePath(path),
                          SystemError::Reason(error, file.errorString())};

@@ -31,5 +31,9 @@ struct LineSplit
 // `utf8` tells whether the line is UTF-8 or Windows-1252; the row is UTF-8.
 LineSplit SplitRecordLine(std::string_view line, bool utf8, detail::RowBuilder& row);
 LineSplit SplitImportLine(std::string_view line, bool utf8, detail::RowBuilder& row);
+// The same, the row written straight behind the last row of `rows`, with
+// `flags` and room for `headroom` more bytes.
+LineSplit SplitImportLineInto(std::string_view line, bool utf8, detail::TextRows& rows, std::uint8_t flags,
+                              std::size_t headroom);
 
 } // namespace tolvanix::data

@@ -51,7 +51,7 @@ RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const
     for (int r = rows.size(); r < 2; ++r)
         rows.append(old.joined(r), old.flags(r));
     if (read.lineCount >= 2 && HoldsRecord(rows.joined(read.lineCount - 1))) {
-        rows.append({}, 0);
+        rows.append(std::string_view(), 0);
         read.appendedNewRecordRow = true;
     }
     table.replaceRows(std::move(rows));

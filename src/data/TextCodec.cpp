@@ -1,7 +1,10 @@
 #include "TextCodec.h"
 
+#include <QFileDevice>
+#include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace tolvanix::data {
 
@@ -57,6 +60,100 @@ QString CellText(std::string_view utf8)
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+namespace {
+
+// The end of the last complete line of `data` (behind its line break), or 0.
+// A CR at the very end may be the first half of a CR LF and waits.
+qsizetype CompleteLinesEnd(const QByteArray& data)
+{
+    for (qsizetype i = data.size() - 1; i >= 0; --i) {
+        const char c = data[i];
+        if (c == '\n')
+            return i + 1;
+        if (c == '\r' && i + 1 < data.size())
+            return i + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+LineStream ReadLines(QIODevice& device, const std::function<void(std::string_view, bool)>& onLine,
+                     qint64 blockSize)
+{
+    LineStream stream;
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    auto failed = [&] { return file && file->error() != QFileDevice::NoError; };
+    auto emitLines = [&](std::string_view text, bool utf8) {
+        stream.lineCount += ForEachLine(text, [&](std::string_view line) { onLine(line, utf8); });
+    };
+
+    // At least the three bytes that a byte-order mark may take.
+    QByteArray data = device.read(std::max<qint64>(blockSize, 3));
+    while (data.size() < 3 && !failed()) {
+        const QByteArray more = device.read(3 - data.size());
+        if (more.isEmpty())
+            break;
+        data += more;
+    }
+    if (failed()) {
+        stream.readError = true;
+        return stream;
+    }
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        // UTF-16 is converted whole.
+        data += device.readAll();
+        if (failed()) {
+            stream.readError = true;
+            return stream;
+        }
+        const TextSource source(data);
+        stream.encoding = source.encoding();
+        emitLines(source.bytes(), true);
+        return stream;
+    }
+    const bool utf8 = data.startsWith("\xEF\xBB\xBF");
+    if (utf8) {
+        stream.encoding = TextEncoding::Utf8;
+        data.remove(0, 3);
+    }
+
+    bool atEnd = false;
+    while (true) {
+        while (!atEnd && data.size() < blockSize) {
+            const qsizetype had = data.size();
+            data.resize(blockSize);
+            const qint64 got = device.read(data.data() + had, blockSize - had);
+            if (got < 0 || failed()) {
+                stream.readError = true;
+                return stream;
+            }
+            data.resize(had + got);
+            atEnd = got == 0;
+        }
+        const qsizetype end = atEnd ? data.size() : CompleteLinesEnd(data);
+        if (end > 0) {
+            std::string_view complete(data.constData(), static_cast<std::size_t>(end));
+            QByteArray converted;
+            if (utf8 && !IsValidUtf8(complete)) {
+                // Broken sequences become U+FFFD, as for a file read whole;
+                // a block ends behind a line break, never inside a sequence.
+                QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                                   QStringConverter::Flag::ConvertInitialBom);
+                converted = QString(decoder.decode(QByteArrayView(data.constData(), end))).toUtf8();
+                complete =
+                    std::string_view(converted.constData(), static_cast<std::size_t>(converted.size()));
+            }
+            emitLines(complete, utf8);
+            data.remove(0, end);
+        } else if (!atEnd) {
+            blockSize *= 2; // a line longer than a block
+        }
+        if (atEnd)
+            return stream;
+    }
 }
 
 bool IsValidUtf8(std::string_view bytes) noexcept

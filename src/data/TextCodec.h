@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace tolvanix::data {
@@ -71,6 +73,19 @@ inline const char* FindLineBreak(const char* p, const char* end) noexcept
         ++p;
     return p;
 }
+
+// Reads a device block by block and calls onLine(line, utf8) for every line,
+// so that a large file never sits in memory whole (UTF-16 files, which are
+// converted, excepted). Same encodings and line ends as TextSource and
+// ForEachLine.
+struct LineStream
+{
+    TextEncoding encoding = TextEncoding::Windows1252;
+    int lineCount = 0;
+    bool readError = false;
+};
+LineStream ReadLines(QIODevice& device, const std::function<void(std::string_view line, bool utf8)>& onLine,
+                     qint64 blockSize = 8 << 20);
 
 // Calls f(std::string_view line) for every line; returns the number of lines.
 template <typename F> int ForEachLine(std::string_view text, F&& f)

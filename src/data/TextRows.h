@@ -1,7 +1,9 @@
-// Compact storage of a table of 18 text columns. A row is one heap block that
-// holds its 18 cells in UTF-8, joined by the byte FF (which UTF-8 never uses);
-// a row whose cells are all empty holds no block at all. Used by TextTable and
-// by the file readers, which build rows without a detour through QString.
+// Compact storage of a table of 18 text columns. A row is one block of memory
+// that holds its 18 cells in UTF-8, joined by the byte FF (which UTF-8 never
+// uses); a row whose cells are all empty holds no block at all. Rows appended
+// in bulk (a file load) share large chunks; a row that is changed and no longer
+// fits its block gets a block of its own. Used by TextTable and by the file
+// readers, which build rows without a detour through QString.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tolvanix::data {
@@ -73,6 +76,12 @@ public:
         return m_text.data() + m_size;
     }
     void commit(char* writeEnd) { m_size = static_cast<std::size_t>(writeEnd - m_text.data()); }
+    // The same after writing whole cells (with their separators) through reserve().
+    void commit(char* writeEnd, int cells)
+    {
+        commit(writeEnd);
+        m_cells += cells;
+    }
 
     int cellCount() const { return m_cells; }
     void addFlags(std::uint8_t flags) { m_flags |= flags; }
@@ -94,7 +103,7 @@ public:
     ~TextRows() { clear(); }
     TextRows(const TextRows& other);
     TextRows& operator=(const TextRows& other);
-    TextRows(TextRows&& other) noexcept : m_rows(std::move(other.m_rows)) { other.m_rows.clear(); }
+    TextRows(TextRows&& other) noexcept { swap(other); }
     TextRows& operator=(TextRows&& other) noexcept;
 
     int size() const { return static_cast<int>(m_rows.size()); }
@@ -113,19 +122,39 @@ public:
         return {r.text, r.size};
     }
     std::uint8_t flags(int row) const { return m_rows[static_cast<std::size_t>(row)].flags; }
-    void setFlag(int row, std::uint8_t flag, bool on);
 
-    // Replaces a row by joined text; trailing empty cells may be left out.
-    // The Windows-1252 flag is taken from `flags`, which the caller computed.
+    // Replaces a row by joined text (not pointing into the row); trailing empty
+    // cells may be left out. The Windows-1252 flag is taken from `flags`, which
+    // the caller computed. The row's block is reused when the text fits.
     void setRow(int row, std::string_view joinedText, std::uint8_t flags);
     void setRow(int row, const RowBuilder& builder) { setRow(row, builder.text(), builder.flags()); }
+    // Keeps the first `keep` bytes of a row's joined text and puts `tail` (not
+    // pointing into the row) behind them, in place when the block has room.
+    void setTail(int row, std::size_t keep, std::string_view tail, std::uint8_t flags);
     // Replaces a row by 18 cell texts and computes its flags (keeping RowFilledByFile).
     void setRowCells(int row, const std::string_view (&cells)[ColumnCount]);
-    void append(std::string_view joinedText, std::uint8_t flags);
-    void append(const RowBuilder& builder) { append(builder.text(), builder.flags()); }
+    // Into the shared chunks. `headroom` extra bytes let a later setRow or
+    // setTail with a longer text (the batch results) stay in place.
+    void append(std::string_view joinedText, std::uint8_t flags, std::size_t headroom = 0);
+    void append(const RowBuilder& builder, std::size_t headroom = 0)
+    {
+        append(builder.text(), builder.flags(), headroom);
+    }
+    // A row written in place at the end: room for at most `maxBytes` plus
+    // `headroom`, then finishAppend with the end of what was written.
+    char* beginAppend(std::size_t maxBytes, std::size_t headroom);
+    void finishAppend(const char* end, std::uint8_t flags, std::size_t headroom);
     void insertEmpty(int row, int count);
     void erase(int row, int count);
-    void swap(TextRows& other) noexcept { m_rows.swap(other.m_rows); }
+    void swap(TextRows& other) noexcept
+    {
+        m_rows.swap(other.m_rows);
+        m_chunks.swap(other.m_chunks);
+        std::swap(m_next, other.m_next);
+        std::swap(m_left, other.m_left);
+        std::swap(m_pending, other.m_pending);
+        std::swap(m_pendingOwn, other.m_pendingOwn);
+    }
 
     // True when every cell of every row fits Windows-1252.
     bool allWindows1252() const;
@@ -133,17 +162,30 @@ public:
 private:
     struct Row
     {
-        char* text = nullptr; // nullptr when every cell is empty
+        char* text = nullptr; // nullptr when no block is held
         std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
         std::uint8_t flags = 0;
+        bool ownBlock = false; // the block is the row's own, not part of a chunk
     };
-    static Row MakeRow(std::string_view joinedText, std::uint8_t flags);
+    char* allocateInChunk(std::size_t bytes);
+    static Row MakeRow(std::string_view joinedText, std::uint8_t flags, std::size_t headroom = 0);
     static void FreeRow(Row& row);
 
     std::vector<Row> m_rows;
+    struct Chunk
+    {
+        char* memory;
+        std::size_t size;
+    };
+    std::vector<Chunk> m_chunks; // shared blocks of the rows a load appended
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+    char* m_pending = nullptr; // the block beginAppend handed out
+    bool m_pendingOwn = false; // ... on its own, not in a chunk
 };
 
-// Whether a UTF-8 text fits Windows-1252, as a row flag.
+// Whether a UTF-8 text (or a row's joined text) fits Windows-1252, as a row flag.
 std::uint8_t Windows1252Flag(std::string_view utf8) noexcept;
 
 } // namespace detail

@@ -145,6 +145,12 @@ void TextTable::setRowQuietly(int row, const detail::RowBuilder& builder)
     setRowQuietly(row, builder.text(), builder.flags());
 }
 
+void TextTable::setRowTailQuietly(int row, std::size_t keep, std::string_view tail, std::uint8_t flags)
+{
+    if (validRow(row))
+        m_rows.setTail(row, keep, tail, flags);
+}
+
 void TextTable::notifyRowsChanged(int first, int last)
 {
     if (first <= last)

@@ -56,6 +56,8 @@ public:
     // notifyRowsChanged, once for a whole run of rows.
     void setRowQuietly(int row, std::string_view joinedText, std::uint8_t flags);
     void setRowQuietly(int row, const detail::RowBuilder& builder);
+    // Keeps the first `keep` bytes of the row's joined text and puts `tail` behind them.
+    void setRowTailQuietly(int row, std::size_t keep, std::string_view tail, std::uint8_t flags);
     void notifyRowsChanged(int first, int last);
 
 Q_SIGNALS:

@@ -70,7 +70,9 @@ bool FitsUtf8(std::string_view utf8) noexcept
     const char* p = utf8.data();
     const char* end = p + utf8.size();
     while (p < end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
+        // ASCII, and the byte FF that joins the cells of a row.
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x80 || b == 0xFF) {
             ++p;
             continue;
         }

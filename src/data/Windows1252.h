@@ -25,6 +25,7 @@ struct Utf8Sequence
 const Utf8Sequence& ToUtf8(unsigned char byte) noexcept;
 
 // True when every character of a valid UTF-8 text has a Windows-1252 byte.
+// The byte FF, which joins the cells of a table row, is passed over.
 bool FitsUtf8(std::string_view utf8) noexcept;
 
 // Decodes one UTF-8 sequence starting at p (p < end, *p >= 0x80) and returns its

@@ -72,6 +72,8 @@ class TestLineSplit : public QObject
 private Q_SLOTS:
     void recordRule_data();
     void recordRule() { Check(); }
+    void importRule_data();
+    void importRule() { Check(); }
 };
 
 void TestLineSplit::recordRule_data()
@@ -134,6 +136,74 @@ void TestLineSplit::recordRule_data()
         << QByteArray("a\0b", 3) << false << QStringList{u"a"_s, u"b"_s} << 2 << false;
     QTest::newRow("NUL at start") << QByteArray("\0\0a", 3) << false << QStringList{u"a"_s} << 1 << false;
     QTest::newRow("NUL quoted") << QByteArray("\"a\0b\"", 5) << false << QStringList{u"a\0b"_s} << 1 << false;
+}
+
+void TestLineSplit::importRule_data()
+{
+    AddColumns();
+    const QString b = u" "_s;
+    QStringList twenty;
+    QByteArray twentyLine;
+    for (int i = 1; i <= 20; ++i) {
+        if (i <= 18)
+            twenty.append(QString::number(i));
+        twentyLine += (i > 1 ? ";" : "") + QByteArray::number(i);
+    }
+    const QByteArray eighteenLine = twentyLine.left(twentyLine.indexOf(";19"));
+    QTest::newRow("empty line") << QByteArray() << false << QStringList() << 0 << false;
+    QTest::newRow("blanks kept") << QByteArray("  160,0 ;\t10:30") << false
+                                 << QStringList{u"  160,0 "_s, u"\t10:30"_s} << 2 << false;
+    QTest::newRow("only blanks") << QByteArray("   ") << false << QStringList{u"   "_s} << 1 << false;
+    QTest::newRow("empty field between")
+        << QByteArray("a;;b") << false << QStringList{u"a"_s, b, u"b"_s} << 3 << false;
+    QTest::newRow("semicolon at end")
+        << QByteArray("a;b;") << false << QStringList{u"a"_s, u"b"_s, b} << 3 << false;
+    QTest::newRow("only a semicolon") << QByteArray(";") << false << QStringList{b, b} << 2 << false;
+    QTest::newRow("three semicolons") << QByteArray(";;;") << false << QStringList{b, b, b, b} << 4 << false;
+    QTest::newRow("quoted semicolon")
+        << QByteArray("\"x;y\";z") << false << QStringList{u"x;y"_s, u"z"_s} << 2 << false;
+    QTest::newRow("doubled quotes") << QByteArray("\"a\"\"b\"") << false << QStringList{u"a\"b"_s} << 1
+                                    << false;
+    QTest::newRow("empty quoted") << QByteArray("\"\";\"\"") << false << QStringList{b, b} << 2 << false;
+    QTest::newRow("text behind closing quote")
+        << QByteArray("\"ab\"cd;x") << false << QStringList{u"ab"_s, u"cd"_s, u"x"_s} << 3 << false;
+    QTest::newRow("quote behind closing quote")
+        << QByteArray("\"a\"\"b\"\"\";\"c\"\"d") << false << QStringList{u"a\"b\""_s, u"c\"d"_s} << 2 << true;
+    QTest::newRow("quoted field at the end")
+        << QByteArray("a;\"b\";") << false << QStringList{u"a"_s, u"b"_s, b} << 3 << false;
+    QTest::newRow("quote inside a field")
+        << QByteArray("ab\"cd;e\"") << false << QStringList{u"ab\"cd"_s, u"e\""_s} << 2 << false;
+    QTest::newRow("unclosed quote") << QByteArray("a;\"b;c d") << false << QStringList{u"a"_s, u"b;c d"_s}
+                                    << 2 << true;
+    QTest::newRow("20 fields") << twentyLine << false << twenty << 20 << false;
+    QTest::newRow("18 fields") << eighteenLine << false << twenty << 18 << false;
+    QTest::newRow("18 fields and a semicolon")
+        << QByteArray(eighteenLine + ";") << false << twenty << 19 << false;
+    QTest::newRow("quoted past the 18th")
+        << QByteArray(eighteenLine + ";\"a;b\";c") << false << twenty << 20 << false;
+    QTest::newRow("unclosed past the 18th")
+        << QByteArray(eighteenLine + ";\"a;b") << false << twenty << 19 << true;
+    QTest::newRow("long fields") << QByteArray("abcdefghijklmnopqrstuvwxyz;0123456789012345;x") << false
+                                 << QStringList{u"abcdefghijklmnopqrstuvwxyz"_s, u"0123456789012345"_s,
+                                                u"x"_s}
+                                 << 3 << false;
+    QTest::newRow("empty fields across words")
+        << QByteArray("abcdefg;;hijklmn;;;opq;") << false
+        << QStringList{u"abcdefg"_s, b, u"hijklmn"_s, b, b, u"opq"_s, b} << 7 << false;
+    QTest::newRow("quote after a word boundary")
+        << QByteArray("abcdefg;\"h;i\";jklmnopq;\"r\"") << false
+        << QStringList{u"abcdefg"_s, u"h;i"_s, u"jklmnopq"_s, u"r"_s} << 4 << false;
+    QTest::newRow("Windows-1252 in long fields")
+        << QByteArray("M\xFCller-L\xFC"
+                      "denscheid;Fu\xDF"
+                      "ballverein \x80 \x81")
+        << false << QStringList{u"Müller-Lüdenscheid"_s, u"Fußballverein € \u0081"_s} << 2 << false;
+    QTest::newRow("pilcrow stays") << QByteArray("a\xB6"
+                                                 "b")
+                                   << false << QStringList{u"a¶b"_s} << 1 << false;
+    QTest::newRow("UTF-8") << QByteArray("M\xC3\xA4nner und Frauen;\xC5\x81\xC3\xB3"
+                                         "d\xC5\xBA")
+                           << true << QStringList{u"Männer und Frauen"_s, u"Łódź"_s} << 2 << false;
 }
 
 QTEST_GUILESS_MAIN(TestLineSplit)

@@ -3,6 +3,7 @@
 #include "TextCodec.h"
 #include "Windows1252.h"
 
+#include <QBuffer>
 #include <QStringDecoder>
 #include <QTest>
 #include <random>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void byteOrderMark();
     void lineEnds_data();
     void lineEnds();
+    void streamedLines_data();
+    void streamedLines();
     void findLineBreakAgainstPlainLoop();
     void utf8CheckAgainstQt();
 };
@@ -153,6 +156,49 @@ void TestTextCodec::lineEnds()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, lines);
     QCOMPARE(Lines(file), lines);
+}
+
+void TestTextCodec::streamedLines_data()
+{
+    lineEnds_data();
+    QTest::newRow("UTF-8 mark, broken sequence") << QByteArray("\xEF\xBB\xBF"
+                                                               "a\xC3\r\n\xC3\xA4\xC3\r\nb")
+                                                 << QStringList{u"a\uFFFD"_s, u"ä\uFFFD"_s, u"b"_s};
+    QTest::newRow("UTF-8 mark, CR LF at block ends")
+        << QByteArray("\xEF\xBB\xBF\r\n\r\n\r\n\r")
+        << QStringList{QString(), QString(), QString(), QString()};
+    QTest::newRow("Windows-1252") << QByteArray("M\xE4nner\r\n\x80") << QStringList{u"Männer"_s, u"€"_s};
+}
+
+// Reading a device block by block gives the lines of the whole file, whatever
+// the block size, a CR LF split between two blocks included.
+void TestTextCodec::streamedLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    const TextSource whole(file);
+    for (const qint64 blockSize : {1, 2, 3, 4, 5, 7, 8, 64}) {
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QStringList streamed;
+        const LineStream stream = ReadLines(
+            buffer,
+            [&](std::string_view line, bool utf8) {
+                QString text;
+                if (utf8) {
+                    text = CellText(line);
+                } else {
+                    for (const char c : line)
+                        text += QChar(cp1252::ToUnicode(static_cast<unsigned char>(c)));
+                }
+                streamed.append(text);
+            },
+            blockSize);
+        QVERIFY(!stream.readError);
+        QCOMPARE(stream.encoding, whole.encoding());
+        QCOMPARE(stream.lineCount, static_cast<int>(lines.size()));
+        QCOMPARE(streamed, lines);
+    }
 }
 
 void TestTextCodec::findLineBreakAgainstPlainLoop()

@@ -1,0 +1,45 @@
+// The import file: read with the import rule (fields split at ';' only), its
+// first line skipped, line k+1 filling data row k. The result file of the
+// batch: the whole grid in the record file's line format, data rows quoted
+// only for '"' and ';'.
+#pragma once
+
+#include "FileError.h"
+#include "GridWriter.h"
+#include "ImportTable.h"
+#include "TextCodec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace tolvanix::data {
+
+struct ImportFileRead
+{
+    TextEncoding encoding = TextEncoding::Windows1252;
+    int lineCount = 0;
+};
+
+// The load: n lines give n rows (at least 2); each data row a line reaches is
+// emptied and filled from it; the header row and a row no line reaches keep
+// their texts.
+ImportFileRead ReadImportTable(const QByteArray& file, ImportTable& table);
+
+// Reads the file in blocks (a large file never sits in memory beside its
+// table); on failure the table is left as it was.
+std::optional<FileError> LoadImportFile(const QString& path, ImportTable& table,
+                                        ImportFileRead* read = nullptr);
+
+// The header texts of the take-over: those of the record database file.
+const QStringList& TakeOverHeaderTexts();
+// Puts the take-over header texts into row 0.
+void TakeOverHeader(ImportTable& table);
+
+// Header row by the standard rule, every data row (also one that no file
+// filled) quoted only for '"' or ';'.
+GridWriteOptions ImportGridWriteOptions();
+// SaveImportGrid's writing step.
+std::optional<FileError> SaveImportGrid(const ImportTable& table, const QString& path);
+
+} // namespace tolvanix::data

@@ -1,0 +1,260 @@
+// tolvanix-cli batch, run as the built executable.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TOLVANIX_FIXTURES_DIR "/batch");
+// The day on which the expected files were computed.
+const QString kToday = u"15.06.2016"_s;
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run RunCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), QStringList{u"batch"_s} + args);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+const QByteArray kBoy = "15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n";
+
+} // namespace
+
+class TestCliBatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void completeRunsWriteTheSavedGrid_data();
+    void completeRunsWriteTheSavedGrid();
+    void everyFaultyRowReported();
+    void unknownSexIsANote();
+    void existingResultNeedsForce();
+    void exactOutputPath();
+    void unreadableInput();
+    void noDataRows();
+    void cannotWrite();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+};
+
+void TestCliBatch::completeRunsWriteTheSavedGrid_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const QString& name : QDir(kFixtures).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (ReadBytes(kFixtures + u'/' + name + u"/outcome.txt"_s).startsWith("complete"))
+            QTest::newRow(qPrintable(name)) << kFixtures + u'/' + name;
+    }
+}
+
+// The file the tool writes is the file the import window saves after "Yes".
+void TestCliBatch::completeRunsWriteTheSavedGrid()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    const Run run = RunCli({folder + u"/input.csv"_s, u"--output"_s, output, u"--today"_s, kToday});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.endsWith(u" berechnet und nach "_s + Native(output) + u" geschrieben.\n"_s));
+    QCOMPARE(ReadBytes(output), ReadBytes(folder + u"/expected.csv"_s));
+    QCOMPARE(Entries(dir.path()), QStringList{u"Ergebnis.csv"_s});
+}
+
+// Unlike the window the tool goes on after a faulty row, names each one with
+// its line in the file, and then writes nothing.
+void TestCliBatch::everyFaultyRowReported()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QByteArray file = "Kopf\r\n" + kBoy;
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160.5;80,0;50,0\r\n"; // line 3
+    file += "15.03.2016;;M\xE4nnlich;;;15.03.2003;;;;160,0;80,0;50,0\r\n"; // line 4
+    file += kBoy;                                                          // line 5
+    file += "15.03.2016;;m\xE4nnlich;;;31.02.2003;;;;160,0;80,0;50,0\r\n"; // line 6
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;0;80,0;50,0\r\n";     // line 7
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;\r\n";     // line 8
+    file += "\r\n";                                                        // line 9
+    QVERIFY(WriteBytes(input, file));
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    const Run run = RunCli({input, u"--output"_s, output});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{
+                 u"Zeile 3, Spalte \"Körperhöhe stehend [cm]\" (\"160.5\"): keine gültige Zahl"_s,
+                 u"Zeile 4, Spalte \"Wachstumsreserve [cm]\" (\"\"): '' ist kein gültiger Gleitkommawert "
+                 u"(Geschlecht \"Männlich\" ist weder \"männlich\" noch \"weiblich\")"_s,
+                 u"Zeile 6, Spalte \"Geburtsdatum\" (\"31.02.2003\"): '31.02.2003' ist kein gültiges Datum"_s,
+                 u"Zeile 7, Spalte \"Körperhöhe stehend [cm]\" (\"0\"): Gleitkommadivision durch Null"_s,
+                 u"Zeile 8, Spalte \"Körpermasse [kg]\" (\" \"): keine gültige Zahl"_s,
+                 u"Zeile 9, Spalte \"Körperhöhe stehend [cm]\" (\"\"): keine gültige Zahl"_s,
+                 u"6 fehlerhafte Zeilen; es wurde nichts geschrieben."_s}));
+    QCOMPARE(Entries(dir.path()), QStringList{u"Kader.csv"_s});
+}
+
+void TestCliBatch::unknownSexIsANote()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QVERIFY(
+        WriteBytes(input, "Kopf\r\n" + kBoy +
+                              "15.03.2016;;divers;;;15.03.2003;;;;160,0;80,0;50,0;;  14,00;;;25,63;alt\r\n"));
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    const Run run = RunCli({input, u"--output"_s, output});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err,
+             u"Hinweis: Zeile 3: Geschlecht \"divers\" ist weder \"männlich\" noch \"weiblich\"; Zeitpunkt "
+             u"max. Wachstumsschub, Wachstumsreserve und Ergebnis behalten ihren Text.\n"_s);
+    const QList<QByteArray> lines = ReadBytes(output).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2],
+             QByteArray("15.03.2016; ;divers; ; ;15.03.2003; ; ; ;160,0;80,0;50,0;   19,5;  14,00;185,63;"
+                        "  86,19;25,63;alt\r"));
+}
+
+void TestCliBatch::existingResultNeedsForce()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QVERIFY(WriteBytes(input, "Kopf\r\n" + kBoy));
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    QVERIFY(WriteBytes(output, "alt"));
+    const Run refused = RunCli({input, u"--output"_s, output});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err, u"Die Datei \""_s + Native(output) +
+                              u"\" ist bereits vorhanden; mit --force wird sie ersetzt.\n"_s);
+    QCOMPARE(ReadBytes(output), QByteArray("alt"));
+
+    const Run forced = RunCli({input, u"--force"_s, u"--output"_s, output});
+    QCOMPARE(forced.exitCode, 0);
+    QVERIFY(ReadBytes(output).startsWith("Datum;Uhrzeit;"));
+    QCOMPARE(Entries(dir.path()), (QStringList{u"Ergebnis.csv"_s, u"Kader.csv"_s}));
+}
+
+// The path is taken as given: no ".csv" is appended.
+void TestCliBatch::exactOutputPath()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QVERIFY(WriteBytes(input, "Kopf\r\n" + kBoy));
+    QCOMPARE(RunCli({input, u"--output"_s, dir.filePath(u"Ergebnis"_s)}).exitCode, 0);
+    QCOMPARE(RunCli({input, u"--output"_s, dir.filePath(u"Neu.csv"_s)}).exitCode, 0);
+    QCOMPARE(Entries(dir.path()), (QStringList{u"Ergebnis"_s, u"Kader.csv"_s, u"Neu.csv"_s}));
+}
+
+void TestCliBatch::unreadableInput()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"fehlt.csv"_s);
+    const Run run = RunCli({input, u"--output"_s, dir.filePath(u"Ergebnis.csv"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, u"Datei "_s + Native(input) +
+                          u" kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden\n"_s);
+    QVERIFY(Entries(dir.path()).isEmpty());
+}
+
+void TestCliBatch::noDataRows()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"leer.csv"_s);
+    QVERIFY(WriteBytes(input, "Kopf\r\n"));
+    const Run run = RunCli({input, u"--output"_s, dir.filePath(u"Ergebnis.csv"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, u"Die Importdatei \""_s + Native(input) +
+                          u"\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n"_s);
+    QCOMPARE(Entries(dir.path()), QStringList{u"leer.csv"_s});
+}
+
+void TestCliBatch::cannotWrite()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QVERIFY(WriteBytes(input, "Kopf\r\n" + kBoy));
+    const QString output = dir.filePath(u"Kader.csv/Ergebnis.csv"_s);
+    const Run run = RunCli({input, u"--output"_s, output});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(u"Datei \""_s + Native(output) + u"\" kann nicht erstellt werden. "_s),
+             qPrintable(run.err));
+    QCOMPARE(Entries(dir.path()), QStringList{u"Kader.csv"_s});
+}
+
+void TestCliBatch::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing") << QStringList() << u"Es fehlt die Importdatei."_s;
+    QTest::newRow("no output") << QStringList{u"a.csv"_s} << u"Die Option --output fehlt."_s;
+    QTest::newRow("output without value")
+        << QStringList{u"a.csv"_s, u"--output"_s} << u"Zur Option --output fehlt der Wert."_s;
+    QTest::newRow("two inputs") << QStringList{u"a.csv"_s, u"b.csv"_s, u"--output"_s, u"c.csv"_s}
+                                << u"Nur eine Importdatei angeben, nicht 2."_s;
+    QTest::newRow("unknown option") << QStringList{u"a.csv"_s, u"--output"_s, u"c.csv"_s, u"-f"_s}
+                                    << u"Unbekannte Option: -f"_s;
+    QTest::newRow("bad today") << QStringList{u"a.csv"_s, u"--output"_s, u"c.csv"_s, u"--today"_s,
+                                              u"2016-06-15"_s}
+                               << u"--today erwartet ein Datum TT.MM.JJJJ, nicht \"2016-06-15\"."_s;
+}
+
+void TestCliBatch::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = RunCli(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(
+        run.err.startsWith(message + u"\nAufruf: tolvanix-cli batch EINGABE.csv --output ERGEBNIS.csv"_s),
+        qPrintable(run.err));
+}
+
+void TestCliBatch::help()
+{
+    const Run run = RunCli({u"--help"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(u"Aufruf: tolvanix-cli batch EINGABE.csv --output ERGEBNIS.csv"_s));
+    for (const QString& option : {u"--output ERGEBNIS"_s, u"--force"_s, u"--today DATUM"_s, u"--help"_s})
+        QVERIFY2(run.out.contains(u"  "_s + option), qPrintable(option));
+}
+
+QTEST_GUILESS_MAIN(TestCliBatch)
+#include "tst_cli_batch.moc"
