@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -168,10 +169,11 @@ bool FastDigits15(double value, std::uint64_t& digits, int& k)
     const double a = std::fabs(value);
     if (!(a >= 1e-8 && a < 1e15))
         return false;
-    int binaryExponent;
-    const double fraction = std::frexp(a, &binaryExponent); // a = fraction * 2^binaryExponent
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int e = binaryExponent - 53;
+    // a is a normal double here: a = mantissa * 2^e with a 53-bit mantissa.
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    const int binaryExponent = e + 53; // a lies in [2^(binaryExponent-1), 2^binaryExponent)
     static constexpr std::uint64_t kPow5[] = {1ull,
                                               5ull,
                                               25ull,
@@ -195,7 +197,9 @@ bool FastDigits15(double value, std::uint64_t& digits, int& k)
                                               95367431640625ull,
                                               476837158203125ull,
                                               2384185791015625ull};
-    k = 14 - static_cast<int>(std::floor(std::log10(a)));
+    // floor(log10(a)) from the binary exponent, off by at most one; the
+    // range check below corrects it.
+    k = 14 - (((binaryExponent - 1) * 1233) >> 12);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (k < 0 || k > 22)
             return false;
@@ -211,7 +215,6 @@ bool FastDigits15(double value, std::uint64_t& digits, int& k)
             whole = scaled >> shift;
             roundUp = ((scaled >> (shift - 1)) & 1) != 0; // halves away from zero
         }
-        // log10 may miss by one next to a power of ten.
         if (whole < 100000000000000ull) {
             ++k;
             continue;
@@ -269,12 +272,69 @@ double ParseDecimal(std::string_view text)
     throw ConversionError(std::string(text));
 }
 
+// Exact rounding of |value| * 10^decimals to an integer, halves away from
+// zero, for |value| < 1e15 and up to 4 decimals (the result fits 64 bits).
+bool FastFixed(double value, int decimals, std::uint64_t& scaledValue)
+{
+    const double a = std::fabs(value);
+    if (!(a < 1e15) || decimals > 4)
+        return false;
+    if (a == 0) {
+        scaledValue = 0;
+        return true;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int e;
+    if (biased == 0) {
+        e = -1074;
+    } else {
+        mantissa |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+    static constexpr std::uint64_t kPow5Small[] = {1, 5, 25, 125, 625};
+    const UInt128 scaled = static_cast<UInt128>(mantissa) * kPow5Small[decimals];
+    const int shift = -(e + decimals);
+    if (shift <= 0) {
+        scaledValue = static_cast<std::uint64_t>(scaled << -shift);
+    } else if (shift > 127) {
+        scaledValue = 0;
+    } else {
+        scaledValue =
+            static_cast<std::uint64_t>(scaled >> shift) + (((scaled >> (shift - 1)) & 1) != 0 ? 1 : 0);
+    }
+    return true;
+}
+
 std::size_t FormatFixedTo(char* out, std::size_t capacity, double value, int width, int decimals) noexcept
 {
     if (!std::isfinite(value))
         return WriteSpecial(out, capacity, value, width);
     if (decimals < 0 || decimals > 20)
         return 0;
+
+    std::uint64_t scaledValue;
+    if (FastFixed(value, decimals, scaledValue)) {
+        static constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000};
+        const std::uint64_t unit = kPow10Int[decimals];
+        char text[32];
+        std::size_t len = 0;
+        if (value < 0 && scaledValue != 0)
+            text[len++] = '-';
+        const auto whole = std::to_chars(text + len, text + sizeof text, scaledValue / unit);
+        len = static_cast<std::size_t>(whole.ptr - text);
+        if (decimals > 0) {
+            text[len++] = ',';
+            std::uint64_t fraction = scaledValue % unit;
+            for (int k = decimals - 1; k >= 0; --k) {
+                text[len + k] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            len += decimals;
+        }
+        return WritePadded(out, capacity, text, len, width);
+    }
 
     Digits d;
     DoubleToStringConverter::DoubleToAscii(value, DoubleToStringConverter::FIXED, decimals, d.buffer,

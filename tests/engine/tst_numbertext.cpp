@@ -320,6 +320,9 @@ void TestNumberText::formatFixed_data()
     QTest::newRow("carry adds digit") << 9.999 << 7 << 2 << "  10,00";
     QTest::newRow("width zero") << 1.0 << 0 << 2 << "1,00";
     QTest::newRow("huge value exact") << 1e22 << 7 << 1 << "10000000000000000000000,0";
+    QTest::newRow("subnormal") << -5e-324 << 7 << 2 << "   0,00";
+    QTest::newRow("half a hundredth up") << 0.005 << 0 << 2 << "0,01";
+    QTest::newRow("just below 1e15") << 999999999999999.9 << 0 << 1 << "999999999999999,9";
     QTest::newRow("infinity") << HUGE_VAL << 7 << 2 << "    INF";
     QTest::newRow("nan") << std::nan("") << 7 << 2 << "    NAN";
 }
