@@ -27,7 +27,10 @@ public:
     // LoadRecordTable: on failure the table is left exactly as it was.
     std::optional<FileError> load();
     // SaveRecordTable: atomic; on failure the file keeps its previous content
-    // and the table keeps its changes, which count as unsaved.
+    // and the table keeps its changes, which count as unsaved. A file that
+    // exists but could not be read at the last load is never overwritten with
+    // a table that lacks its records: the save reads it first and keeps its
+    // records ahead of the rows stored since, or refuses while it stays unreadable.
     std::optional<FileError> save();
 
     // True after a failed save until the next successful one.
@@ -44,9 +47,14 @@ public:
     ReloadResult reload();
 
 private:
+    std::optional<FileError> takeInUnreadFile();
+
     QString m_folder;
     RecordTable& m_table;
     bool m_unsaved = false;
+    // Row count of the table when an existing file could not be loaded; -1
+    // while the table reflects the file.
+    int m_rowsAtFailedLoad = -1;
 };
 
 } // namespace tolvanix::data

@@ -9,11 +9,13 @@
 #include "RecordTable.h"
 #include "TestFiles.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
@@ -96,6 +98,7 @@ private Q_SLOTS:
     void fullDiskKeepsOldFile();
     void deviceFailingPartWay();
     void unsavedChangesSurviveReload();
+    void unreadableFileIsNotOverwritten();
     void loadAnnouncesReset();
 };
 
@@ -437,6 +440,61 @@ void TestRecordFile::unsavedChangesSurviveReload()
     QCOMPARE(ErrorText(result.error), QString());
     QCOMPARE(table.rowCount(), 3);
     QCOMPARE(table.cell(1, 0), u"x"_s);
+}
+
+// A database file that exists but cannot be read leaves the table without
+// its records; storing must not replace the file by the few new rows.
+void TestRecordFile::unreadableFileIsNotOverwritten()
+{
+    // Root reads every file, so the case runs again as the user nobody.
+    if (geteuid() == 0) {
+        if (!qEnvironmentVariableIsSet("TOLVANIX_TEST_AS_NOBODY")) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"TOLVANIX_TEST_AS_NOBODY"_s, u"1"_s);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {u"unreadableFileIsNotOverwritten"_s});
+            QVERIFY(child.waitForFinished(60000));
+            QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+            return;
+        }
+        QVERIFY(setgid(65534) == 0 && setuid(65534) == 0);
+    }
+
+    QTemporaryDir dir;
+    RecordTable original;
+    original.assign({original.row(0), Record(u"Alt1"_s), Record(u"Alt2"_s), {}});
+    const QString path = QDir(dir.path()).filePath(RecordDatabase::fileName());
+    QCOMPARE(ErrorText(SaveRecordTableToFile(original, path)), QString());
+    const QByteArray stored = ReadBytes(path);
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+
+    RecordTable table;
+    RecordDatabase database(dir.path(), table);
+    QVERIFY(database.load());
+    QCOMPARE(table.rowCount(), 2);
+
+    // A record stored now is refused rather than written over the old ones.
+    table.appendRow();
+    table.setRow(1, Record(u"Neu"_s));
+    const std::optional<FileError> refused = database.save();
+    QVERIFY(refused);
+    QVERIFY(refused->message().contains(u"nicht gelesen"_s));
+    QVERIFY(database.hasUnsavedChanges());
+    QCOMPARE(table.row(1), Record(u"Neu"_s));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(ReadBytes(path), stored);
+
+    // Readable again: the old records stay first, the new one follows.
+    const RecordDatabase::ReloadResult result = database.reload();
+    QCOMPARE(ErrorText(result.error), QString());
+    QCOMPARE(table.rowCount(), 5);
+    QCOMPARE(table.cell(1, 3), u"Alt1"_s);
+    QCOMPARE(table.cell(2, 3), u"Alt2"_s);
+    QCOMPARE(table.cell(3, 3), u"Neu"_s);
+    QVERIFY(ReadBytes(path).endsWith(kNewRecordLine));
+    QCOMPARE(ReadBytes(path).count("\r\n"), 5);
 }
 
 void TestRecordFile::loadAnnouncesReset()
