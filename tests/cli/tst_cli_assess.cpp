@@ -1,31 +1,19 @@
 // tolvanix-cli assess, run as the built executable.
+#include "CliRun.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = tolvanix::test::CliRun;
 
 Run RunCli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), QStringList{u"assess"_s} + args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return tolvanix::test::RunCli(u"assess"_s, args);
 }
 
 QStringList Boy(const QString& mass = u"50,0"_s, const QString& sitting = u"80,0"_s,

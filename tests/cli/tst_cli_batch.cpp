@@ -1,7 +1,8 @@
 // tolvanix-cli batch, run as the built executable.
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,24 +14,11 @@ const QString kFixtures = QStringLiteral(TOLVANIX_FIXTURES_DIR "/batch");
 // The day on which the expected files were computed.
 const QString kToday = u"15.06.2016"_s;
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = tolvanix::test::CliRun;
 
 Run RunCli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), QStringList{u"batch"_s} + args);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return tolvanix::test::RunCli(u"batch"_s, args);
 }
 
 QByteArray ReadBytes(const QString& path)

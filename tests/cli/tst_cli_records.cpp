@@ -1,7 +1,8 @@
 // tolvanix-cli records, run as the built executable.
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,24 +12,11 @@ namespace {
 
 const QString kFixtures = QStringLiteral(TOLVANIX_FIXTURES_DIR "/records");
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = tolvanix::test::CliRun;
 
 Run RunCli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), QStringList{u"records"_s} + args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return tolvanix::test::RunCli(u"records"_s, args);
 }
 
 QByteArray ReadBytes(const QString& path)
