@@ -3,34 +3,25 @@
 #include "ColumnWidthCache.h"
 #include "EditorColumns.h"
 #include "RecordDatabase.h"
-#include "RecordGridDelegate.h"
-#include "RecordGridHeader.h"
 #include "RecordTable.h"
-#include "RecordTableModel.h"
+#include "common/Appearance.h"
 #include "common/Dialogs.h"
 #include "common/ErrorReport.h"
+#include "common/GridHeaderRow.h"
 #include "common/ScreenFit.h"
+#include "common/StringGrid.h"
+#include "common/TextGridModel.h"
 #include "ui_DatabaseEditor.h"
 
 #include <QFontMetrics>
 #include <QScreen>
 #include <QShowEvent>
-#include <algorithm>
 
 namespace tolvanix::ui {
 
 using namespace editor;
 
 namespace {
-
-QFont PixelFont(int pixels, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 // Widths are measured in the header row's font: the grid's, in bold.
 ColumnWidthCache::TextWidth HeaderTextWidth(const QFont& gridFont)
@@ -88,32 +79,30 @@ QLineEdit* TFormBearbeiten::Edit1() const
     return ui->Edit1;
 }
 
-RecordTableModel* TFormBearbeiten::gridModel() const
+TextGridModel* TFormBearbeiten::gridModel() const
 {
-    return m_model;
+    return m_grid->model();
 }
 
 int TFormBearbeiten::headerRowHeight() const
 {
-    return m_header->rowHeight();
+    return m_grid->header()->rowHeight();
 }
 
 void TFormBearbeiten::setUpControls()
 {
-    setFont(PixelFont(11));
-    setBackground(InitialWindowGreen());
-
-    QPalette white = ui->PanelBearbeiten->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    ui->PanelBearbeiten->setPalette(white);
-    ui->PanelBearbeiten->setAutoFillBackground(true);
+    SetDesignFont(this, 11, false);
+    SetBackground(this, grid::InitialWindowGreen());
+    SetBackground(ui->PanelBearbeiten, Qt::white);
 
     for (QWidget* button : {static_cast<QWidget*>(ui->Btspeichern), static_cast<QWidget*>(ui->Btbearbeiten),
                             static_cast<QWidget*>(ui->BtDSloeschen), static_cast<QWidget*>(ui->Button3)})
-        button->setFont(PixelFont(13, true));
-    ui->Button2->setFont(PixelFont(11));
-    ui->Edit1->setFont(PixelFont(16, false, true));
-    ui->SGbearbeiten->setFont(PixelFont(12));
+        SetDesignFont(button, 13, true);
+    SetDesignFont(ui->Button2, 11, false);
+    QFont italic = DesignFont(16, false);
+    italic.setItalic(true);
+    ui->Edit1->setFont(italic);
+    SetDesignFont(ui->SGbearbeiten, 12, false);
 
     connect(ui->Btspeichern, &QPushButton::clicked, this, &TFormBearbeiten::BtspeichernClick);
     connect(ui->Btbearbeiten, &QPushButton::clicked, this, &TFormBearbeiten::BtbearbeitenClick);
@@ -124,61 +113,18 @@ void TFormBearbeiten::setUpControls()
 
 void TFormBearbeiten::setUpGrid()
 {
-    QTableView* grid = ui->SGbearbeiten;
-    m_header = new RecordGridHeader(grid);
-    grid->setHorizontalHeader(m_header);
-    m_header->setDefaultSectionSize(InitialColumnWidth);
-    m_header->setRowHeight(InitialHeaderRowHeight);
-    m_header->setBeforePaint([this] { Button1Click(); });
+    QTableView* view = ui->SGbearbeiten;
+    m_grid = new StringGrid(
+        view, m_table, RecordGridPainting(), StringGrid::AppendedRow::BecomesCurrent,
+        [this] { SGbearbeitenClick(); }, this);
+    GridHeaderRow* header = m_grid->header();
+    header->setDefaultSectionSize(InitialColumnWidth);
+    header->setRowHeight(InitialHeaderRowHeight);
+    header->setBeforePaint([this] { Button1Click(); });
 
-    QHeaderView* rows = grid->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(0);
-    rows->setDefaultSectionSize(RowHeight);
-
-    grid->setItemDelegate(new RecordGridDelegate(grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setTabKeyNavigation(false);
-    grid->setCornerButtonEnabled(false);
-    grid->setWordWrap(false);
-
-    m_model = new RecordTableModel(m_table, this);
-    // The current cell is noted before the view and its selection move it
-    // (connected ahead of them), and put back after they are done.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TFormBearbeiten::keepCurrentCell);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TFormBearbeiten::keepCurrentCell);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &TFormBearbeiten::keepCurrentCell);
-    grid->setModel(m_model);
-    // Row 0 is the header row: the horizontal header shows it, the cell rows start at 1.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        ui->SGbearbeiten->setRowHidden(0, true);
-        restoreCurrentCell();
-    });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFormBearbeiten::restoreCurrentCell);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFormBearbeiten::onCurrentChanged);
-    // A click on the cell that is already current reads it again, as any click does.
-    connect(grid, &QAbstractItemView::pressed, this, &TFormBearbeiten::onCurrentChanged);
-
-    m_widths = new ColumnWidthCache(m_table, AutoSizedColumns(), HeaderTextWidth(grid->font()), this);
-    connect(m_widths, &ColumnWidthCache::changed, m_header->viewport(), qOverload<>(&QWidget::update));
-    grid->installEventFilter(this);
-
-    grid->setRowHidden(0, true);
-    moveCurrentCell(Cell{});
-}
-
-void TFormBearbeiten::setBackground(const QColor& colour)
-{
-    QPalette background = palette();
-    background.setColor(QPalette::Window, colour);
-    setPalette(background);
-    setAutoFillBackground(true);
+    m_widths = new ColumnWidthCache(m_table, AutoSizedColumns(), HeaderTextWidth(view->font()), this);
+    connect(m_widths, &ColumnWidthCache::changed, header->viewport(), qOverload<>(&QWidget::update));
+    view->installEventFilter(this);
 }
 
 void TFormBearbeiten::reportLoadFailure(const data::FileError& error)
@@ -222,17 +168,17 @@ void TFormBearbeiten::FormShow()
             reportLoadFailure(*reload.error);
     }
     setWindowTitle(QStringLiteral("Datenbank: ") + data::RecordDatabase::fileName());
-    setBackground(WindowGreen());
+    SetBackground(this, grid::WindowGreen());
     BtanpassenClick();
 }
 
 void TFormBearbeiten::BtanpassenClick()
 {
     // The header row's colour is the delegate's own.
-    m_header->setRowHeight(HeaderRowHeight);
-    for (int column = 0; column < GridColumnCount; ++column)
+    m_grid->header()->setRowHeight(grid::HeaderRowHeight);
+    for (int column = 0; column < grid::ColumnCount; ++column)
         ui->SGbearbeiten->setColumnWidth(column, DisplayColumnWidths[size_t(column)]);
-    for (int column = 0; column < GridColumnCount; ++column) {
+    for (int column = 0; column < grid::ColumnCount; ++column) {
         const QString header = DisplayHeaderText(column);
         if (m_table.cell(0, column) != header)
             m_table.setCell(0, column, header);
@@ -259,7 +205,7 @@ void TFormBearbeiten::Button1Click()
 
 void TFormBearbeiten::SGbearbeitenClick()
 {
-    const Cell cell = currentCell();
+    const GridCell cell = m_grid->currentCell();
     if (cell.row == m_table.rowCount() - 1)
         ui->Edit1->clear();
     else
@@ -268,7 +214,7 @@ void TFormBearbeiten::SGbearbeitenClick()
 
 void TFormBearbeiten::BtbearbeitenClick()
 {
-    const Cell cell = currentCell();
+    const GridCell cell = m_grid->currentCell();
     if (m_table.rowCount() == 2) {
         Dialogs::notice(this, QStringLiteral("In diese Zeile können keine Daten eingefügt werden"));
         return;
@@ -289,7 +235,7 @@ void TFormBearbeiten::BtDSloeschenClick()
         Dialogs::notice(this, QStringLiteral("Es ist kein Datensatz vorhanden."));
         return;
     }
-    const Cell cell = currentCell();
+    const GridCell cell = m_grid->currentCell();
     if (cell.row == m_table.rowCount() - 1) {
         Dialogs::notice(this, QStringLiteral("Die letzte Zeile kann nicht gelöscht werden."));
         return;
@@ -323,7 +269,7 @@ void TFormBearbeiten::Button2Click()
 {
     MaximizeAndScale(this);
     // Cell sizes are not touched by the scaling.
-    for (const ColumnWidth& fit : FitColumnWidths)
+    for (const grid::ColumnWidth& fit : FitColumnWidths)
         ui->SGbearbeiten->setColumnWidth(fit.column, fit.width);
     MaximizeAndScale(this);
 }
@@ -334,65 +280,6 @@ bool TFormBearbeiten::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->SGbearbeiten && event->type() == QEvent::FontChange)
         m_widths->setTextWidth(HeaderTextWidth(ui->SGbearbeiten->font()));
     return QWidget::eventFilter(watched, event);
-}
-
-TFormBearbeiten::Cell TFormBearbeiten::currentCell() const
-{
-    const QModelIndex current = ui->SGbearbeiten->currentIndex();
-    if (!current.isValid() || current.row() < 1)
-        return Cell{};
-    return Cell{current.row(), current.column()};
-}
-
-void TFormBearbeiten::moveCurrentCell(Cell cell)
-{
-    const QModelIndex index = m_model->index(cell.row, cell.column);
-    if (!index.isValid())
-        return;
-    ++m_quiet;
-    ui->SGbearbeiten->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    --m_quiet;
-}
-
-void TFormBearbeiten::keepCurrentCell()
-{
-    m_keptCell = currentCell();
-    ++m_quiet;
-}
-
-// After the rows changed the current cell keeps its place; only when that
-// place is gone does it move into the grid, which counts as a new current cell.
-void TFormBearbeiten::restoreCurrentCell()
-{
-    --m_quiet;
-    const Cell kept = m_keptCell;
-    const Cell cell{std::clamp(kept.row, 1, m_table.rowCount() - 1),
-                    std::clamp(kept.column, 0, GridColumnCount - 1)};
-    moveCurrentCell(cell);
-    if (cell.row != kept.row || cell.column != kept.column)
-        SGbearbeitenClick();
-}
-
-void TFormBearbeiten::onRowsInserted(int first, int last)
-{
-    Q_UNUSED(first);
-    if (last != m_table.rowCount() - 1) {
-        restoreCurrentCell();
-        return;
-    }
-    // A row appended to the table (a stored record) becomes current in the
-    // same column, as AppendGridRow makes it.
-    --m_quiet;
-    const Cell appended{last, m_keptCell.column};
-    moveCurrentCell(appended);
-    ui->SGbearbeiten->scrollTo(m_model->index(appended.row, appended.column));
-    SGbearbeitenClick();
-}
-
-void TFormBearbeiten::onCurrentChanged()
-{
-    if (m_quiet == 0)
-        SGbearbeitenClick();
 }
 
 } // namespace tolvanix::ui

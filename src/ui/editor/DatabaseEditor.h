@@ -23,11 +23,12 @@ class RecordTable;
 
 namespace tolvanix::ui {
 
+class StringGrid;
+class TextGridModel;
+
 namespace editor {
 class ColumnWidthCache;
-class RecordGridHeader;
-class RecordTableModel;
-} // namespace editor
+}
 
 class TFormBearbeiten : public QWidget
 {
@@ -40,7 +41,7 @@ public:
 
     QTableView* SGbearbeiten() const;
     QLineEdit* Edit1() const;
-    editor::RecordTableModel* gridModel() const;
+    TextGridModel* gridModel() const;
     editor::ColumnWidthCache* columnWidths() const { return m_widths; }
     int headerRowHeight() const;
 
@@ -62,34 +63,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Cell
-    {
-        int row = 1;
-        int column = 0;
-    };
-
     void FormCreate();
     void FormShow();
     void setUpControls();
     void setUpGrid();
-    void setBackground(const QColor& colour);
     void reportLoadFailure(const data::FileError& error);
-
-    Cell currentCell() const;
-    void moveCurrentCell(Cell cell);
-    void keepCurrentCell();
-    void restoreCurrentCell();
-    void onRowsInserted(int first, int last);
-    void onCurrentChanged();
 
     std::unique_ptr<Ui::TFormBearbeiten> ui;
     data::RecordTable& m_table;
     data::RecordDatabase& m_database;
-    editor::RecordTableModel* m_model = nullptr;
-    editor::RecordGridHeader* m_header = nullptr;
+    StringGrid* m_grid = nullptr;
     editor::ColumnWidthCache* m_widths = nullptr;
-    Cell m_keptCell;
-    int m_quiet = 0; // > 0 while the grid's current cell moves without a user's doing
     bool m_shownBefore = false;
 };
 

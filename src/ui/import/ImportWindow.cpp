@@ -2,13 +2,13 @@
 
 #include "ImportColumns.h"
 #include "ImportFile.h"
-#include "ImportGridDelegate.h"
-#include "ImportGridHeader.h"
-#include "ImportGridModel.h"
 #include "common/Appearance.h"
 #include "common/Dialogs.h"
 #include "common/ErrorReport.h"
+#include "common/GridHeaderRow.h"
 #include "common/ScreenFit.h"
+#include "common/StringGrid.h"
+#include "common/TextGridModel.h"
 #include "ui_ImportWindow.h"
 
 #include <QDir>
@@ -91,13 +91,13 @@ QWidget* TFormImport::panel() const
 
 int TFormImport::headerRowHeight() const
 {
-    return m_header->rowHeight();
+    return m_grid->header()->rowHeight();
 }
 
 void TFormImport::setUpControls()
 {
     SetDesignFont(this, 11, false);
-    SetBackground(this, WindowColour());
+    SetBackground(this, grid::InitialWindowGreen());
     SetBackground(ui->Panel1, Qt::white);
 
     SetDesignFont(ui->Label1, 16, true);
@@ -115,58 +115,22 @@ void TFormImport::setUpControls()
 
 void TFormImport::setUpGrid()
 {
-    QTableView* grid = ui->SGImport;
-    m_header = new ImportGridHeader(grid);
-    grid->setHorizontalHeader(m_header);
-
-    QHeaderView* rows = grid->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(0);
-    rows->setDefaultSectionSize(RowHeight);
-
-    grid->setItemDelegate(new ImportGridDelegate(grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setTabKeyNavigation(false);
-    grid->setCornerButtonEnabled(false);
-    grid->setWordWrap(false);
-
-    m_model = new ImportGridModel(m_table, this);
-    // The current cell is noted before the view and its selection drop it
-    // (connected ahead of them), and put back after the rows changed.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TFormImport::keepCurrentCell);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TFormImport::keepCurrentCell);
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &TFormImport::keepCurrentCell);
-    grid->setModel(m_model);
-    // Row 0 is the header row: the horizontal header shows it, the cell rows start at 1.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        ui->SGImport->setRowHidden(0, true);
-        restoreCurrentCell();
-    });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TFormImport::restoreCurrentCell);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TFormImport::restoreCurrentCell);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TFormImport::onCurrentChanged);
-    // A click on the cell that is already current reads it again, as any click does.
-    connect(grid, &QAbstractItemView::pressed, this, &TFormImport::SGImportClick);
-
-    grid->setRowHidden(0, true);
-    moveCurrentCell(Cell{}, true);
+    m_grid = new StringGrid(
+        ui->SGImport, m_table, ImportGridPainting(), StringGrid::AppendedRow::KeepsCurrentCell,
+        [this] { SGImportClick(); }, this);
 }
 
 void TFormImport::FormCreate()
 {
-    QTableView* grid = ui->SGImport;
-    QPalette cells = grid->palette();
-    cells.setColor(QPalette::Base, CellColour());
+    QTableView* view = ui->SGImport;
+    QPalette cells = view->palette();
+    cells.setColor(QPalette::Base, grid::WindowGreen());
     cells.setColor(QPalette::Text, Qt::black);
-    grid->setPalette(cells);
+    view->setPalette(cells);
 
-    m_header->setRowHeight(HeaderRowHeight);
-    for (int column = 0; column < GridColumnCount; ++column)
-        grid->setColumnWidth(column, CreationColumnWidths[size_t(column)]);
+    m_grid->header()->setRowHeight(grid::HeaderRowHeight);
+    for (int column = 0; column < grid::ColumnCount; ++column)
+        view->setColumnWidth(column, CreationColumnWidths[size_t(column)]);
     // The import table starts with the header texts; the working table has its own.
     m_table.setRow(0, data::ImportGridHeaderTexts());
 }
@@ -220,8 +184,8 @@ void TFormImport::followBottomEdge()
     const int gridMargin = ScaleByMulDiv(GridBottomMargin, scaledWidth, PanelDesignWidth);
     const QRect panelRect = panel->geometry();
     panel->resize(panelRect.width(), std::max(0, height() - panelRect.top() - panelMargin));
-    QTableView* grid = ui->SGImport;
-    grid->resize(grid->width(), std::max(0, panel->height() - grid->y() - gridMargin));
+    QTableView* view = ui->SGImport;
+    view->resize(view->width(), std::max(0, panel->height() - view->y() - gridMargin));
 }
 
 QWidget* TFormImport::boxParent()
@@ -237,9 +201,9 @@ void TFormImport::Button1Click()
     switch (outcome.kind) {
     case data::BatchOutcome::Kind::FaultyCell:
         // First the row, then the column, as the grid's cursor moves.
-        moveCurrentCell(Cell{outcome.row, currentCell().column}, false);
-        moveCurrentCell(Cell{outcome.row, outcome.column}, false);
-        ui->SGImport->scrollTo(m_model->index(outcome.row, outcome.column));
+        m_grid->moveCurrentCell(GridCell{outcome.row, m_grid->currentCell().column}, false);
+        m_grid->moveCurrentCell(GridCell{outcome.row, outcome.column}, false);
+        ui->SGImport->scrollTo(m_grid->model()->index(outcome.row, outcome.column));
         Dialogs::notice(this, data::BatchEvaluator::FaultyCellMessage());
         return;
     case data::BatchOutcome::Kind::Error:
@@ -286,7 +250,7 @@ void TFormImport::SGImportClick()
 
 void TFormImport::Button2Click()
 {
-    const Cell cell = currentCell();
+    const GridCell cell = m_grid->currentCell();
     if (!Dialogs::question(this, u"Daten Übernehmen?"_s))
         return;
     m_table.setCell(cell.row, cell.column, ui->Edit3->text());
@@ -296,53 +260,8 @@ void TFormImport::btDbanpassenClick()
 {
     MaximizeAndScale(this);
     // Cell sizes are not touched by the scaling.
-    for (const ColumnWidth& fitted : FittedColumnWidths)
+    for (const grid::ColumnWidth& fitted : FittedColumnWidths)
         ui->SGImport->setColumnWidth(fitted.column, fitted.width);
-}
-
-TFormImport::Cell TFormImport::currentCell() const
-{
-    const QModelIndex current = ui->SGImport->currentIndex();
-    if (!current.isValid() || current.row() < 1)
-        return Cell{};
-    return Cell{current.row(), current.column()};
-}
-
-void TFormImport::moveCurrentCell(Cell cell, bool quiet)
-{
-    const QModelIndex index = m_model->index(cell.row, cell.column);
-    if (!index.isValid())
-        return;
-    if (quiet)
-        ++m_quiet;
-    ui->SGImport->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    if (quiet)
-        --m_quiet;
-}
-
-void TFormImport::keepCurrentCell()
-{
-    m_keptCell = currentCell();
-    ++m_quiet;
-}
-
-// After the rows changed the current cell keeps its place; only when that
-// place is gone does it move into the grid, which counts as a new current cell.
-void TFormImport::restoreCurrentCell()
-{
-    --m_quiet;
-    const Cell kept = m_keptCell;
-    const Cell cell{std::clamp(kept.row, 1, m_table.rowCount() - 1),
-                    std::clamp(kept.column, 0, GridColumnCount - 1)};
-    moveCurrentCell(cell, true);
-    if (cell.row != kept.row || cell.column != kept.column)
-        SGImportClick();
-}
-
-void TFormImport::onCurrentChanged()
-{
-    if (m_quiet == 0)
-        SGImportClick();
 }
 
 } // namespace tolvanix::ui

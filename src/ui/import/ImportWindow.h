@@ -23,10 +23,7 @@ class TFormImport;
 
 namespace tolvanix::ui {
 
-namespace batch {
-class ImportGridHeader;
-class ImportGridModel;
-} // namespace batch
+class StringGrid;
 
 class TFormImport : public QWidget
 {
@@ -63,12 +60,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Cell
-    {
-        int row = 1;
-        int column = 0;
-    };
-
     void FormCreate();
     void FormShow();
     void setUpControls();
@@ -76,22 +67,13 @@ private:
     void followBottomEdge();
     QWidget* boxParent();
 
-    Cell currentCell() const;
-    void moveCurrentCell(Cell cell, bool quiet);
-    void keepCurrentCell();
-    void restoreCurrentCell();
-    void onCurrentChanged();
-
     std::unique_ptr<Ui::TFormImport> ui;
     data::ImportTable m_table;
     data::WorkingTable m_working; // StringGrid2, never shown
     data::BatchEvaluator::Clock m_today;
-    batch::ImportGridModel* m_model = nullptr;
-    batch::ImportGridHeader* m_header = nullptr;
+    StringGrid* m_grid = nullptr;
     QString m_importFolder; // where the open dialog starts: the folder of the last import
     QString m_saveFolder;   // where the save dialog starts
-    Cell m_keptCell;
-    int m_quiet = 0; // > 0 while the current cell moves without the user's doing
     bool m_shownBefore = false;
 };
 

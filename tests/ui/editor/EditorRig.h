@@ -3,13 +3,14 @@
 #pragma once
 
 #include "DatabaseEditor.h"
+#include "GridDriving.h"
 #include "RecordDatabase.h"
 #include "RecordTable.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -24,14 +25,6 @@ namespace tolvanix::test {
 inline QString EditorFixture(const QString& name)
 {
     return QStringLiteral(TOLVANIX_FIXTURES_DIR "/editor/") + name;
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 // The lines of a file written with CR LF after every line.
@@ -59,10 +52,8 @@ public:
     // `fixture` empty: no database file at all.
     explicit EditorRig(const QString& fixture)
     {
-        if (!fixture.isEmpty()) {
-            QFile::copy(EditorFixture(fixture), filePath());
-            QFile(filePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
+        if (!fixture.isEmpty())
+            CopyWritable(EditorFixture(fixture), filePath());
         database = std::make_unique<data::RecordDatabase>(dir.path(), table);
         editor = std::make_unique<ui::TFormBearbeiten>(table, *database);
     }
@@ -97,18 +88,8 @@ public:
         }
     }
 
-    void clickCell(int row, int column)
-    {
-        const QModelIndex index = grid()->model()->index(row, column);
-        grid()->scrollTo(index);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(index).center());
-    }
-
-    QPoint currentCell() const
-    {
-        const QModelIndex current = grid()->currentIndex();
-        return {current.column(), current.row()};
-    }
+    void clickCell(int row, int column) { ClickCell(grid(), row, column); }
+    QPoint currentCell() const { return CurrentCell(grid()); }
 
     QImage gridImage() const { return grid()->viewport()->grab().toImage(); }
 

@@ -2,6 +2,8 @@
 // handlers and their messages, the file's bytes after each change, the screen
 // fit, records stored while the window is on show, failed rewrites.
 #include "ColumnWidthCache.h"
+#include "ControlChecks.h"
+#include "DialogsTestCase.h"
 #include "EditorColumns.h"
 #include "EditorRig.h"
 #include "GridHelpers.h"
@@ -61,18 +63,10 @@ QList<QByteArray> ThreeRecordsSaved()
     return {HeaderLine, Record1, Record2, Record3, BlankLine};
 }
 
-QStringList BoxTexts()
-{
-    QStringList texts;
-    for (const ui::ShownBox& box : Dialogs::shownBoxes())
-        texts.append(box.text);
-    return texts;
-}
-
 QList<int> FitWidthsOf(const QTableView* grid)
 {
     QList<int> widths;
-    for (const ui::editor::ColumnWidth& fit : ui::editor::FitColumnWidths) {
+    for (const ui::grid::ColumnWidth& fit : ui::editor::FitColumnWidths) {
         if (fit.column != 1) // column 1 is sized to its content afterwards
             widths.append(grid->columnWidth(fit.column));
     }
@@ -82,7 +76,7 @@ QList<int> FitWidthsOf(const QTableView* grid)
 QList<int> ExpectedFitWidths()
 {
     QList<int> widths;
-    for (const ui::editor::ColumnWidth& fit : ui::editor::FitColumnWidths) {
+    for (const ui::grid::ColumnWidth& fit : ui::editor::FitColumnWidths) {
         if (fit.column != 1)
             widths.append(fit.width);
     }
@@ -92,7 +86,7 @@ QList<int> ExpectedFitWidths()
 QList<int> DisplayWidthsOfFitColumns()
 {
     QList<int> widths;
-    for (const ui::editor::ColumnWidth& fit : ui::editor::FitColumnWidths) {
+    for (const ui::grid::ColumnWidth& fit : ui::editor::FitColumnWidths) {
         if (fit.column != 1)
             widths.append(ui::editor::DisplayColumnWidths[size_t(fit.column)]);
     }
@@ -150,14 +144,11 @@ std::pair<int, int> InkSpan(const QImage& image, const QRect& cell)
 
 } // namespace
 
-class TestDatabaseEditor : public QObject
+class TestDatabaseEditor : public DialogsTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Dialogs::setTestMode(true); }
-    void init() { Dialogs::clear(); }
-
     void creation_loadsTableBeforeFirstShowing();
     void creation_unreadableFile_data();
     void creation_unreadableFile();
@@ -166,6 +157,7 @@ private Q_SLOTS:
     void focusOrder();
     void show_appliesDisplayLayout();
     void show_paintsHeaderAndSelection();
+    void show_currentCellKeepsTextColourWithoutFocus();
     void show_reloadsFileEveryTime();
     void show_keepsCurrentCellInsideShorterTable();
     void selectCell_data();
@@ -285,16 +277,10 @@ void TestDatabaseEditor::controls()
     QCOMPARE(rig.editor->size(), QSize(1228, 762));
     QCOMPARE(rig.editor->font().pixelSize(), 11);
     auto* control = rig.editor->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(control->font().pixelSize(), pixelSize);
-    QCOMPARE(control->font().bold(), bold);
+    CompareControl(control, geometry, pixelSize, bold, text);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(control->font().italic(), italic);
-    if (auto* button = qobject_cast<QPushButton*>(control))
-        QCOMPARE(button->text(), text);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        QCOMPARE(edit->text(), text);
 }
 
 void TestDatabaseEditor::focusOrder()
@@ -380,6 +366,23 @@ void TestDatabaseEditor::show_paintsHeaderAndSelection()
     const auto [inkLeft, inkRight] = InkSpan(header, cell);
     QVERIFY(inkLeft > cell.left() + 5);
     QVERIFY(qAbs((inkLeft - cell.left()) - (cell.right() - inkRight)) <= 2);
+}
+
+void TestDatabaseEditor::show_currentCellKeepsTextColourWithoutFocus()
+{
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    rig.clickCell(2, 3);
+    rig.edit()->setFocus();
+    QVERIFY(!rig.grid()->hasFocus());
+
+    // Yellow behind dark text, also while the edit box has the focus.
+    const QRect cell = rig.grid()->visualRect(rig.grid()->model()->index(2, 3));
+    const QImage image = rig.gridImage();
+    QCOMPARE(Pixel(image, cell.bottomLeft() + QPoint(1, -1)), QColor(233, 189, 0));
+    const auto [inkLeft, inkRight] = InkSpan(image, cell);
+    QVERIFY(inkLeft >= 0);
+    QVERIFY(inkRight > inkLeft);
 }
 
 void TestDatabaseEditor::show_reloadsFileEveryTime()

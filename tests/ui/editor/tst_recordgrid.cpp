@@ -3,8 +3,8 @@
 #include "ColumnWidthCache.h"
 #include "GridHelpers.h"
 #include "RecordTable.h"
-#include "RecordTableModel.h"
 #include "TextWidthMemo.h"
+#include "common/TextGridModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -12,8 +12,8 @@
 #include <QtTest>
 
 using namespace tolvanix;
+using ui::TextGridModel;
 using ui::editor::ColumnWidthCache;
-using ui::editor::RecordTableModel;
 
 namespace {
 
@@ -43,7 +43,7 @@ int FakeWidth(const QString& text)
     return width;
 }
 
-bool ModelShowsTable(const RecordTableModel& model, const data::RecordTable& table)
+bool ModelShowsTable(const TextGridModel& model, const data::RecordTable& table)
 {
     if (model.rowCount() != table.rowCount() || model.columnCount() != 18)
         return false;
@@ -103,6 +103,9 @@ void TestRecordGrid::model_followsTable_data()
                                << "rowsInserted" << QList<int>{6, 8};
     QTest::newRow("fewer rows") << "setRowCount 3"
                                 << "rowsRemoved" << QList<int>{3, 5};
+    // A run announced past the last row is cut to the rows there are.
+    QTest::newRow("rows changed past the end") << "notifyRowsChanged 3 99"
+                                               << "dataChanged" << QList<int>{3, 0, 5, 17};
 }
 
 void TestRecordGrid::model_followsTable()
@@ -113,7 +116,7 @@ void TestRecordGrid::model_followsTable()
 
     data::RecordTable table;
     Fill(table, 4); // header, 4 records, new-record row
-    RecordTableModel model(table);
+    TextGridModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(ModelShowsTable(model, table));
 
@@ -140,6 +143,8 @@ void TestRecordGrid::model_followsTable()
         table.assign({Row(QStringLiteral("A")), Row(QStringLiteral("B")), QStringList()});
     else if (words[0] == QLatin1String("setRowCount"))
         table.setRowCount(a);
+    else if (words[0] == QLatin1String("notifyRowsChanged"))
+        table.notifyRowsChanged(a, b);
 
     QVERIFY(ModelShowsTable(model, table));
     if (signal == QLatin1String("dataChanged")) {
@@ -167,7 +172,7 @@ void TestRecordGrid::model_flags()
 {
     data::RecordTable table;
     Fill(table, 2);
-    RecordTableModel model(table);
+    TextGridModel model(table);
     // The header row is shown by the header; its cells can be neither selected nor made current.
     QCOMPARE(model.flags(model.index(0, 3)), Qt::NoItemFlags);
     for (int row : {1, 3}) {

@@ -3,7 +3,10 @@
 // Dialogs test mode.
 #pragma once
 
+#include "DialogsTestCase.h"
+#include "GridDriving.h"
 #include "ImportWindow.h"
+#include "TestFiles.h"
 #include "common/Dialogs.h"
 
 #include <QCoreApplication>
@@ -24,22 +27,6 @@ inline QString ImportWindowFixture(const QString& name)
     return QStringLiteral(TOLVANIX_FIXTURES_DIR "/importwindow/") + name;
 }
 
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-inline QStringList BoxTexts()
-{
-    QStringList texts;
-    for (const ui::ShownBox& box : ui::Dialogs::shownBoxes())
-        texts.append(box.text);
-    return texts;
-}
-
 class ImportRig
 {
 public:
@@ -51,9 +38,7 @@ public:
     QString copyFixture(const QString& fixture, const QString& as = {})
     {
         const QString target = path(as.isEmpty() ? fixture : as);
-        QFile::remove(target);
-        QFile::copy(ImportWindowFixture(fixture), target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        CopyWritable(ImportWindowFixture(fixture), target);
         return target;
     }
 
@@ -91,18 +76,8 @@ public:
     data::ImportTable& table() const { return window->importTable(); }
 
     // (column, row), as the grid counts.
-    QPoint currentCell() const
-    {
-        const QModelIndex current = grid()->currentIndex();
-        return {current.column(), current.row()};
-    }
-
-    void clickCell(int row, int column) const
-    {
-        const QModelIndex index = grid()->model()->index(row, column);
-        grid()->scrollTo(index);
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(index).center());
-    }
+    QPoint currentCell() const { return CurrentCell(grid()); }
+    void clickCell(int row, int column) const { ClickCell(grid(), row, column); }
 
     void click(QPushButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
 

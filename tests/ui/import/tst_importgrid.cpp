@@ -1,14 +1,13 @@
 // The import grid on screen: how its cells and header row are painted, and
 // how the current cell follows mouse and keyboard and reaches Edit3.
-#include "ImportColumns.h"
 #include "ImportRig.h"
+#include "common/GridColours.h"
 
 #include <QImage>
 #include <QtTest>
 
 using namespace tolvanix;
 using namespace tolvanix::test;
-using ui::Dialogs;
 
 namespace {
 
@@ -30,16 +29,19 @@ QColor Inner(const QImage& image, const QRect& cell)
     return image.pixelColor(cell.right() - 1, cell.bottom() - 1);
 }
 
+// The import grid's cells are in the window's green.
+QColor CellColour()
+{
+    return ui::grid::WindowGreen();
+}
+
 } // namespace
 
-class TestImportGrid : public QObject
+class TestImportGrid : public DialogsTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Dialogs::setTestMode(true); }
-    void init() { Dialogs::clear(); }
-
     void cellColours();
     void textPlacement_data();
     void textPlacement();
@@ -69,12 +71,12 @@ void TestImportGrid::cellColours()
         return rig.grid()->visualRect(rig.grid()->model()->index(row, column));
     };
 
-    QCOMPARE(Inner(image, cell(2, 3)), ui::batch::SelectionColour());
+    QCOMPARE(Inner(image, cell(2, 3)), ui::grid::SelectionColour());
     for (const auto& [row, column] : {std::pair{1, 3}, {2, 4}, {3, 9}, {4, 12}, {1, 0}})
-        QCOMPARE(Inner(image, cell(row, column)), ui::batch::CellColour());
+        QCOMPARE(Inner(image, cell(row, column)), CellColour());
     // Below the last row the grid shows its cell colour too.
     const QRect last = cell(4, 0);
-    QCOMPARE(image.pixelColor(last.left() + 3, last.bottom() + 10), ui::batch::CellColour());
+    QCOMPARE(image.pixelColor(last.left() + 3, last.bottom() + 10), CellColour());
 }
 
 void TestImportGrid::textPlacement_data()
@@ -102,7 +104,7 @@ void TestImportGrid::textPlacement()
     rig.grid()->scrollTo(rig.grid()->model()->index(row, column));
     const QImage image = rig.grid()->viewport()->grab().toImage();
     const QRect cell = rig.grid()->visualRect(rig.grid()->model()->index(row, column));
-    const QRect ink = InkBox(image, cell, ui::batch::CellColour());
+    const QRect ink = InkBox(image, cell, CellColour());
     QVERIFY(!ink.isEmpty());
     QVERIFY(ink.top() >= cell.top() + 2);
     if (centred) {
@@ -141,9 +143,9 @@ void TestImportGrid::headerRow()
     QCOMPARE(header->height(), 80);
     const QImage image = header->viewport()->grab().toImage();
     const QRect cell(header->sectionViewportPosition(column), 0, header->sectionSize(column) - 1, 79);
-    QCOMPARE(Inner(image, cell), ui::batch::HeaderRowColour());
+    QCOMPARE(Inner(image, cell), ui::grid::HeaderRowColour());
 
-    const QRect ink = InkBox(image, cell.adjusted(0, 0, -1, -1), ui::batch::HeaderRowColour());
+    const QRect ink = InkBox(image, cell.adjusted(0, 0, -1, -1), ui::grid::HeaderRowColour());
     QVERIFY(!ink.isEmpty());
     QFont bold = rig.grid()->font();
     bold.setBold(true);
@@ -214,8 +216,8 @@ void TestImportGrid::draggedRangeIsSelected()
     QCOMPARE(selected.size(), 9);
     const QImage image = grid->viewport()->grab().toImage();
     for (const QModelIndex& index : selected)
-        QCOMPARE(Inner(image, grid->visualRect(index)), ui::batch::SelectionColour());
-    QCOMPARE(Inner(image, grid->visualRect(grid->model()->index(4, 4))), ui::batch::CellColour());
+        QCOMPARE(Inner(image, grid->visualRect(index)), ui::grid::SelectionColour());
+    QCOMPARE(Inner(image, grid->visualRect(grid->model()->index(4, 4))), CellColour());
 }
 
 QTEST_MAIN(TestImportGrid)

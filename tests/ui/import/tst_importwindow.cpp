@@ -5,9 +5,10 @@
 // tolvanix-cli batch.
 #include "AppWindows.h"
 #include "AthleteRecord.h"
-#include "ImportColumns.h"
+#include "ControlChecks.h"
 #include "ImportFile.h"
 #include "ImportRig.h"
+#include "common/GridColours.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,21 +51,18 @@ QStringList FilesIn(const QString& folder)
 QList<int> ColumnWidths(const QTableView* grid)
 {
     QList<int> widths;
-    for (int column = 0; column < ui::batch::GridColumnCount; ++column)
+    for (int column = 0; column < ui::grid::ColumnCount; ++column)
         widths.append(grid->columnWidth(column));
     return widths;
 }
 
 } // namespace
 
-class TestImportWindow : public QObject
+class TestImportWindow : public DialogsTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Dialogs::setTestMode(true); }
-    void init() { Dialogs::clear(); }
-
     void creationSetsControls_data();
     void creationSetsControls();
     void creationSetsGrid();
@@ -138,14 +136,7 @@ void TestImportWindow::creationSetsControls()
     auto* control = window.findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), window.panel());
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(control->font().pixelSize(), pixelSize);
-    QCOMPARE(control->font().bold(), bold);
-    if (auto* button = qobject_cast<QPushButton*>(control))
-        QCOMPARE(button->text(), text);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        QCOMPARE(edit->text(), text);
+    CompareControl(control, geometry, pixelSize, bold, text);
 }
 
 void TestImportWindow::creationSetsGrid()

@@ -1,6 +1,8 @@
-// A text table (the import grid) as an item model. Model rows are the table's
-// rows one to one: row 0, the header row, is the horizontal header's text and
-// can be neither selected nor made current. No cell is editable in place.
+// A text table (the record table or the import table) as the item model of a
+// string grid. Model rows are the table's rows one to one: row 0, the header
+// row, is also the horizontal header's text and can be neither selected nor
+// made current. No cell is editable in place. No data is copied; every change
+// of the table is forwarded as it happens.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -9,14 +11,14 @@ namespace tolvanix::data {
 class TextTable;
 }
 
-namespace tolvanix::ui::batch {
+namespace tolvanix::ui {
 
-class ImportGridModel : public QAbstractTableModel
+class TextGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit ImportGridModel(data::TextTable& table, QObject* parent = nullptr);
+    explicit TextGridModel(data::TextTable& table, QObject* parent = nullptr);
 
     data::TextTable& table() const { return m_table; }
 
@@ -33,4 +35,4 @@ private:
     data::TextTable& m_table;
 };
 
-} // namespace tolvanix::ui::batch
+} // namespace tolvanix::ui

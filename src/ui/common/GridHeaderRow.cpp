@@ -1,13 +1,14 @@
-#include "RecordGridHeader.h"
+#include "GridHeaderRow.h"
 
-#include "RecordGridDelegate.h"
+#include "GridDelegate.h"
 
 #include <QPainter>
 #include <QStyleOption>
 
-namespace tolvanix::ui::editor {
+namespace tolvanix::ui {
 
-RecordGridHeader::RecordGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+GridHeaderRow::GridHeaderRow(const GridDelegate& cells, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_cells(cells)
 {
     setSectionsClickable(false);
     setSectionsMovable(false);
@@ -18,7 +19,7 @@ RecordGridHeader::RecordGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal
     setMinimumHeight(0);
 }
 
-void RecordGridHeader::setRowHeight(int height)
+void GridHeaderRow::setRowHeight(int height)
 {
     if (height == m_rowHeight)
         return;
@@ -28,19 +29,19 @@ void RecordGridHeader::setRowHeight(int height)
     Q_EMIT geometriesChanged();
 }
 
-QSize RecordGridHeader::sizeHint() const
+QSize GridHeaderRow::sizeHint() const
 {
     return QSize(QHeaderView::sizeHint().width(), m_rowHeight);
 }
 
-void RecordGridHeader::paintEvent(QPaintEvent* event)
+void GridHeaderRow::paintEvent(QPaintEvent* event)
 {
     if (m_beforePaint)
         m_beforePaint();
     QHeaderView::paintEvent(event);
 }
 
-void RecordGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+void GridHeaderRow::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
         return;
@@ -51,7 +52,7 @@ void RecordGridHeader::paintSection(QPainter* painter, const QRect& rect, int lo
     const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
     // The header row is drawn in the grid's font; the table view is the parent.
     const QFont gridFont = parentWidget() ? parentWidget()->font() : font();
-    RecordGridDelegate::paintHeaderCell(painter, rect, logicalIndex, text, gridFont, gridLine);
+    m_cells.paintHeaderCell(painter, rect, logicalIndex, text, gridFont, gridLine);
 }
 
-} // namespace tolvanix::ui::editor
+} // namespace tolvanix::ui
