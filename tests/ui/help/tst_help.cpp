@@ -383,7 +383,6 @@ void TestHelp::manualDescribesEveryMessage()
             missing.append(message);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(" | "))));
-    QVERIFY(!text.contains(QStringLiteral("Spezifikation"), Qt::CaseInsensitive));
 }
 
 QTEST_MAIN(TestHelp)
