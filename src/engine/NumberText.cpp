@@ -19,6 +19,10 @@ ConversionError::ConversionError(std::string text)
 
 namespace {
 
+// Powers of ten that are exact doubles.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Copies `text` into `out` behind `pad` blanks. Returns 0 when it does not fit.
 std::size_t WritePadded(char* out, std::size_t capacity, const char* text, std::size_t length, int width)
 {
@@ -126,6 +130,19 @@ template <typename Char> std::optional<double> ParseImpl(std::basic_string_view<
         digits[digitCount - 1] = digits[digitCount - 1] == '0' ? '1' : digits[digitCount - 1];
     }
 
+    // Up to 15 digits and a power of ten up to 22 are exact doubles, so one
+    // correctly rounded multiplication or division gives the nearest double.
+    const long long decimalExponent = exponent + exponentShift;
+    if (digitCount <= 15 && decimalExponent >= -22 && decimalExponent <= 22) {
+        std::uint64_t whole = 0;
+        for (std::size_t k = 0; k < digitCount; ++k)
+            whole = whole * 10 + static_cast<std::uint64_t>(digits[k] - '0');
+        const double mantissa = static_cast<double>(whole);
+        const double value =
+            decimalExponent < 0 ? mantissa / kPow10[-decimalExponent] : mantissa * kPow10[decimalExponent];
+        return negative ? -value : value;
+    }
+
     char buffer[kMaxDigits + 32];
     std::size_t len = 0;
     if (negative)
@@ -228,9 +245,6 @@ bool FastDigits15(double value, std::uint64_t& digits, int& k)
     }
     return false;
 }
-
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 void PrecisionDigits(double value, Digits& d)
 {

@@ -156,6 +156,7 @@ private Q_SLOTS:
     void parseDecimal_data();
     void parseDecimal();
     void parseDecimalUtf16();
+    void parseDecimalRoundsCorrectly();
     void conversionErrorCarriesText();
     void formatGeneral_data();
     void formatGeneral();
@@ -235,6 +236,31 @@ void TestNumberText::parseDecimalUtf16()
     QCOMPARE(TryParseDecimal(std::u16string_view(text)).value_or(-1), 15.0);
     const std::u16string umlaut = u"1ä";
     QVERIFY(!TryParseDecimal(std::u16string_view(umlaut)));
+}
+
+void TestNumberText::parseDecimalRoundsCorrectly()
+{
+    // Random decimal texts against the C library's correctly rounded reading.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const int digitCount = 1 + static_cast<int>(random() % 20);
+        std::string digits;
+        for (int k = 0; k < digitCount; ++k)
+            digits += static_cast<char>('0' + random() % 10);
+        const int comma = static_cast<int>(random() % (digitCount + 1));
+        std::string text = digits.substr(0, comma) + ',' + digits.substr(comma);
+        std::string c = digits.substr(0, comma) + '.' + digits.substr(comma);
+        if (random() % 2) {
+            const int exponent = static_cast<int>(random() % 61) - 30;
+            text += 'E' + std::to_string(exponent);
+            c += 'e' + std::to_string(exponent);
+        }
+        double expected = 0;
+        std::from_chars(c.data(), c.data() + c.size(), expected);
+        const std::optional<double> value = TryParseDecimal(text);
+        if (!value || std::bit_cast<std::uint64_t>(*value) != std::bit_cast<std::uint64_t>(expected))
+            QFAIL(qPrintable(QString::fromStdString(text)));
+    }
 }
 
 void TestNumberText::conversionErrorCarriesText()
