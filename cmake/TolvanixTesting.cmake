@@ -11,7 +11,10 @@ function(tolvanix_add_test name)
     TOLVANIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOLVANIX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    LABELS "${ARG_LABELS}")
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(TOLVANIX_SANITIZE)
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+                            "UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")
 endfunction()

@@ -157,9 +157,7 @@ int RunBatch(const QStringList& args)
     Progress progress(terminal && QFileInfo(input).size() > 16 * 1024 * 1024);
     progress.show(QStringLiteral("Lese %1 …").arg(Native(input)));
 
-    // The process ends right after the table is written; freeing a million
-    // rows one by one would only cost time, so the table is left to the system.
-    ImportTable& table = *new ImportTable;
+    ImportTable table;
     ImportFileRead read;
     if (const std::optional<FileError> error = LoadImportFile(input, table, &read)) {
         progress.clear();

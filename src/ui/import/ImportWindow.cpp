@@ -52,7 +52,12 @@ TFormImport::TFormImport(QWidget* parent) : QWidget(parent), ui(std::make_unique
     FormCreate();
 }
 
-TFormImport::~TFormImport() = default;
+TFormImport::~TFormImport()
+{
+    // The grid reads the import table while the window closes; the table is a
+    // member and goes before the widget base, so close while it still exists.
+    hide();
+}
 
 QTableView* TFormImport::SGImport() const
 {
