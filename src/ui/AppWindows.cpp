@@ -2,6 +2,7 @@
 
 #include "RecordDatabase.h"
 #include "RecordTable.h"
+#include "common/ScreenFit.h"
 #include "editor/DatabaseEditor.h"
 #include "help/InfoBox.h"
 #include "help/ManualViewer.h"
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QWidget>
 
 namespace tolvanix::ui {
@@ -71,11 +71,7 @@ void AppWindows::start()
 {
     TStartfenster& window = *m_startfenster;
     window.winId(); // the platform window knows its frame from here on
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        window.move(frame.topLeft());
-    }
+    CentreOnScreen(&window, QGuiApplication::primaryScreen());
     window.show();
 }
 

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "ScreenFit.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -38,9 +40,7 @@ protected:
         QMessageBox::showEvent(event);
         if (!centred)
             return;
-        QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            move(screen->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+        CentreOnScreen(this, parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
     }
 };
 

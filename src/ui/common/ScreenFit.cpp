@@ -180,4 +180,15 @@ void MaximizeAndScale(QWidget* window)
     window->showMaximized();
 }
 
+void CentreOnScreen(QWidget* window, const QScreen* screen)
+{
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    window->move(frame.topLeft());
+}
+
 } // namespace tolvanix::ui

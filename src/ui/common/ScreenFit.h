@@ -32,4 +32,8 @@ void ScaleWindow(QWidget* window, int m, int d);
 // ScaleWindow with the factor for the window's monitor, then showMaximized.
 void MaximizeAndScale(QWidget* window);
 
+// Puts the window's frame in the middle of `screen` (the window's own screen
+// when none is given).
+void CentreOnScreen(QWidget* window, const QScreen* screen = nullptr);
+
 } // namespace tolvanix::ui

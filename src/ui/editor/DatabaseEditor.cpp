@@ -14,7 +14,6 @@
 #include "ui_DatabaseEditor.h"
 
 #include <QFontMetrics>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace tolvanix::ui {
@@ -150,8 +149,7 @@ void TFormBearbeiten::showEvent(QShowEvent* event)
         return;
     if (!m_shownBefore) {
         m_shownBefore = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+        CentreOnScreen(this);
         ui->SGbearbeiten->setFocus();
     }
     FormShow();

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -148,8 +147,7 @@ void TFormImport::showEvent(QShowEvent* event)
         return;
     if (!m_shownBefore) {
         m_shownBefore = true;
-        if (const QScreen* screen = this->screen())
-            move(screen->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+        CentreOnScreen(this);
         ui->SGImport->setFocus();
     }
     FormShow();
