@@ -45,9 +45,7 @@ const char* const kAssessHelp =
 
 int UsageError(const QString& message)
 {
-    Err(message + u'\n' + QString::fromUtf8(kAssessUsage) +
-        QStringLiteral("Mehr dazu: tolvanix-cli assess --help\n"));
-    return 2;
+    return tolvanix::cli::UsageError(message, kAssessUsage, "assess");
 }
 
 // Day count of a date (and time), as the date pickers hand it to the engine.

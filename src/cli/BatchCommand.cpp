@@ -55,9 +55,7 @@ constexpr int kProgressRows = 200000;
 
 int UsageError(const QString& message)
 {
-    Err(message + u'\n' + QString::fromUtf8(kBatchUsage) +
-        QStringLiteral("Mehr dazu: tolvanix-cli batch --help\n"));
-    return 2;
+    return tolvanix::cli::UsageError(message, kBatchUsage, "batch");
 }
 
 QString Native(const QString& path)

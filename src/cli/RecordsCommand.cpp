@@ -43,9 +43,7 @@ constexpr int kListedLines = 20;
 
 int UsageError(const QString& message)
 {
-    Err(message + u'\n' + QString::fromUtf8(kRecordsUsage) +
-        QStringLiteral("Mehr dazu: tolvanix-cli records --help\n"));
-    return 2;
+    return tolvanix::cli::UsageError(message, kRecordsUsage, "records");
 }
 
 QString EncodingText(TextEncoding encoding)

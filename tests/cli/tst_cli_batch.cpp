@@ -1,5 +1,6 @@
 // tolvanix-cli batch, run as the built executable.
 #include "CliRun.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,27 +16,13 @@ const QString kFixtures = QStringLiteral(TOLVANIX_FIXTURES_DIR "/batch");
 const QString kToday = u"15.06.2016"_s;
 
 using Run = tolvanix::test::CliRun;
+using tolvanix::test::FolderEntries;
+using tolvanix::test::ReadBytes;
+using tolvanix::test::WriteBytes;
 
 Run RunCli(const QStringList& args)
 {
     return tolvanix::test::RunCli(u"batch"_s, args);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString Native(const QString& path)
@@ -85,7 +72,7 @@ void TestCliBatch::completeRunsWriteTheSavedGrid()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.endsWith(u" berechnet und nach "_s + Native(output) + u" geschrieben.\n"_s));
     QCOMPARE(ReadBytes(output), ReadBytes(folder + u"/expected.csv"_s));
-    QCOMPARE(Entries(dir.path()), QStringList{u"Ergebnis.csv"_s});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"Ergebnis.csv"_s});
 }
 
 // Unlike the window the tool goes on after a faulty row, names each one with
@@ -117,7 +104,7 @@ void TestCliBatch::everyFaultyRowReported()
                  u"Zeile 8, Spalte \"Körpermasse [kg]\" (\" \"): keine gültige Zahl"_s,
                  u"Zeile 9, Spalte \"Körperhöhe stehend [cm]\" (\"\"): keine gültige Zahl"_s,
                  u"6 fehlerhafte Zeilen; es wurde nichts geschrieben."_s}));
-    QCOMPARE(Entries(dir.path()), QStringList{u"Kader.csv"_s});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
 }
 
 void TestCliBatch::unknownSexIsANote()
@@ -156,7 +143,7 @@ void TestCliBatch::existingResultNeedsForce()
     const Run forced = RunCli({input, u"--force"_s, u"--output"_s, output});
     QCOMPARE(forced.exitCode, 0);
     QVERIFY(ReadBytes(output).startsWith("Datum;Uhrzeit;"));
-    QCOMPARE(Entries(dir.path()), (QStringList{u"Ergebnis.csv"_s, u"Kader.csv"_s}));
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{u"Ergebnis.csv"_s, u"Kader.csv"_s}));
 }
 
 // The path is taken as given: no ".csv" is appended.
@@ -167,7 +154,7 @@ void TestCliBatch::exactOutputPath()
     QVERIFY(WriteBytes(input, "Kopf\r\n" + kBoy));
     QCOMPARE(RunCli({input, u"--output"_s, dir.filePath(u"Ergebnis"_s)}).exitCode, 0);
     QCOMPARE(RunCli({input, u"--output"_s, dir.filePath(u"Neu.csv"_s)}).exitCode, 0);
-    QCOMPARE(Entries(dir.path()), (QStringList{u"Ergebnis"_s, u"Kader.csv"_s, u"Neu.csv"_s}));
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{u"Ergebnis"_s, u"Kader.csv"_s, u"Neu.csv"_s}));
 }
 
 void TestCliBatch::unreadableInput()
@@ -178,7 +165,7 @@ void TestCliBatch::unreadableInput()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, u"Datei "_s + Native(input) +
                           u" kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden\n"_s);
-    QVERIFY(Entries(dir.path()).isEmpty());
+    QVERIFY(FolderEntries(dir.path()).isEmpty());
 }
 
 void TestCliBatch::noDataRows()
@@ -190,7 +177,7 @@ void TestCliBatch::noDataRows()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, u"Die Importdatei \""_s + Native(input) +
                           u"\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n"_s);
-    QCOMPARE(Entries(dir.path()), QStringList{u"leer.csv"_s});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"leer.csv"_s});
 }
 
 void TestCliBatch::cannotWrite()
@@ -203,7 +190,7 @@ void TestCliBatch::cannotWrite()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.startsWith(u"Datei \""_s + Native(output) + u"\" kann nicht erstellt werden. "_s),
              qPrintable(run.err));
-    QCOMPARE(Entries(dir.path()), QStringList{u"Kader.csv"_s});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
 }
 
 void TestCliBatch::usageErrors_data()

@@ -1,5 +1,6 @@
 // tolvanix-cli records, run as the built executable.
 #include "CliRun.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,21 +14,13 @@ namespace {
 const QString kFixtures = QStringLiteral(TOLVANIX_FIXTURES_DIR "/records");
 
 using Run = tolvanix::test::CliRun;
+using tolvanix::test::FolderEntries;
+using tolvanix::test::ReadBytes;
+using tolvanix::test::WriteBytes;
 
 Run RunCli(const QStringList& args)
 {
     return tolvanix::test::RunCli(u"records"_s, args);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -152,7 +145,7 @@ void TestCliRecords::normalizeInPlace()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, u"1 Datensatz nach "_s + QDir::toNativeSeparators(path) + u" geschrieben.\n"_s);
     QCOMPARE(ReadBytes(path), ReadBytes(kFixtures + u"/lf-only/expected.csv"_s));
-    QCOMPARE(Entries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
 }
 
 void TestCliRecords::normalizeToOutput()
@@ -182,7 +175,7 @@ void TestCliRecords::normalizeCannotWrite()
     QVERIFY2(run.err.startsWith(u"Datei \""_s + QDir::toNativeSeparators(output) +
                                 u"\" kann nicht erstellt werden. "_s),
              qPrintable(run.err));
-    QCOMPARE(Entries(dir.path()), QStringList{u"datei"_s});
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"datei"_s});
 
     const QString folder = dir.filePath(u"ordner.csv"_s);
     QVERIFY(QDir(dir.path()).mkdir(u"ordner.csv"_s));
@@ -191,7 +184,7 @@ void TestCliRecords::normalizeCannotWrite()
     QCOMPARE(onFolder.exitCode, 1);
     QVERIFY2(onFolder.err.endsWith(u"kann nicht erstellt werden. Ist ein Verzeichnis\n"_s),
              qPrintable(onFolder.err));
-    QCOMPARE(Entries(dir.path()), (QStringList{u"datei"_s, u"ordner.csv"_s}));
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{u"datei"_s, u"ordner.csv"_s}));
 }
 
 void TestCliRecords::usageErrors_data()

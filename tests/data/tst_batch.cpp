@@ -4,7 +4,7 @@
 #include "BatchEvaluation.h"
 #include "ImportFile.h"
 #include "ImportTable.h"
-#include "TestFiles.h"
+#include "DataTestFiles.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "FailDevice.h"
 #include "ImportFile.h"
 #include "ImportTable.h"
-#include "TestFiles.h"
+#include "DataTestFiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

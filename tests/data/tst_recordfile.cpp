@@ -7,7 +7,7 @@
 #include "RecordDatabase.h"
 #include "RecordFile.h"
 #include "RecordTable.h"
-#include "TestFiles.h"
+#include "DataTestFiles.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "TestFiles.h"
 #include "common/Appearance.h"
 #include "common/Shape.h"
 
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 
 using namespace tolvanix::ui;
+using tolvanix::test::ReadBytes;
+using tolvanix::test::WriteBytes;
 
 namespace {
 
@@ -41,20 +44,6 @@ const QStringList kBoyCells = {u"15.03.2016"_s, u"09:05"_s,    u"männlich"_s,
                                u"160,0"_s,      u"80,0"_s,     u"50,0"_s,
                                u"  19,53"_s,    u"  14,02"_s,  u" 185,63"_s,
                                u"  86,19"_s,    u"  25,63"_s,  u"durchschnittlich entwickelt"_s};
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 int ShapeColour(const MainWindowDriver& driver)
 {
@@ -393,7 +382,7 @@ void TestEvaluationRun::storeYesWritesTheRecord()
     QCOMPARE(driver.table().row(1), kBoyCells);
     QCOMPARE(driver.table().row(2), QStringList(18, QString()));
     QCOMPARE(inserted.size(), 1); // what a grid showing the table follows
-    QCOMPARE(FileBytes(driver.databasePath()), kHeaderLine + kBoyLine + kNewRecordLine);
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kNewRecordLine);
     QCOMPARE(driver.window->displayedTexts().recordCells(), kBoyCells);
 }
 
@@ -410,11 +399,11 @@ void TestEvaluationRun::storeNoChangesNothing()
 
     QVERIFY(driver.shown(u"PanelAuswertung"_s)); // the results stay
     QCOMPARE(driver.table().rowCount(), 2);
-    QCOMPARE(FileBytes(driver.databasePath()), before);
+    QCOMPARE(ReadBytes(driver.databasePath()), before);
 
     driver.evaluate({BoxAnswer::Closed});
     QCOMPARE(driver.table().rowCount(), 2);
-    QCOMPARE(FileBytes(driver.databasePath()), before);
+    QCOMPARE(ReadBytes(driver.databasePath()), before);
 }
 
 void TestEvaluationRun::storeYesTwiceGivesTwoRecords()
@@ -430,7 +419,7 @@ void TestEvaluationRun::storeYesTwiceGivesTwoRecords()
     QCOMPARE(driver.table().rowCount(), 4);
     QCOMPARE(driver.table().row(1), kBoyCells);
     QCOMPARE(driver.table().row(2), kBoyCells);
-    QCOMPARE(FileBytes(driver.databasePath()), kHeaderLine + kBoyLine + kBoyLine + kNewRecordLine);
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kBoyLine + kNewRecordLine);
 }
 
 void TestEvaluationRun::storeJoinsTheLoadedRecords()
@@ -466,7 +455,7 @@ void TestEvaluationRun::storeJoinsTheLoadedRecords()
     // A cell read back empty holds a blank, which is written quoted.
     QByteArray boyLineReadBack = kBoyLine;
     boyLineReadBack.replace("Handball;;160,0", "Handball;\" \";160,0");
-    QCOMPARE(FileBytes(driver.databasePath()), kHeaderLine + boyLineReadBack + girlLine + kNewRecordLine);
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + boyLineReadBack + girlLine + kNewRecordLine);
 }
 
 void TestEvaluationRun::storedRemarkKeepsItsLines()
@@ -526,7 +515,7 @@ void TestEvaluationRun::failedSaveKeepsTheRecord()
         QVERIFY(QDir(folder).rmdir(u"Datenbank_Tolvanix.csv"_s));
         driver.evaluate({BoxAnswer::Yes});
         QCOMPARE(Dialogs::shownBoxes().size(), 3);
-        QCOMPARE(FileBytes(driver.databasePath()), kHeaderLine + kBoyLine + kBoyLine + kNewRecordLine);
+        QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kBoyLine + kNewRecordLine);
     }
 }
 
