@@ -3,6 +3,7 @@
 // an empty cell as one blank, a line break as "¶" (the import reader takes the
 // file's characters as they are).
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "ImportFile.h"
 #include "ImportTable.h"
 
@@ -13,16 +14,6 @@
 using namespace tolvanix::data;
 
 namespace {
-
-// The fuzz input as a grid: UTF-8 text, rows separated by U+001E, cells by U+001F.
-QList<QStringList> GridFrom(const std::uint8_t* data, std::size_t size)
-{
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QList<QStringList> rows{ImportGridHeaderTexts()};
-    for (const QString& row : text.split(QChar(0x1E)))
-        rows.append(row.split(QChar(0x1F)).mid(0, ColumnCount));
-    return rows;
-}
 
 QString Expected(const QString& cell)
 {
@@ -40,7 +31,7 @@ QString Expected(const QString& cell)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ImportTable table;
-    table.assign(GridFrom(data, size));
+    table.assign(RowsFromFuzzInput(data, size, ImportGridHeaderTexts()));
     TakeOverHeader(table);
     const QByteArray file = SerializeGrid(table, ImportGridWriteOptions());
 

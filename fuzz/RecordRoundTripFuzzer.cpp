@@ -5,6 +5,7 @@
 // behind it. After that a file reaches its settled form.
 #include "AthleteRecord.h"
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "RecordFile.h"
 
 #include <QByteArray>
@@ -14,16 +15,6 @@
 using namespace tolvanix::data;
 
 namespace {
-
-// The fuzz input as a table: UTF-8 text, rows separated by U+001E, cells by U+001F.
-QList<QStringList> TableFrom(const std::uint8_t* data, std::size_t size)
-{
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QList<QStringList> rows{RecordFileHeaderTexts()};
-    for (const QString& row : text.split(QChar(0x1E)))
-        rows.append(row.split(QChar(0x1F)).mid(0, ColumnCount));
-    return rows;
-}
 
 QString Expected(const QString& cell)
 {
@@ -52,7 +43,7 @@ bool HoldsRecord(const QStringList& cells)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     RecordTable table;
-    table.assign(TableFrom(data, size));
+    table.assign(RowsFromFuzzInput(data, size, RecordFileHeaderTexts()));
     const QByteArray file = SerializeRecordTable(table);
 
     RecordTable back;
