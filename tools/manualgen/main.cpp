@@ -160,7 +160,10 @@ bool WritePdf(QTextDocument& document, const QString& output, const QString& foo
         painter.translate(0, -clip.top());
         painter.setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        // The layout's fixed-point positions can leave a line that starts a
+        // page a fraction of a pixel on the page before; a slightly smaller
+        // clip keeps it from being written there too, hidden but searchable.
+        context.clip = clip.adjusted(0, 1, 0, -1);
         context.palette.setColor(QPalette::Text, Qt::black);
         document.documentLayout()->draw(&painter, context);
         painter.restore();
