@@ -9,11 +9,11 @@
 #include "GridWriter.h"
 #include "ImportFile.h"
 #include "ImportTable.h"
+#include "NullDevice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -22,17 +22,6 @@
 using namespace tolvanix::data;
 
 namespace {
-
-// A device that takes everything and keeps nothing.
-class NullDevice : public QIODevice
-{
-public:
-    NullDevice() { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override { return size; }
-};
 
 // An import file as a squad list would look: header line, then one athlete per
 // line with the 12 input columns, a few with umlauts, boys and girls mixed.

@@ -3,10 +3,10 @@
 // that the figures are the codec's own (no disk).
 #include "AthleteRecord.h"
 #include "GridWriter.h"
+#include "NullDevice.h"
 #include "RecordFile.h"
 #include "RecordTable.h"
 
-#include <QIODevice>
 #include <benchmark/benchmark.h>
 
 using namespace tolvanix::data;
@@ -14,17 +14,6 @@ using namespace tolvanix::data;
 namespace {
 
 constexpr int kRecords = 100000;
-
-// A device that takes everything and keeps nothing.
-class NullDevice : public QIODevice
-{
-public:
-    NullDevice() { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override { return size; }
-};
 
 QString Fixed(int value, int decimals)
 {
