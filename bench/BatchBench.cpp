@@ -5,11 +5,11 @@
 // temporary folder, so that the command can also be measured by hand:
 //   /usr/bin/time -v build/bin/tolvanix-cli batch $TMPDIR/tolvanix-bench-import-1000000.csv
 //       --output /tmp/result.csv --force --today 15.06.2016
-#include "BatchEvaluation.h"
-#include "GridWriter.h"
-#include "ImportFile.h"
-#include "ImportTable.h"
 #include "NullDevice.h"
+#include "data/BatchEvaluation.h"
+#include "data/GridWriter.h"
+#include "data/ImportFile.h"
+#include "data/ImportTable.h"
 
 #include <QDir>
 #include <QFile>

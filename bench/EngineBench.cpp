@@ -1,7 +1,7 @@
 // Engine benchmarks: one complete assessment with its five fixed texts, the
 // number texts alone, and snprintf for comparison.
-#include "Assessment.h"
-#include "NumberText.h"
+#include "engine/Assessment.h"
+#include "engine/NumberText.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

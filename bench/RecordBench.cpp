@@ -1,11 +1,11 @@
 // Load and save of the record database file: 100,000 records generated here,
 // parsed from memory and written to a device that discards the bytes, so
 // that the figures are the codec's own (no disk).
-#include "AthleteRecord.h"
-#include "GridWriter.h"
 #include "NullDevice.h"
-#include "RecordFile.h"
-#include "RecordTable.h"
+#include "data/AthleteRecord.h"
+#include "data/GridWriter.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Any bytes as a record database file: the reader must not crash, must keep
 // its row-count rules and must store only well-formed UTF-8 cells.
 #include "FuzzCheck.h"
-#include "LineSplit.h"
-#include "RecordFile.h"
-#include "TextCodec.h"
+#include "data/LineSplit.h"
+#include "data/RecordFile.h"
+#include "data/TextCodec.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // back as one blank, a line break (CR LF, CR, LF) and "¶" as "\n", the header
 // line is the fixed one, and a last row that holds a record gets an empty row
 // behind it. After that a file reaches its settled form.
-#include "AthleteRecord.h"
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "RecordFile.h"
+#include "data/AthleteRecord.h"
+#include "data/RecordFile.h"
 
 #include <QByteArray>
 #include <QString>

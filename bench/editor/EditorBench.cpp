@@ -2,12 +2,12 @@
 // the window (reload, model reset, display layout, first painting with the
 // column auto-size), scrolling through the grid page by page, and the user's
 // changes, next to the bare LoadRecordTable of the same file.
-#include "ColumnWidthCache.h"
-#include "DatabaseEditor.h"
-#include "NumberText.h"
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "common/Dialogs.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "engine/NumberText.h"
+#include "ui/common/Dialogs.h"
+#include "ui/editor/ColumnWidthCache.h"
+#include "ui/editor/DatabaseEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,12 +129,12 @@ struct Editor
 
     data::RecordTable table;
     data::RecordDatabase database;
-    ui::TFormBearbeiten window;
+    ui::DatabaseEditorWindow window;
 };
 
 // Paints what the user sees: the header row (which sizes the columns) and
 // the visible rows.
-void Paint(ui::TFormBearbeiten& window)
+void Paint(ui::DatabaseEditorWindow& window)
 {
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(window.SGbearbeiten()->horizontalHeader()->viewport()->grab());

@@ -1,5 +1,5 @@
-#include "AppWindows.h"
-#include "common/Application.h"
+#include "ui/AppWindows.h"
+#include "ui/common/Application.h"
 
 int main(int argc, char* argv[])
 {

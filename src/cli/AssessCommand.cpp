@@ -1,10 +1,10 @@
 // tolvanix-cli assess: one assessment as the main window's evaluation run
 // makes it, with the run's range checks and messages, without its questions.
-#include "Assessment.h"
-#include "Commands.h"
-#include "Console.h"
-#include "NumberText.h"
-#include "ResultTexts.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "engine/Assessment.h"
+#include "engine/NumberText.h"
+#include "engine/ResultTexts.h"
 
 #include <QDate>
 #include <QTime>

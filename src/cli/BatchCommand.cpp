@@ -2,12 +2,12 @@
 // window's "Berechnung" does and writes the result file as its save step
 // writes it after "Yes". Unlike the window it does not stop at the first
 // faulty row: it lists them all and then writes nothing.
-#include "AthleteRecord.h"
-#include "BatchEvaluation.h"
-#include "Commands.h"
-#include "Console.h"
-#include "ImportFile.h"
-#include "ImportTable.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "data/AthleteRecord.h"
+#include "data/BatchEvaluation.h"
+#include "data/ImportFile.h"
+#include "data/ImportTable.h"
 
 #include <QDate>
 #include <QDir>

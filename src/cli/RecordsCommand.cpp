@@ -1,10 +1,10 @@
 // tolvanix-cli records: checks a record database file with the program's own
 // reader, or rewrites it as the program would save it.
-#include "Commands.h"
-#include "Console.h"
-#include "GridWriter.h"
-#include "RecordFile.h"
-#include "RecordTable.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "data/GridWriter.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
 
 #include <QDir>
 #include <QFileInfo>

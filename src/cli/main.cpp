@@ -1,5 +1,5 @@
-#include "Commands.h"
-#include "Console.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "AthleteRecord.h"
+#include "data/AthleteRecord.h"
 
 namespace tolvanix::data {
 

@@ -1,10 +1,10 @@
-#include "BatchEvaluation.h"
+#include "data/BatchEvaluation.h"
 
-#include "Assessment.h"
-#include "AthleteRecord.h"
-#include "ImportDate.h"
-#include "NumberText.h"
-#include "TextCodec.h"
+#include "data/AthleteRecord.h"
+#include "data/ImportDate.h"
+#include "data/TextCodec.h"
+#include "engine/Assessment.h"
+#include "engine/NumberText.h"
 
 #include <cfenv>
 #include <cmath>

@@ -4,7 +4,7 @@
 // window and tolvanix-cli batch both use this class.
 #pragma once
 
-#include "TextTable.h"
+#include "data/TextTable.h"
 
 #include <QDate>
 #include <QString>

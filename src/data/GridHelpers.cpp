@@ -1,4 +1,4 @@
-#include "GridHelpers.h"
+#include "data/GridHelpers.h"
 
 #include <algorithm>
 

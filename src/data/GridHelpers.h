@@ -2,7 +2,7 @@
 // caller passes the text width of the grid's current font.
 #pragma once
 
-#include "TextTable.h"
+#include "data/TextTable.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "GridWriter.h"
+#include "data/GridWriter.h"
 
-#include "Swar.h"
-#include "SystemError.h"
-#include "Windows1252.h"
+#include "data/Swar.h"
+#include "data/SystemError.h"
+#include "data/Windows1252.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -12,8 +12,8 @@
 // no character is lost.
 #pragma once
 
-#include "FileError.h"
-#include "TextTable.h"
+#include "data/FileError.h"
+#include "data/TextTable.h"
 
 #include <QByteArray>
 #include <QIODevice>

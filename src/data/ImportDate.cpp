@@ -1,4 +1,4 @@
-#include "ImportDate.h"
+#include "data/ImportDate.h"
 
 namespace tolvanix::data {
 

@@ -1,8 +1,8 @@
-#include "ImportFile.h"
+#include "data/ImportFile.h"
 
-#include "AthleteRecord.h"
-#include "LineSplit.h"
-#include "SystemError.h"
+#include "data/AthleteRecord.h"
+#include "data/LineSplit.h"
+#include "data/SystemError.h"
 
 #include <QFile>
 #include <cerrno>

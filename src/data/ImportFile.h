@@ -4,10 +4,10 @@
 // only for '"' and ';'.
 #pragma once
 
-#include "FileError.h"
-#include "GridWriter.h"
-#include "ImportTable.h"
-#include "TextCodec.h"
+#include "data/FileError.h"
+#include "data/GridWriter.h"
+#include "data/ImportTable.h"
+#include "data/TextCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ImportTable.h"
+#include "data/ImportTable.h"
 
 namespace tolvanix::data {
 

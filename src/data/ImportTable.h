@@ -3,7 +3,7 @@
 // data rows, and remembers which rows the last file load filled.
 #pragma once
 
-#include "TextTable.h"
+#include "data/TextTable.h"
 
 namespace tolvanix::data {
 

@@ -1,7 +1,7 @@
-#include "LineSplit.h"
+#include "data/LineSplit.h"
 
-#include "Swar.h"
-#include "Windows1252.h"
+#include "data/Swar.h"
+#include "data/Windows1252.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 // closing quote runs to the end of the line.
 #pragma once
 
-#include "TextRows.h"
+#include "data/TextRows.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "RecordDatabase.h"
+#include "data/RecordDatabase.h"
 
-#include "RecordFile.h"
+#include "data/RecordFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // Failures come back as values; the windows decide the messages.
 #pragma once
 
-#include "FileError.h"
+#include "data/FileError.h"
 
 #include <QString>
 #include <optional>

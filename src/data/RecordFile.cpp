@@ -1,8 +1,8 @@
-#include "RecordFile.h"
+#include "data/RecordFile.h"
 
-#include "AthleteRecord.h"
-#include "GridWriter.h"
-#include "SystemError.h"
+#include "data/AthleteRecord.h"
+#include "data/GridWriter.h"
+#include "data/SystemError.h"
 
 #include <QFile>
 #include <cerrno>

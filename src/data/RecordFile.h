@@ -3,10 +3,10 @@
 // tolvanix-cli uses them for the file it is given.
 #pragma once
 
-#include "FileError.h"
-#include "LineSplit.h"
-#include "RecordTable.h"
-#include "TextCodec.h"
+#include "data/FileError.h"
+#include "data/LineSplit.h"
+#include "data/RecordTable.h"
+#include "data/TextCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "RecordTable.h"
+#include "data/RecordTable.h"
 
-#include "AthleteRecord.h"
+#include "data/AthleteRecord.h"
 
 namespace tolvanix::data {
 

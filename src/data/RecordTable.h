@@ -9,7 +9,7 @@
 // TextTable.
 #pragma once
 
-#include "TextTable.h"
+#include "data/TextTable.h"
 
 namespace tolvanix::data {
 

@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "data/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>

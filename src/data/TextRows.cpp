@@ -1,7 +1,7 @@
-#include "TextRows.h"
+#include "data/TextRows.h"
 
-#include "Swar.h"
-#include "Windows1252.h"
+#include "data/Swar.h"
+#include "data/Windows1252.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "TextTable.h"
+#include "data/TextTable.h"
 
-#include "TextCodec.h"
+#include "data/TextCodec.h"
 
 #include <algorithm>
 

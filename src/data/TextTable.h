@@ -3,7 +3,7 @@
 // table; its signals let a QAbstractTableModel follow every change.
 #pragma once
 
-#include "TextRows.h"
+#include "data/TextRows.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Assessment.h"
+#include "engine/Assessment.h"
 
-#include "NumberText.h"
+#include "engine/NumberText.h"
 
 #include <array>
 #include <cmath>
@@ -13,7 +13,7 @@ constexpr int kRows = 42;
 constexpr int kTables = 6;
 
 constexpr int kCents[kRows][kTables] = {
-#include "GrowthReserveTable.inc"
+#include "engine/GrowthReserveTable.inc"
 };
 
 // "45,29" from 4529: the tables' own texts.

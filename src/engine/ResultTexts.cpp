@@ -1,4 +1,4 @@
-#include "ResultTexts.h"
+#include "engine/ResultTexts.h"
 
 namespace tolvanix::engine {
 

@@ -2,7 +2,7 @@
 // paper: the class description, the class colour and the two accuracy notes.
 #pragma once
 
-#include "Assessment.h"
+#include "engine/Assessment.h"
 
 #include <string_view>
 

@@ -1,16 +1,16 @@
-#include "AppWindows.h"
+#include "ui/AppWindows.h"
 
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "common/ScreenFit.h"
-#include "editor/DatabaseEditor.h"
-#include "help/InfoBox.h"
-#include "help/ManualViewer.h"
-#include "help/ShortHelpWindow.h"
-#include "import/ImportWindow.h"
-#include "mainform/MainWindow.h"
-#include "report/PrinterChoice.h"
-#include "report/PrintoutWindow.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "ui/common/ScreenFit.h"
+#include "ui/editor/DatabaseEditorWindow.h"
+#include "ui/help/InfoBox.h"
+#include "ui/help/ManualWindow.h"
+#include "ui/help/ShortHelpWindow.h"
+#include "ui/import/ImportWindow.h"
+#include "ui/mainform/MainWindow.h"
+#include "ui/report/PrinterChoiceWindow.h"
+#include "ui/report/PrintoutWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,32 +31,32 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
 
     // The creation order matters: the printout sheet fills itself from the
     // main window, and the editor loads the record table when it is created.
-    m_startfenster = std::make_unique<TStartfenster>(*m_recordDatabase);
-    TStartfenster* main = m_startfenster.get();
-    m_formManual = new TFormManual(main, folder);
-    m_form3 = new TForm3(nullptr, main);
-    m_form4 = new TForm4(main, main);
-    m_form3->setSheetWindow(m_form4);
-    m_form5 = new TForm5(main);
-    m_formBearbeiten = new TFormBearbeiten(*m_recordTable, *m_recordDatabase, main);
-    m_formImport = new TFormImport(main);
-    for (QWidget* window : std::initializer_list<QWidget*>{m_formManual, m_form3, m_form4, m_form5,
-                                                           m_formBearbeiten, m_formImport})
+    m_mainWindow = std::make_unique<MainWindow>(*m_recordDatabase);
+    MainWindow* main = m_mainWindow.get();
+    m_manualWindow = new ManualWindow(main, folder);
+    m_printerChoice = new PrinterChoiceWindow(nullptr, main);
+    m_printout = new PrintoutWindow(main, main);
+    m_printerChoice->setSheetWindow(m_printout);
+    m_shortHelp = new ShortHelpWindow(main);
+    m_editor = new DatabaseEditorWindow(*m_recordTable, *m_recordDatabase, main);
+    m_importWindow = new ImportWindow(main);
+    for (QWidget* window : std::initializer_list<QWidget*>{m_manualWindow, m_printerChoice, m_printout,
+                                                           m_shortHelp, m_editor, m_importWindow})
         adoptSecondary(window);
 
-    connect(main, &TStartfenster::editorRequested, this, &AppWindows::showEditor);
-    connect(main, &TStartfenster::importRequested, this, &AppWindows::showImport);
-    connect(main, &TStartfenster::printoutRequested, this, &AppWindows::showPrintout);
-    connect(main, &TStartfenster::manualRequested, this, &AppWindows::showManual);
-    connect(main, &TStartfenster::helpRequested, this, &AppWindows::showHelp);
-    connect(main, &TStartfenster::infoRequested, this, &AppWindows::showInfo);
+    connect(main, &MainWindow::editorRequested, this, &AppWindows::showEditor);
+    connect(main, &MainWindow::importRequested, this, &AppWindows::showImport);
+    connect(main, &MainWindow::printoutRequested, this, &AppWindows::showPrintout);
+    connect(main, &MainWindow::manualRequested, this, &AppWindows::showManual);
+    connect(main, &MainWindow::helpRequested, this, &AppWindows::showHelp);
+    connect(main, &MainWindow::infoRequested, this, &AppWindows::showInfo);
 }
 
 AppWindows::~AppWindows()
 {
     // The secondary windows are the main window's children and end with it,
     // before the record table they may show.
-    m_startfenster.reset();
+    m_mainWindow.reset();
 }
 
 void AppWindows::installGermanTexts()
@@ -69,7 +69,7 @@ void AppWindows::installGermanTexts()
 
 void AppWindows::start()
 {
-    TStartfenster& window = *m_startfenster;
+    MainWindow& window = *m_mainWindow;
     window.winId(); // the platform window knows its frame from here on
     CentreOnScreen(&window, QGuiApplication::primaryScreen());
     window.show();
@@ -78,8 +78,9 @@ void AppWindows::start()
 QList<QWidget*> AppWindows::windows() const
 {
     QList<QWidget*> created;
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             m_startfenster.get(), m_formManual, m_form3, m_form4, m_form5, m_formBearbeiten, m_formImport}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout,
+                                         m_shortHelp, m_editor, m_importWindow}) {
         if (window)
             created.append(window);
     }
@@ -91,7 +92,7 @@ void AppWindows::adoptSecondary(QWidget* window)
     if (!window)
         return;
     window->hide();
-    window->setParent(m_startfenster.get(), window->windowFlags() | Qt::Window);
+    window->setParent(m_mainWindow.get(), window->windowFlags() | Qt::Window);
 }
 
 void AppWindows::showWindow(QWidget* window)
@@ -105,34 +106,34 @@ void AppWindows::showWindow(QWidget* window)
 
 void AppWindows::showEditor()
 {
-    showWindow(m_formBearbeiten);
+    showWindow(m_editor);
 }
 
 void AppWindows::showImport()
 {
-    showWindow(m_formImport);
+    showWindow(m_importWindow);
 }
 
 void AppWindows::showPrintout()
 {
     // The sheet is filled on every press, so it always shows the current assessment.
-    m_form4->showAndFill();
-    showWindow(m_form3);
+    m_printout->showAndFill();
+    showWindow(m_printerChoice);
 }
 
 void AppWindows::showManual()
 {
-    showWindow(m_formManual);
+    showWindow(m_manualWindow);
 }
 
 void AppWindows::showHelp()
 {
-    showWindow(m_form5);
+    showWindow(m_shortHelp);
 }
 
 void AppWindows::showInfo()
 {
-    ShowInfoBox(m_startfenster.get());
+    ShowInfoBox(m_mainWindow.get());
 }
 
 } // namespace tolvanix::ui

@@ -1,6 +1,7 @@
 // The program's windows and the state they share. Created once at start in
-// a fixed order and kept until the process ends: TStartfenster (the main
-// window), TFormManual, TForm3, TForm4, TForm5, TFormBearbeiten, TFormImport.
+// a fixed order and kept until the process ends: MainWindow, ManualWindow,
+// PrinterChoiceWindow, PrintoutWindow, ShortHelpWindow, DatabaseEditorWindow,
+// ImportWindow.
 // Only the main window has a task-bar entry; the six others are its secondary
 // windows, stay in front of it and are shown and hidden, never re-created.
 #pragma once
@@ -20,13 +21,13 @@ class RecordTable;
 
 namespace tolvanix::ui {
 
-class TStartfenster;
-class TFormManual;
-class TForm3;
-class TForm4;
-class TForm5;
-class TFormBearbeiten;
-class TFormImport;
+class MainWindow;
+class ManualWindow;
+class PrinterChoiceWindow;
+class PrintoutWindow;
+class ShortHelpWindow;
+class DatabaseEditorWindow;
+class ImportWindow;
 
 class AppWindows : public QObject
 {
@@ -42,7 +43,7 @@ public:
     // Shows the main window centred on its screen.
     void start();
 
-    TStartfenster& mainWindow() { return *m_startfenster; }
+    MainWindow& mainWindow() { return *m_mainWindow; }
     data::RecordTable& recordTable() { return *m_recordTable; }
     data::RecordDatabase& recordDatabase() { return *m_recordDatabase; }
 
@@ -73,13 +74,13 @@ private:
     // The windows in creation order. The secondary ones are children of the
     // main window and go with it; each is created in its place in the
     // constructor and handed to adoptSecondary.
-    std::unique_ptr<TStartfenster> m_startfenster;
-    TFormManual* m_formManual = nullptr;         // "Manual"
-    TForm3* m_form3 = nullptr;                   // "Drucken"
-    TForm4* m_form4 = nullptr;                   // "Ausdruck"
-    TForm5* m_form5 = nullptr;                   // "Hilfe"
-    TFormBearbeiten* m_formBearbeiten = nullptr; // "Bearbeiten"
-    TFormImport* m_formImport = nullptr;         // "Import"
+    std::unique_ptr<MainWindow> m_mainWindow;
+    ManualWindow* m_manualWindow = nullptr;         // "Manual"
+    PrinterChoiceWindow* m_printerChoice = nullptr; // "Drucken"
+    PrintoutWindow* m_printout = nullptr;           // "Ausdruck"
+    ShortHelpWindow* m_shortHelp = nullptr;         // "Hilfe"
+    DatabaseEditorWindow* m_editor = nullptr;       // "Bearbeiten"
+    ImportWindow* m_importWindow = nullptr;         // "Import"
 };
 
 } // namespace tolvanix::ui

@@ -1,8 +1,8 @@
 // File helpers of the data-layer tests.
 #pragma once
 
-#include "FileError.h"
 #include "TestFiles.h"
+#include "data/FileError.h"
 
 #include <QString>
 #include <optional>

@@ -1,10 +1,10 @@
 // The batch evaluation: golden folders (import file in, grid after the run
 // out, with the run's outcome), the working table, repeated runs, the signals
 // a view follows, and the command-line tool's run over every row.
-#include "BatchEvaluation.h"
-#include "ImportFile.h"
-#include "ImportTable.h"
 #include "DataTestFiles.h"
+#include "data/BatchEvaluation.h"
+#include "data/ImportFile.h"
+#include "data/ImportTable.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

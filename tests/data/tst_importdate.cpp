@@ -1,5 +1,5 @@
 // The date rule of the import file.
-#include "ImportDate.h"
+#include "data/ImportDate.h"
 
 #include <QDate>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The import file reader and the import table: golden files for the split
 // rule and the encodings, the row-count rules of a load, and load failures.
-#include "FailDevice.h"
-#include "ImportFile.h"
-#include "ImportTable.h"
 #include "DataTestFiles.h"
+#include "FailDevice.h"
+#include "data/ImportFile.h"
+#include "data/ImportTable.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // How one line becomes a row: the record database rule (blanks end unquoted
 // fields) and the import rule (only ';' separates).
-#include "LineSplit.h"
+#include "data/LineSplit.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // The record database file: golden files for the line, quoting and encoding
 // rules, the load and save operations with their failures, and the database's
 // handling of a save that did not succeed.
-#include "AthleteRecord.h"
-#include "FailDevice.h"
-#include "GridWriter.h"
-#include "RecordDatabase.h"
-#include "RecordFile.h"
-#include "RecordTable.h"
 #include "DataTestFiles.h"
+#include "FailDevice.h"
+#include "data/AthleteRecord.h"
+#include "data/GridWriter.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The record table and the table operations of the grid helpers: row count
 // rules, row insertion and deletion, cell texts and the signals a model
 // follows; the column measuring of AutoSizeGridColumns.
-#include "AthleteRecord.h"
-#include "GridHelpers.h"
-#include "RecordTable.h"
+#include "data/AthleteRecord.h"
+#include "data/GridHelpers.h"
+#include "data/RecordTable.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Reading text files: the Windows-1252 code page, the byte-order marks, the
 // line ends, and the UTF-8 check that guards the table's storage.
-#include "TextCodec.h"
-#include "Windows1252.h"
+#include "data/TextCodec.h"
+#include "data/Windows1252.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "Assessment.h"
-#include "NumberText.h"
-#include "ResultTexts.h"
+#include "engine/Assessment.h"
+#include "engine/NumberText.h"
+#include "engine/ResultTexts.h"
 
 #include <QDate>
 #include <QTest>

@@ -4,7 +4,7 @@
 // header among its sources, for moc.
 #pragma once
 
-#include "common/Dialogs.h"
+#include "ui/common/Dialogs.h"
 
 #include <QObject>
 #include <QStringList>

@@ -4,10 +4,10 @@
 // says otherwise it runs on the offscreen platform with one screen of the
 // given size (1920x1080 when none is given), so no display is needed. The
 // record database is a temporary one; nothing is stored.
-#include "AppWindows.h"
-#include "common/Application.h"
-#include "common/Dialogs.h"
-#include "mainform/MainWindow.h"
+#include "ui/AppWindows.h"
+#include "ui/common/Application.h"
+#include "ui/common/Dialogs.h"
+#include "ui/mainform/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
 
     AppWindows windows(databaseFolder.path());
     windows.start();
-    TStartfenster& window = windows.mainWindow();
+    MainWindow& window = windows.mainWindow();
     bool ok = Save(window, folder, u"main-start"_s);
 
     Control<QAction>(window, u"ffnen1"_s)->trigger();

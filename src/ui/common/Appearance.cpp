@@ -1,4 +1,4 @@
-#include "Appearance.h"
+#include "ui/common/Appearance.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "ui/common/Application.h"
 
-#include "ErrorReport.h"
+#include "ui/common/ErrorReport.h"
 
 #include <exception>
 

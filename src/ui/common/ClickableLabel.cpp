@@ -1,4 +1,4 @@
-#include "ClickableLabel.h"
+#include "ui/common/ClickableLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "ui/common/Dialogs.h"
 
-#include "ScreenFit.h"
+#include "ui/common/ScreenFit.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "ErrorReport.h"
+#include "ui/common/ErrorReport.h"
 
-#include "Dialogs.h"
+#include "ui/common/Dialogs.h"
 
 namespace tolvanix::ui {
 

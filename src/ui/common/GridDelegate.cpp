@@ -1,6 +1,6 @@
-#include "GridDelegate.h"
+#include "ui/common/GridDelegate.h"
 
-#include "GridColours.h"
+#include "ui/common/GridColours.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "GridHeaderRow.h"
+#include "ui/common/GridHeaderRow.h"
 
-#include "GridDelegate.h"
+#include "ui/common/GridDelegate.h"
 
 #include <QPainter>
 #include <QStyleOption>

@@ -1,4 +1,4 @@
-#include "Organisation.h"
+#include "ui/common/Organisation.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Shape.h"
+#include "ui/common/Shape.h"
 
 #include <QPainter>
 

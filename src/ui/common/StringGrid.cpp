@@ -1,10 +1,10 @@
-#include "StringGrid.h"
+#include "ui/common/StringGrid.h"
 
-#include "GridColours.h"
-#include "GridDelegate.h"
-#include "GridHeaderRow.h"
-#include "TextGridModel.h"
-#include "TextTable.h"
+#include "data/TextTable.h"
+#include "ui/common/GridColours.h"
+#include "ui/common/GridDelegate.h"
+#include "ui/common/GridHeaderRow.h"
+#include "ui/common/TextGridModel.h"
 
 #include <QTableView>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "TextGridModel.h"
+#include "ui/common/TextGridModel.h"
 
-#include "GridColours.h"
-#include "TextTable.h"
+#include "data/TextTable.h"
+#include "ui/common/GridColours.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ColumnWidthCache.h"
+#include "ui/editor/ColumnWidthCache.h"
 
-#include "RecordTable.h"
+#include "data/RecordTable.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // font measures all rows, and that once, on the next request.
 #pragma once
 
-#include "TextWidthMemo.h"
+#include "ui/editor/TextWidthMemo.h"
 
 #include <QList>
 #include <QObject>

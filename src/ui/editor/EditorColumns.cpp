@@ -1,4 +1,4 @@
-#include "EditorColumns.h"
+#include "ui/editor/EditorColumns.h"
 
 namespace tolvanix::ui::editor {
 

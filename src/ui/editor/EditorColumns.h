@@ -3,8 +3,8 @@
 // unit onto a line of its own when the header row wraps its texts.
 #pragma once
 
-#include "common/GridColours.h"
-#include "common/GridDelegate.h"
+#include "ui/common/GridColours.h"
+#include "ui/common/GridDelegate.h"
 
 #include <QString>
 #include <array>

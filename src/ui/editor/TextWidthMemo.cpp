@@ -1,4 +1,4 @@
-#include "TextWidthMemo.h"
+#include "ui/editor/TextWidthMemo.h"
 
 namespace tolvanix::ui::editor {
 

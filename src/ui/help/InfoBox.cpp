@@ -1,7 +1,7 @@
-#include "InfoBox.h"
+#include "ui/help/InfoBox.h"
 
-#include "common/Dialogs.h"
-#include "common/Organisation.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/Organisation.h"
 
 namespace tolvanix::ui {
 

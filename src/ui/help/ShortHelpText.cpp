@@ -1,6 +1,6 @@
-#include "ShortHelpText.h"
+#include "ui/help/ShortHelpText.h"
 
-#include "common/Organisation.h"
+#include "ui/common/Organisation.h"
 
 namespace tolvanix::ui {
 

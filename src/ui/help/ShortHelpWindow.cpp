@@ -1,6 +1,6 @@
-#include "ShortHelpWindow.h"
+#include "ui/help/ShortHelpWindow.h"
 
-#include "ShortHelpText.h"
+#include "ui/help/ShortHelpText.h"
 #include "ui_ShortHelpWindow.h"
 
 namespace tolvanix::ui {
@@ -17,9 +17,10 @@ QFont PixelFont(const QString& family, int pixels, bool bold)
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm5>())
+ShortHelpWindow::ShortHelpWindow(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::ShortHelpWindow>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     // A secondary window of its parent, not a child widget inside it.
     setWindowFlag(Qt::Window);
     setFont(PixelFont(QStringLiteral("Tahoma"), 11, false));
@@ -29,15 +30,15 @@ TForm5::TForm5(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setPalette(green);
     setAutoFillBackground(true);
 
-    ui->Memo1->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
-    ui->Memo1->setPlainText(ShortHelpText());
+    m_ui->Memo1->setFont(PixelFont(QStringLiteral("Arial"), 13, true));
+    m_ui->Memo1->setPlainText(ShortHelpText());
 }
 
-TForm5::~TForm5() = default;
+ShortHelpWindow::~ShortHelpWindow() = default;
 
-QPlainTextEdit* TForm5::Memo1() const
+QPlainTextEdit* ShortHelpWindow::Memo1() const
 {
-    return ui->Memo1;
+    return m_ui->Memo1;
 }
 
 } // namespace tolvanix::ui

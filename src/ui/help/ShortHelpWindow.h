@@ -1,4 +1,4 @@
-// The short help window: a fixed, read-only instruction text.
+// The short help window "Hilfe" (object name TForm5): a fixed, read-only instruction text.
 #pragma once
 
 #include <QWidget>
@@ -7,23 +7,23 @@
 class QPlainTextEdit;
 
 namespace Ui {
-class TForm5;
+class ShortHelpWindow;
 }
 
 namespace tolvanix::ui {
 
-class TForm5 : public QWidget
+class ShortHelpWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm5(QWidget* parent = nullptr);
-    ~TForm5() override;
+    explicit ShortHelpWindow(QWidget* parent = nullptr);
+    ~ShortHelpWindow() override;
 
     QPlainTextEdit* Memo1() const;
 
 private:
-    std::unique_ptr<Ui::TForm5> ui;
+    std::unique_ptr<Ui::ShortHelpWindow> m_ui;
 };
 
 } // namespace tolvanix::ui

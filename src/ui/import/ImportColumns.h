@@ -2,12 +2,12 @@
 // "Bildschirm anpassen", and the way its cells are painted.
 #pragma once
 
-#include "common/GridColours.h"
-#include "common/GridDelegate.h"
+#include "ui/common/GridColours.h"
+#include "ui/common/GridDelegate.h"
 
 #include <array>
 
-namespace tolvanix::ui::batch {
+namespace tolvanix::ui::import {
 
 inline constexpr std::array<int, grid::ColumnCount> CreationColumnWidths = {
     85, 60, 70, 110, 100, 70, 80, 90, 100, 60, 60, 55, 50, 90, 50, 50, 60, 110};
@@ -36,4 +36,4 @@ inline GridPainting ImportGridPainting()
     return {grid::WindowGreen(), GridPainting::CurrentCellText::PlainWhileFocused, 2, Qt::AlignLeft};
 }
 
-} // namespace tolvanix::ui::batch
+} // namespace tolvanix::ui::import

@@ -1,10 +1,10 @@
-#include "ImportGridView.h"
+#include "ui/import/ImportGridView.h"
 
-namespace tolvanix::ui::batch {
+namespace tolvanix::ui::import {
 
 void ImportGridView::keyboardSearch(const QString& search)
 {
     Q_UNUSED(search);
 }
 
-} // namespace tolvanix::ui::batch
+} // namespace tolvanix::ui::import

@@ -4,7 +4,7 @@
 
 #include <QTableView>
 
-namespace tolvanix::ui::batch {
+namespace tolvanix::ui::import {
 
 class ImportGridView : public QTableView
 {
@@ -16,4 +16,4 @@ public:
     void keyboardSearch(const QString& search) override;
 };
 
-} // namespace tolvanix::ui::batch
+} // namespace tolvanix::ui::import

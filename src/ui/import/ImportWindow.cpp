@@ -1,14 +1,14 @@
-#include "ImportWindow.h"
+#include "ui/import/ImportWindow.h"
 
-#include "ImportColumns.h"
-#include "ImportFile.h"
-#include "common/Appearance.h"
-#include "common/Dialogs.h"
-#include "common/ErrorReport.h"
-#include "common/GridHeaderRow.h"
-#include "common/ScreenFit.h"
-#include "common/StringGrid.h"
-#include "common/TextGridModel.h"
+#include "data/ImportFile.h"
+#include "ui/common/Appearance.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
+#include "ui/common/GridHeaderRow.h"
+#include "ui/common/ScreenFit.h"
+#include "ui/common/StringGrid.h"
+#include "ui/common/TextGridModel.h"
+#include "ui/import/ImportColumns.h"
 #include "ui_ImportWindow.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@
 
 namespace tolvanix::ui {
 
-using namespace batch;
+using namespace import;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,9 +41,9 @@ QString StoringQuestion()
 
 } // namespace
 
-TFormImport::TFormImport(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFormImport>())
+ImportWindow::ImportWindow(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::ImportWindow>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     // A window of its own even when the main window is its parent.
     setWindowFlag(Qt::Window);
     setUpControls();
@@ -51,82 +51,82 @@ TFormImport::TFormImport(QWidget* parent) : QWidget(parent), ui(std::make_unique
     FormCreate();
 }
 
-TFormImport::~TFormImport()
+ImportWindow::~ImportWindow()
 {
     // The grid reads the import table while the window closes; the table is a
     // member and goes before the widget base, so close while it still exists.
     hide();
 }
 
-QTableView* TFormImport::SGImport() const
+QTableView* ImportWindow::SGImport() const
 {
-    return ui->SGImport;
+    return m_ui->SGImport;
 }
 
-QLineEdit* TFormImport::Edit3() const
+QLineEdit* ImportWindow::Edit3() const
 {
-    return ui->Edit3;
+    return m_ui->Edit3;
 }
 
-QLabel* TFormImport::Label1() const
+QLabel* ImportWindow::Label1() const
 {
-    return ui->Label1;
+    return m_ui->Label1;
 }
 
-QPushButton* TFormImport::Button1() const
+QPushButton* ImportWindow::Button1() const
 {
-    return ui->Button1;
+    return m_ui->Button1;
 }
 
-QPushButton* TFormImport::Button2() const
+QPushButton* ImportWindow::Button2() const
 {
-    return ui->Button2;
+    return m_ui->Button2;
 }
 
-QPushButton* TFormImport::btDbanpassen() const
+QPushButton* ImportWindow::btDbanpassen() const
 {
-    return ui->btDbanpassen;
+    return m_ui->btDbanpassen;
 }
 
-QWidget* TFormImport::panel() const
+QWidget* ImportWindow::panel() const
 {
-    return ui->Panel1;
+    return m_ui->Panel1;
 }
 
-int TFormImport::headerRowHeight() const
+int ImportWindow::headerRowHeight() const
 {
     return m_grid->header()->rowHeight();
 }
 
-void TFormImport::setUpControls()
+void ImportWindow::setUpControls()
 {
     SetDesignFont(this, 11, false);
     SetBackground(this, grid::InitialWindowGreen());
-    SetBackground(ui->Panel1, Qt::white);
+    SetBackground(m_ui->Panel1, Qt::white);
 
-    SetDesignFont(ui->Label1, 16, true);
-    ui->Label1->adjustSize();
-    SetDesignFont(ui->SGImport, 13, false);
-    SetDesignFont(ui->Button1, 16, true);
-    SetDesignFont(ui->Edit3, 13, false);
-    SetDesignFont(ui->Button2, 16, true);
-    SetDesignFont(ui->btDbanpassen, 11, false);
+    SetDesignFont(m_ui->Label1, 16, true);
+    m_ui->Label1->adjustSize();
+    SetDesignFont(m_ui->SGImport, 13, false);
+    SetDesignFont(m_ui->Button1, 16, true);
+    SetDesignFont(m_ui->Edit3, 13, false);
+    SetDesignFont(m_ui->Button2, 16, true);
+    SetDesignFont(m_ui->btDbanpassen, 11, false);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TFormImport::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TFormImport::Button2Click);
-    connect(ui->btDbanpassen, &QPushButton::clicked, this, &TFormImport::btDbanpassenClick);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &ImportWindow::Button1Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &ImportWindow::Button2Click);
+    connect(m_ui->btDbanpassen, &QPushButton::clicked, this, &ImportWindow::btDbanpassenClick);
 }
 
-void TFormImport::setUpGrid()
+void ImportWindow::setUpGrid()
 {
     m_grid = new StringGrid(
-        ui->SGImport, m_table, ImportGridPainting(), StringGrid::AppendedRow::KeepsCurrentCell,
+        m_ui->SGImport, m_table, ImportGridPainting(), StringGrid::AppendedRow::KeepsCurrentCell,
         [this] { SGImportClick(); }, this);
 }
 
-void TFormImport::FormCreate()
+void ImportWindow::FormCreate()
 {
-    QTableView* view = ui->SGImport;
+    QTableView* view = m_ui->SGImport;
     QPalette cells = view->palette();
     cells.setColor(QPalette::Base, grid::WindowGreen());
     cells.setColor(QPalette::Text, Qt::black);
@@ -139,7 +139,7 @@ void TFormImport::FormCreate()
     m_table.setRow(0, data::ImportGridHeaderTexts());
 }
 
-void TFormImport::showEvent(QShowEvent* event)
+void ImportWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Restoring a minimised window is no new showing.
@@ -148,12 +148,12 @@ void TFormImport::showEvent(QShowEvent* event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         CentreOnScreen(this);
-        ui->SGImport->setFocus();
+        m_ui->SGImport->setFocus();
     }
     FormShow();
 }
 
-void TFormImport::FormShow()
+void ImportWindow::FormShow()
 {
     if (m_importFolder.isEmpty())
         m_importFolder = QDir::homePath();
@@ -171,7 +171,7 @@ void TFormImport::FormShow()
         ReportError(error->message(), this);
 }
 
-void TFormImport::resizeEvent(QResizeEvent* event)
+void ImportWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     followBottomEdge();
@@ -179,25 +179,25 @@ void TFormImport::resizeEvent(QResizeEvent* event)
 
 // The grid's bottom edge follows the window's (and so does the panel that
 // carries it). The margins grow with the screen fit, read off the panel's width.
-void TFormImport::followBottomEdge()
+void ImportWindow::followBottomEdge()
 {
-    QWidget* panel = ui->Panel1;
+    QWidget* panel = m_ui->Panel1;
     const int scaledWidth = panel->width();
     const int panelMargin = ScaleByMulDiv(PanelBottomMargin, scaledWidth, PanelDesignWidth);
     const int gridMargin = ScaleByMulDiv(GridBottomMargin, scaledWidth, PanelDesignWidth);
     const QRect panelRect = panel->geometry();
     panel->resize(panelRect.width(), std::max(0, height() - panelRect.top() - panelMargin));
-    QTableView* view = ui->SGImport;
+    QTableView* view = m_ui->SGImport;
     view->resize(view->width(), std::max(0, panel->height() - view->y() - gridMargin));
 }
 
-QWidget* TFormImport::boxParent()
+QWidget* ImportWindow::boxParent()
 {
     // Once the save step has hidden the window, its boxes belong to the main window.
     return isVisible() ? this : parentWidget();
 }
 
-void TFormImport::Button1Click()
+void ImportWindow::Button1Click()
 {
     data::BatchEvaluator evaluator(m_table, &m_working, m_today);
     const data::BatchOutcome outcome = evaluator.run();
@@ -206,7 +206,7 @@ void TFormImport::Button1Click()
         // First the row, then the column, as the grid's cursor moves.
         m_grid->moveCurrentCell(GridCell{outcome.row, m_grid->currentCell().column}, false);
         m_grid->moveCurrentCell(GridCell{outcome.row, outcome.column}, false);
-        ui->SGImport->scrollTo(m_grid->model()->index(outcome.row, outcome.column));
+        m_ui->SGImport->scrollTo(m_grid->model()->index(outcome.row, outcome.column));
         Dialogs::notice(this, data::BatchEvaluator::FaultyCellMessage());
         return;
     case data::BatchOutcome::Kind::Error:
@@ -221,7 +221,7 @@ void TFormImport::Button1Click()
     SaveImportGrid();
 }
 
-void TFormImport::SaveImportGrid()
+void ImportWindow::SaveImportGrid()
 {
     if (m_saveFolder.isEmpty())
         m_saveFolder = m_importFolder.isEmpty() ? QDir::homePath() : m_importFolder;
@@ -243,28 +243,28 @@ void TFormImport::SaveImportGrid()
         ReportError(error->message(), boxParent());
 }
 
-void TFormImport::SGImportClick()
+void ImportWindow::SGImportClick()
 {
-    const QModelIndex current = ui->SGImport->currentIndex();
+    const QModelIndex current = m_ui->SGImport->currentIndex();
     if (!current.isValid() || current.row() < 1)
         return;
-    ui->Edit3->setText(m_table.cell(current.row(), current.column()));
+    m_ui->Edit3->setText(m_table.cell(current.row(), current.column()));
 }
 
-void TFormImport::Button2Click()
+void ImportWindow::Button2Click()
 {
     const GridCell cell = m_grid->currentCell();
     if (!Dialogs::question(this, u"Daten Übernehmen?"_s))
         return;
-    m_table.setCell(cell.row, cell.column, ui->Edit3->text());
+    m_table.setCell(cell.row, cell.column, m_ui->Edit3->text());
 }
 
-void TFormImport::btDbanpassenClick()
+void ImportWindow::btDbanpassenClick()
 {
     MaximizeAndScale(this);
     // Cell sizes are not touched by the scaling.
     for (const grid::ColumnWidth& fitted : FittedColumnWidths)
-        ui->SGImport->setColumnWidth(fitted.column, fitted.width);
+        m_ui->SGImport->setColumnWidth(fitted.column, fitted.width);
 }
 
 } // namespace tolvanix::ui

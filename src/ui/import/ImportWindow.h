@@ -1,4 +1,4 @@
-// The batch import window TFormImport: loads an import file into its grid
+// The batch import window "Import" (object name TFormImport): loads an import file into its grid
 // SGImport each time it goes from hidden to shown, evaluates every row
 // ("Berechnung"), lets the user correct single cells through Edit3 and
 // "Bearbeiten", and after a complete run saves the grid, taken over into the
@@ -6,8 +6,8 @@
 // once at program start, then only shown and hidden.
 #pragma once
 
-#include "BatchEvaluation.h"
-#include "ImportTable.h"
+#include "data/BatchEvaluation.h"
+#include "data/ImportTable.h"
 
 #include <QWidget>
 #include <memory>
@@ -18,20 +18,20 @@ class QPushButton;
 class QTableView;
 
 namespace Ui {
-class TFormImport;
+class ImportWindow;
 }
 
 namespace tolvanix::ui {
 
 class StringGrid;
 
-class TFormImport : public QWidget
+class ImportWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TFormImport(QWidget* parent = nullptr);
-    ~TFormImport() override;
+    explicit ImportWindow(QWidget* parent = nullptr);
+    ~ImportWindow() override;
 
     QTableView* SGImport() const;
     QLineEdit* Edit3() const;
@@ -67,7 +67,7 @@ private:
     void followBottomEdge();
     QWidget* boxParent();
 
-    std::unique_ptr<Ui::TFormImport> ui;
+    std::unique_ptr<Ui::ImportWindow> m_ui;
     data::ImportTable m_table;
     data::WorkingTable m_working; // StringGrid2, never shown
     data::BatchEvaluator::Clock m_today;

@@ -1,14 +1,14 @@
-#include "EvaluationRun.h"
+#include "ui/mainform/EvaluationRun.h"
 
-#include "Assessment.h"
-#include "MainWindowTexts.h"
-#include "NumberText.h"
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "ResultTexts.h"
-#include "common/Appearance.h"
-#include "common/Dialogs.h"
-#include "common/ErrorReport.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "engine/Assessment.h"
+#include "engine/NumberText.h"
+#include "engine/ResultTexts.h"
+#include "ui/common/Appearance.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
+#include "ui/mainform/MainWindowTexts.h"
 #include "ui_MainWindow.h"
 
 #include <optional>
@@ -44,7 +44,7 @@ double DayCount(const QDateTime& dateTime)
     return double(dateTime.date().toJulianDay()) + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-EvaluationRun::EvaluationRun(Ui::TStartfenster& ui, QWidget& window, data::RecordDatabase& database)
+EvaluationRun::EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDatabase& database)
     : m_ui(ui), m_window(window), m_database(database)
 {}
 

@@ -8,7 +8,7 @@
 class QWidget;
 
 namespace Ui {
-class TStartfenster;
+class MainWindow;
 }
 
 namespace tolvanix::data {
@@ -23,7 +23,7 @@ double DayCount(const QDateTime& dateTime);
 class EvaluationRun
 {
 public:
-    EvaluationRun(Ui::TStartfenster& ui, QWidget& window, data::RecordDatabase& database);
+    EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDatabase& database);
 
     void run();
 
@@ -40,7 +40,7 @@ private:
     bool computeAndShow();
     void offerToStore();
 
-    Ui::TStartfenster& m_ui;
+    Ui::MainWindow& m_ui;
     QWidget& m_window;
     data::RecordDatabase& m_database;
 };

@@ -1,15 +1,15 @@
-// The main window "Tolvanix 3.4": start screen, entry form for one athlete,
+// The main window "Tolvanix 3.4" (object name TStartfenster): start screen, entry form for one athlete,
 // result display, and the hub from which every other window is opened. The
 // controls are the state; other windows read them through displayedTexts().
 #pragma once
 
-#include "MainWindowTexts.h"
+#include "ui/mainform/MainWindowTexts.h"
 
 #include <QMainWindow>
 #include <memory>
 
 namespace Ui {
-class TStartfenster;
+class MainWindow;
 }
 
 namespace tolvanix::data {
@@ -18,14 +18,14 @@ class RecordDatabase;
 
 namespace tolvanix::ui {
 
-class TStartfenster : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     // The evaluation run stores its records in `database`.
-    explicit TStartfenster(data::RecordDatabase& database, QWidget* parent = nullptr);
-    ~TStartfenster() override;
+    explicit MainWindow(data::RecordDatabase& database, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Entries and results exactly as shown.
     MainWindowTexts displayedTexts() const;
@@ -76,7 +76,7 @@ private:
     void FormResize();
     void BtAuswertungClick();
 
-    std::unique_ptr<Ui::TStartfenster> ui;
+    std::unique_ptr<Ui::MainWindow> m_ui;
     data::RecordDatabase& m_database;
     bool m_clearing = false;
 };

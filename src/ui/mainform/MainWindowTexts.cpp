@@ -1,4 +1,4 @@
-#include "MainWindowTexts.h"
+#include "ui/mainform/MainWindowTexts.h"
 
 #include "ui_MainWindow.h"
 
@@ -25,7 +25,7 @@ QString TimeText(const QTime& time)
     return time.toString(u"HH:mm"_s);
 }
 
-MainWindowTexts ReadMainWindowTexts(const Ui::TStartfenster& ui)
+MainWindowTexts ReadMainWindowTexts(const Ui::MainWindow& ui)
 {
     MainWindowTexts texts;
     texts.testDate = DateText(ui.DateTimePickerDate->date());

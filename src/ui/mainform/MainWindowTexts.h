@@ -8,7 +8,7 @@
 #include <QTime>
 
 namespace Ui {
-class TStartfenster;
+class MainWindow;
 }
 
 namespace tolvanix::ui {
@@ -42,6 +42,6 @@ struct MainWindowTexts
 QString DateText(const QDate& date); // 13.05.2016
 QString TimeText(const QTime& time); // 09:05
 
-MainWindowTexts ReadMainWindowTexts(const Ui::TStartfenster& ui);
+MainWindowTexts ReadMainWindowTexts(const Ui::MainWindow& ui);
 
 } // namespace tolvanix::ui

@@ -1,6 +1,6 @@
-#include "TimePicker.h"
+#include "ui/mainform/TimePicker.h"
 
-#include "common/ErrorReport.h"
+#include "ui/common/ErrorReport.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "PrintoutSheet.h"
+#include "ui/report/PrintoutSheet.h"
 
-#include "ReportFonts.h"
-#include "common/Organisation.h"
+#include "ui/common/Organisation.h"
+#include "ui/report/ReportFonts.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

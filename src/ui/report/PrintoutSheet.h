@@ -29,9 +29,9 @@ public:
     PrintoutSheet();
 
     // Copies the current texts of the main window's controls, found by their
-    // object names below `startfenster`, into the labels. A control that is
+    // object names below `mainWindow`, into the labels. A control that is
     // missing counts as empty.
-    void fillFrom(const QWidget* startfenster);
+    void fillFrom(const QWidget* mainWindow);
 
     // The names of all elements (Image1, Label1 ... Label31, Shape1 ... Shape3).
     QStringList elementNames() const;

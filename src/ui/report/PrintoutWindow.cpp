@@ -1,6 +1,6 @@
-#include "PrintoutWindow.h"
+#include "ui/report/PrintoutWindow.h"
 
-#include "ReportFonts.h"
+#include "ui/report/ReportFonts.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -39,10 +39,10 @@ private:
 
 } // namespace
 
-TForm4::TForm4(QWidget* startfenster, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_startfenster(startfenster), m_view(new SheetView(m_sheet, this))
+PrintoutWindow::PrintoutWindow(QWidget* mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_mainWindow(mainWindow), m_view(new SheetView(m_sheet, this))
 {
-    setObjectName(u"Form4"_s);
+    setObjectName(u"TForm4"_s);
     setWindowTitle(u"Ausdruck"_s);
     setFont(TahomaFont(11));
     setAutoFillBackground(true);
@@ -53,7 +53,7 @@ TForm4::TForm4(QWidget* startfenster, QWidget* parent)
     FormCreate();
 }
 
-void TForm4::showAndFill()
+void PrintoutWindow::showAndFill()
 {
     // A window that is already open is filled here; a hidden one fills when it is shown.
     if (isVisible())
@@ -63,13 +63,13 @@ void TForm4::showAndFill()
     activateWindow();
 }
 
-void TForm4::FormCreate()
+void PrintoutWindow::FormCreate()
 {
-    m_sheet.fillFrom(m_startfenster);
+    m_sheet.fillFrom(m_mainWindow);
     m_view->update();
 }
 
-void TForm4::showEvent(QShowEvent* event)
+void PrintoutWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
@@ -78,7 +78,7 @@ void TForm4::showEvent(QShowEvent* event)
     FormCreate();
 }
 
-void TForm4::dockToRightEdge()
+void PrintoutWindow::dockToRightEdge()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

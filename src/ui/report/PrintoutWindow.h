@@ -1,22 +1,22 @@
-// TForm4, the printout sheet "Ausdruck": one page showing the current
+// The printout sheet "Ausdruck" (object name TForm4): one page showing the current
 // assessment of the main window, docked to the right edge of the screen.
 #pragma once
 
-#include "PrintoutSheet.h"
+#include "ui/report/PrintoutSheet.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace tolvanix::ui {
 
-class TForm4 : public QWidget
+class PrintoutWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `startfenster` is the main window whose controls the sheet copies; it
+    // `mainWindow` is the main window whose controls the sheet copies; it
     // must already hold its start-up defaults, as the sheet fills itself now.
-    explicit TForm4(QWidget* startfenster, QWidget* parent = nullptr);
+    explicit PrintoutWindow(QWidget* mainWindow, QWidget* parent = nullptr);
 
     // "Drucken oder PDF erstellen": fill from the main window, show, bring to front.
     void showAndFill();
@@ -32,7 +32,7 @@ protected:
 private:
     void dockToRightEdge();
 
-    QPointer<QWidget> m_startfenster;
+    QPointer<QWidget> m_mainWindow;
     PrintoutSheet m_sheet;
     QWidget* m_view;
 };

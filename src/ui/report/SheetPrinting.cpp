@@ -1,6 +1,6 @@
-#include "SheetPrinting.h"
+#include "ui/report/SheetPrinting.h"
 
-#include "PrintoutSheet.h"
+#include "ui/report/PrintoutSheet.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,5 +1,5 @@
-#include "common/Application.h"
-#include "common/Dialogs.h"
+#include "ui/common/Application.h"
+#include "ui/common/Dialogs.h"
 
 #include <QTest>
 #include <stdexcept>

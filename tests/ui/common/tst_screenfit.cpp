@@ -1,4 +1,4 @@
-#include "common/ScreenFit.h"
+#include "ui/common/ScreenFit.h"
 
 #include <QDateTimeEdit>
 #include <QFrame>

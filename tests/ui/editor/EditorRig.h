@@ -2,11 +2,11 @@
 // editor's tests.
 #pragma once
 
-#include "DatabaseEditor.h"
 #include "GridDriving.h"
-#include "RecordDatabase.h"
-#include "RecordTable.h"
 #include "TestFiles.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "ui/editor/DatabaseEditorWindow.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ public:
         if (!fixture.isEmpty())
             CopyWritable(EditorFixture(fixture), filePath());
         database = std::make_unique<data::RecordDatabase>(dir.path(), table);
-        editor = std::make_unique<ui::TFormBearbeiten>(table, *database);
+        editor = std::make_unique<ui::DatabaseEditorWindow>(table, *database);
     }
 
     QString filePath() const { return QDir(dir.path()).filePath(data::RecordDatabase::fileName()); }
@@ -96,7 +96,7 @@ public:
     QTemporaryDir dir;
     data::RecordTable table;
     std::unique_ptr<data::RecordDatabase> database;
-    std::unique_ptr<ui::TFormBearbeiten> editor;
+    std::unique_ptr<ui::DatabaseEditorWindow> editor;
 };
 
 } // namespace tolvanix::test

@@ -1,14 +1,14 @@
 // The database editor window on real record files: loading and showing, the
 // handlers and their messages, the file's bytes after each change, the screen
 // fit, records stored while the window is on show, failed rewrites.
-#include "ColumnWidthCache.h"
 #include "ControlChecks.h"
 #include "DialogsTestCase.h"
-#include "EditorColumns.h"
 #include "EditorRig.h"
-#include "GridHelpers.h"
-#include "common/Dialogs.h"
-#include "common/ErrorReport.h"
+#include "data/GridHelpers.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
+#include "ui/editor/ColumnWidthCache.h"
+#include "ui/editor/EditorColumns.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -219,7 +219,7 @@ void TestDatabaseEditor::creation_unreadableFile()
         QVERIFY(QDir().mkdir(path));
     data::RecordTable table;
     data::RecordDatabase database(dir.path(), table);
-    ui::TFormBearbeiten editor(table, database);
+    ui::DatabaseEditorWindow editor(table, database);
 
     QCOMPARE(Dialogs::shownBoxes().size(), 1);
     QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Error);

@@ -1,10 +1,10 @@
 // The editor grid's parts without the window: the item model over the record
 // table and the cache of the widest texts per column.
-#include "ColumnWidthCache.h"
-#include "GridHelpers.h"
-#include "RecordTable.h"
-#include "TextWidthMemo.h"
-#include "common/TextGridModel.h"
+#include "data/GridHelpers.h"
+#include "data/RecordTable.h"
+#include "ui/common/TextGridModel.h"
+#include "ui/editor/ColumnWidthCache.h"
+#include "ui/editor/TextWidthMemo.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "common/Dialogs.h"
-#include "common/Organisation.h"
-#include "help/InfoBox.h"
-#include "help/ShortHelpText.h"
-#include "help/ShortHelpWindow.h"
-#include "help/ManualViewer.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/Organisation.h"
+#include "ui/help/InfoBox.h"
+#include "ui/help/ManualWindow.h"
+#include "ui/help/ShortHelpText.h"
+#include "ui/help/ShortHelpWindow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,14 +50,14 @@ QString ProgramFolder(const QTemporaryDir& dir, const QString& name, bool withMa
     return folder;
 }
 
-bool ShowsDocument(const TFormManual& form)
+bool ShowsDocument(const ManualWindow& form)
 {
     return form.document()->status() == QPdfDocument::Status::Ready && form.document()->pageCount() >= 1 &&
            form.view()->isVisibleTo(form.WebBrowser1()) &&
            !form.notFoundLabel()->isVisibleTo(form.WebBrowser1());
 }
 
-bool ShowsNotFound(const TFormManual& form)
+bool ShowsNotFound(const ManualWindow& form)
 {
     return form.notFoundLabel()->isVisibleTo(form.WebBrowser1()) &&
            !form.view()->isVisibleTo(form.WebBrowser1()) && form.document()->pageCount() == 0;
@@ -172,7 +172,7 @@ void TestHelp::shortHelpText()
 void TestHelp::shortHelpWindow()
 {
     QWidget owner;
-    TForm5 form(&owner);
+    ShortHelpWindow form(&owner);
     QVERIFY(form.isWindow());
     QCOMPARE(form.windowTitle(), QStringLiteral("Hilfe"));
     QCOMPARE(form.size(), QSize(585, 680));
@@ -236,7 +236,7 @@ void TestHelp::manualFromProgramFolder()
     const QString folder = ProgramFolder(dir, folderName, true);
     QVERIFY(!folder.isEmpty());
 
-    TFormManual form(nullptr, folder);
+    ManualWindow form(nullptr, folder);
     QCOMPARE(form.manualPath(), folder + QStringLiteral("/Manual_Wachstumsprognose.pdf"));
     form.show();
     QVERIFY(ShowsDocument(form));
@@ -249,13 +249,13 @@ void TestHelp::manualDefaultsToExecutableFolder()
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(elsewhere.path()));
-    TFormManual form;
+    ManualWindow form;
     QDir::setCurrent(before);
     QCOMPARE(form.manualPath(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/Manual_Wachstumsprognose.pdf"));
 
     // A folder given with its trailing separator gets no second one.
-    TFormManual withSlash(nullptr, QStringLiteral("/opt/Tolvanix/"));
+    ManualWindow withSlash(nullptr, QStringLiteral("/opt/Tolvanix/"));
     QCOMPARE(withSlash.manualPath(), QStringLiteral("/opt/Tolvanix/Manual_Wachstumsprognose.pdf"));
 }
 
@@ -265,7 +265,7 @@ void TestHelp::manualMissing()
     const QString folder = ProgramFolder(dir, QStringLiteral("Leerer Ordner ä"), false);
     QVERIFY(!folder.isEmpty());
 
-    TFormManual form(nullptr, folder);
+    ManualWindow form(nullptr, folder);
     form.show();
     QVERIFY(ShowsNotFound(form));
     const QString text = form.notFoundLabel()->text();
@@ -283,7 +283,7 @@ void TestHelp::manualNotAPdf()
     junk.write("Dies ist kein PDF.\r\n");
     junk.close();
 
-    TFormManual form(nullptr, folder);
+    ManualWindow form(nullptr, folder);
     form.show();
     QVERIFY(form.notFoundLabel()->isVisibleTo(form.WebBrowser1()));
     const QString text = form.notFoundLabel()->text();
@@ -297,7 +297,7 @@ void TestHelp::manualReloadsOnEveryShowing()
     const QString folder = ProgramFolder(dir, QStringLiteral("Program Files/Tolvanix"), false);
     const QString path = folder + QStringLiteral("/Manual_Wachstumsprognose.pdf");
 
-    TFormManual form(nullptr, folder);
+    ManualWindow form(nullptr, folder);
     form.show();
     QVERIFY(ShowsNotFound(form));
     form.hide();
@@ -322,7 +322,7 @@ void TestHelp::manualWindow()
     QTemporaryDir dir;
     const QString folder = ProgramFolder(dir, QStringLiteral("Tolvanix"), true);
     QWidget owner;
-    TFormManual form(&owner, folder);
+    ManualWindow form(&owner, folder);
     QVERIFY(form.isWindow());
     QCOMPARE(form.windowTitle(), QStringLiteral("Manual"));
     QCOMPARE(form.WebBrowser1()->objectName(), QStringLiteral("WebBrowser1"));

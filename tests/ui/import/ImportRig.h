@@ -5,9 +5,9 @@
 
 #include "DialogsTestCase.h"
 #include "GridDriving.h"
-#include "ImportWindow.h"
 #include "TestFiles.h"
-#include "common/Dialogs.h"
+#include "ui/common/Dialogs.h"
+#include "ui/import/ImportWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ inline QString ImportWindowFixture(const QString& name)
 class ImportRig
 {
 public:
-    ImportRig() : window(std::make_unique<ui::TFormImport>()) {}
+    ImportRig() : window(std::make_unique<ui::ImportWindow>()) {}
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
@@ -90,7 +90,7 @@ public:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<ui::TFormImport> window;
+    std::unique_ptr<ui::ImportWindow> window;
 };
 
 } // namespace tolvanix::test

@@ -3,12 +3,12 @@
 // corrections through Edit3, the storing question, the save step with its
 // name rules and bytes, the screen fit, and the same result file as
 // tolvanix-cli batch.
-#include "AppWindows.h"
-#include "AthleteRecord.h"
 #include "ControlChecks.h"
-#include "ImportFile.h"
 #include "ImportRig.h"
-#include "common/GridColours.h"
+#include "data/AthleteRecord.h"
+#include "data/ImportFile.h"
+#include "ui/AppWindows.h"
+#include "ui/common/GridColours.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -121,7 +121,7 @@ void TestImportWindow::creationSetsControls()
     QFETCH(QString, text);
 
     ImportRig rig;
-    ui::TFormImport& window = *rig.window;
+    ui::ImportWindow& window = *rig.window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Import"));
     QCOMPARE(window.size(), QSize(1258, 794));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0, 128, 0));

@@ -3,10 +3,10 @@
 // Dialogs' test mode.
 #pragma once
 
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "common/Dialogs.h"
-#include "mainform/MainWindow.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "ui/common/Dialogs.h"
+#include "ui/mainform/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,7 +45,7 @@ public:
         tolvanix::ui::Dialogs::clear();
         m_folder = folder.isEmpty() ? m_temporary.path() : folder;
         m_database = std::make_unique<tolvanix::data::RecordDatabase>(m_folder, m_table);
-        window = std::make_unique<tolvanix::ui::TStartfenster>(*m_database);
+        window = std::make_unique<tolvanix::ui::MainWindow>(*m_database);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("main window not exposed");
@@ -110,5 +110,5 @@ private:
     std::unique_ptr<tolvanix::data::RecordDatabase> m_database;
 
 public:
-    std::unique_ptr<tolvanix::ui::TStartfenster> window;
+    std::unique_ptr<tolvanix::ui::MainWindow> window;
 };

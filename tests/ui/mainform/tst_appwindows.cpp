@@ -1,9 +1,9 @@
-#include "AppWindows.h"
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "common/Dialogs.h"
-#include "help/InfoBox.h"
-#include "mainform/MainWindow.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "ui/AppWindows.h"
+#include "ui/common/Dialogs.h"
+#include "ui/help/InfoBox.h"
+#include "ui/mainform/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "MainWindowDriver.h"
 #include "TestFiles.h"
-#include "common/Appearance.h"
-#include "common/Shape.h"
+#include "ui/common/Appearance.h"
+#include "ui/common/Shape.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "MainWindowDriver.h"
-#include "common/Appearance.h"
-#include "common/Organisation.h"
-#include "common/PictureBox.h"
-#include "common/ScreenFit.h"
-#include "common/Shape.h"
+#include "ui/common/Appearance.h"
+#include "ui/common/Organisation.h"
+#include "ui/common/PictureBox.h"
+#include "ui/common/ScreenFit.h"
+#include "ui/common/Shape.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -597,13 +597,13 @@ void TestMainWindow::navigation()
     driver.open();
     driver.fill(Entry());
     driver.evaluate(); // the result panel with "Drucken oder PDF erstellen"
-    TStartfenster* window = driver.window.get();
-    QSignalSpy editor(window, &TStartfenster::editorRequested);
-    QSignalSpy import(window, &TStartfenster::importRequested);
-    QSignalSpy help(window, &TStartfenster::helpRequested);
-    QSignalSpy info(window, &TStartfenster::infoRequested);
-    QSignalSpy manual(window, &TStartfenster::manualRequested);
-    QSignalSpy printout(window, &TStartfenster::printoutRequested);
+    MainWindow* window = driver.window.get();
+    QSignalSpy editor(window, &MainWindow::editorRequested);
+    QSignalSpy import(window, &MainWindow::importRequested);
+    QSignalSpy help(window, &MainWindow::helpRequested);
+    QSignalSpy info(window, &MainWindow::infoRequested);
+    QSignalSpy manual(window, &MainWindow::manualRequested);
+    QSignalSpy printout(window, &MainWindow::printoutRequested);
 
     if (auto* action = window->findChild<QAction*>(control))
         action->trigger();

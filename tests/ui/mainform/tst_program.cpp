@@ -1,15 +1,15 @@
 // The whole program in one process: the windows created by AppWindows working
 // together as the user meets them (evaluation, printout, editor, import).
-#include "AppWindows.h"
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "common/Dialogs.h"
-#include "editor/DatabaseEditor.h"
-#include "import/ImportWindow.h"
-#include "mainform/MainWindow.h"
-#include "report/PrinterChoice.h"
-#include "report/PrintoutSheet.h"
-#include "report/PrintoutWindow.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "ui/AppWindows.h"
+#include "ui/common/Dialogs.h"
+#include "ui/editor/DatabaseEditorWindow.h"
+#include "ui/import/ImportWindow.h"
+#include "ui/mainform/MainWindow.h"
+#include "ui/report/PrinterChoiceWindow.h"
+#include "ui/report/PrintoutSheet.h"
+#include "ui/report/PrintoutWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,7 +46,7 @@ template <typename T> T* Window(AppWindows& windows)
 }
 
 // Enters an athlete and presses "Auswertung"; storing is answered with `store`.
-void Evaluate(TStartfenster& main, int sex, const QString& standing, bool store)
+void Evaluate(MainWindow& main, int sex, const QString& standing, bool store)
 {
     Find<QAction>(&main, u"ffnen1"_s)->trigger();
     Find<QLineEdit>(&main, u"editName"_s)->setText(u"Muster"_s);
@@ -86,9 +86,9 @@ private Q_SLOTS:
         QTemporaryDir folder;
         AppWindows windows(folder.path());
         windows.start();
-        TStartfenster& main = windows.mainWindow();
-        auto* sheet = Window<TForm4>(windows);
-        auto* printer = Window<TForm3>(windows);
+        MainWindow& main = windows.mainWindow();
+        auto* sheet = Window<PrintoutWindow>(windows);
+        auto* printer = Window<PrinterChoiceWindow>(windows);
 
         Evaluate(main, 0, u"160,0"_s, false);
         Find<QPushButton>(&main, u"BtPDF"_s)->click();
@@ -117,8 +117,8 @@ private Q_SLOTS:
             .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         AppWindows windows(folder.path());
         windows.start();
-        TStartfenster& main = windows.mainWindow();
-        auto* editor = Window<TFormBearbeiten>(windows);
+        MainWindow& main = windows.mainWindow();
+        auto* editor = Window<DatabaseEditorWindow>(windows);
         QCOMPARE(windows.recordTable().rowCount(), 3);
 
         Find<QPushButton>(&main, u"Button3"_s)->click(); // "zur Datenbank"
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         AppWindows windows(folder.path());
         windows.start();
-        auto* import = Window<TFormImport>(windows);
+        auto* import = Window<ImportWindow>(windows);
         Dialogs::setNextFileName(QStringLiteral(TOLVANIX_FIXTURES_DIR "/importwindow/short.csv"));
         Find<QAction>(&windows.mainWindow(), u"Import1"_s)->trigger();
         QVERIFY(import->isVisible());

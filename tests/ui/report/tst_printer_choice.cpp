@@ -1,12 +1,12 @@
-// The printer choice TForm3 on a real print system: its list, printing on a
+// The printer choice PrinterChoiceWindow on a real print system: its list, printing on a
 // CUPS queue that writes PDF files, Tolvanix's own PDF output, and the
 // faults that reach the default error report.
 #include "PrintedPage.h"
 #include "StandInMainWindow.h"
-#include "common/Dialogs.h"
-#include "report/PrinterChoice.h"
-#include "report/PrintoutWindow.h"
-#include "report/SheetPrinting.h"
+#include "ui/common/Dialogs.h"
+#include "ui/report/PrinterChoiceWindow.h"
+#include "ui/report/PrintoutWindow.h"
+#include "ui/report/SheetPrinting.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -21,8 +21,8 @@ using tolvanix::ui::BoxButtons;
 using tolvanix::ui::BoxIcon;
 using tolvanix::ui::Dialogs;
 using tolvanix::ui::FileDialogKind;
-using tolvanix::ui::TForm3;
-using tolvanix::ui::TForm4;
+using tolvanix::ui::PrinterChoiceWindow;
+using tolvanix::ui::PrintoutWindow;
 
 Q_DECLARE_METATYPE(tolvanix::ui::BoxAnswer)
 
@@ -30,12 +30,12 @@ namespace {
 
 const char* const NoPrinterChild = "TOLVANIX_NO_PRINTER_CHILD";
 
-QComboBox* List(TForm3& form)
+QComboBox* List(PrinterChoiceWindow& form)
 {
     return form.findChild<QComboBox*>(u"ComboBox1"_s);
 }
 
-void Press(TForm3& form)
+void Press(PrinterChoiceWindow& form)
 {
     QPushButton* button = form.findChild<QPushButton*>(u"Button1"_s);
     QVERIFY(button);
@@ -83,7 +83,7 @@ void TestPrinterChoice::init()
 
 void TestPrinterChoice::windowLayout()
 {
-    TForm3 form;
+    PrinterChoiceWindow form;
     QCOMPARE(form.windowTitle(), u"Drucken"_s);
     QCOMPARE(form.size(), QSize(626, 121));
     QCOMPARE(QFontInfo(form.font()).family(), u"Tahoma"_s);
@@ -138,7 +138,7 @@ void TestPrinterChoice::printedSize()
 
 void TestPrinterChoice::listsTheSystemsPrintersThenThePdfFile()
 {
-    TForm3 form;
+    PrinterChoiceWindow form;
     QComboBox* list = List(form);
     QStringList shown;
     for (int i = 0; i < list->count(); ++i)
@@ -155,9 +155,9 @@ void TestPrinterChoice::printsOnTheCupsPdfQueue()
     const QPrinterInfo queue = QPrinterInfo::printerInfo(u"PDF"_s);
     QVERIFY2(!queue.isNull(), "the CUPS scheduler runs but has no queue named PDF");
 
-    TForm4 sheet(&m_main);
+    PrintoutWindow sheet(&m_main);
     sheet.showAndFill(); // the offscreen screen is lower than the sheet: the page must still hold all of it
-    TForm3 form(&sheet);
+    PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     const int position = list->findText(u"PDF"_s);
     QVERIFY2(position >= 0, "the PDF queue is in the list");
@@ -208,10 +208,10 @@ void TestPrinterChoice::savesPdfFile()
     QFETCH(QString, typed);
     QFETCH(QString, written);
 
-    TForm4 sheet(&m_main);
-    TForm3 form(&sheet);
+    PrintoutWindow sheet(&m_main);
+    PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
-    list->setCurrentIndex(list->findText(TForm3::pdfFileEntry()));
+    list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
     QCOMPARE(list->currentIndex(), list->count() - 1);
 
     Dialogs::setNextFileName(m_work.filePath(typed));
@@ -234,8 +234,8 @@ void TestPrinterChoice::savesPdfFile()
 
 void TestPrinterChoice::pdfFileCancelled()
 {
-    TForm4 sheet(&m_main);
-    TForm3 form(&sheet);
+    PrintoutWindow sheet(&m_main);
+    PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->count() - 1);
     const QStringList before = QDir(m_work.path()).entryList(QDir::Files);
@@ -260,8 +260,8 @@ void TestPrinterChoice::pdfFileExists()
     QFETCH(BoxAnswer, answer);
     QFETCH(bool, replaced);
 
-    TForm4 sheet(&m_main);
-    TForm3 form(&sheet);
+    PrintoutWindow sheet(&m_main);
+    PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->count() - 1);
     const QString file = m_work.filePath(u"vorhanden.pdf"_s);
@@ -286,8 +286,8 @@ void TestPrinterChoice::pdfFileExists()
 
 void TestPrinterChoice::pdfFileCannotBeWritten()
 {
-    TForm4 sheet(&m_main);
-    TForm3 form(&sheet);
+    PrintoutWindow sheet(&m_main);
+    PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->count() - 1);
 
@@ -323,12 +323,12 @@ void TestPrinterChoice::noDefaultPrinter()
     }
 
     QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(), "the print system was not cut off");
-    TForm4 sheet(&m_main);
-    TForm3 form(&sheet);
+    PrintoutWindow sheet(&m_main);
+    PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     // Only Tolvanix's own PDF output, selected.
     QCOMPARE(list->count(), 1);
-    QCOMPARE(list->currentText(), TForm3::pdfFileEntry());
+    QCOMPARE(list->currentText(), PrinterChoiceWindow::pdfFileEntry());
 
     list->setCurrentIndex(-1); // no entry selected: the default printer is asked for
     Press(form);

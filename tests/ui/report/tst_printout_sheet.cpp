@@ -1,7 +1,7 @@
-// The printout sheet TForm4: its fill from the main window, when it fills,
+// The printout sheet PrintoutWindow: its fill from the main window, when it fills,
 // where its window stands, and what the drawn sheet looks like.
 #include "StandInMainWindow.h"
-#include "report/PrintoutWindow.h"
+#include "ui/report/PrintoutWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QFontInfo>
@@ -11,7 +11,7 @@
 #include <QtTest>
 
 using tolvanix::ui::PrintoutSheet;
-using tolvanix::ui::TForm4;
+using tolvanix::ui::PrintoutWindow;
 
 namespace {
 
@@ -144,14 +144,14 @@ void TestPrintoutSheet::filledText()
     StandInMainWindow main;
     main.enterEvaluatedBoy();
     main.set(settings);
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     QCOMPARE(form.sheet().text(label), expected);
 }
 
 void TestPrintoutSheet::fillsAtCreationShowingAndEveryPress()
 {
     StandInMainWindow main;
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     // Created with the main window's start-up defaults.
     QCOMPARE(form.sheet().text(u"Label1"_s), u"Name: , "_s);
     QCOMPARE(form.sheet().text(u"Label4"_s), u"Geburtsdatum: 01.01.2001"_s);
@@ -179,7 +179,7 @@ void TestPrintoutSheet::fillsAtCreationShowingAndEveryPress()
 void TestPrintoutSheet::windowDockedToTheRightEdge()
 {
     StandInMainWindow main;
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     QCOMPARE(form.windowTitle(), u"Ausdruck"_s);
     form.showAndFill();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -227,7 +227,7 @@ void TestPrintoutSheet::fontsAreFound()
     QFETCH(bool, underline);
 
     StandInMainWindow main;
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     const QFont font = form.sheet().font(label);
     const QFontInfo info(font);
     if (family == u"Arial"_s)
@@ -244,7 +244,7 @@ void TestPrintoutSheet::rulesAndFootnotes()
 {
     StandInMainWindow main;
     main.enterEvaluatedBoy();
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     const QImage image = form.sheet().toImage();
 
     // One-pixel black rules: the long ones of 600, the short one above the footnotes of 155.
@@ -264,7 +264,7 @@ void TestPrintoutSheet::rulesAndFootnotes()
 void TestPrintoutSheet::titleOnTwoCentredLines()
 {
     StandInMainWindow main;
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     const QImage image = form.sheet().toImage();
     const QRect box(84, 150, 600, 54);
 
@@ -300,7 +300,7 @@ void TestPrintoutSheet::explanationBox()
     StandInMainWindow main;
     main.enterEvaluatedBoy();
     main.set(u"LabelReifeText"_s, explanation);
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     const QImage image = form.sheet().toImage();
     const QRect box(86, 791, 590, 88);
 
@@ -330,7 +330,7 @@ void TestPrintoutSheet::explanationBox()
 void TestPrintoutSheet::remarkLinesAreNotWrapped()
 {
     StandInMainWindow main;
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     const int oneLine = form.sheet().box(u"Label28"_s).height();
 
     main.set(u"MemoAnmerkung"_s, u"erste Zeile\nzweite Zeile"_s);
@@ -356,7 +356,7 @@ void TestPrintoutSheet::contactLineAndLogo()
 {
     StandInMainWindow main;
     main.enterEvaluatedBoy();
-    TForm4 form(&main);
+    PrintoutWindow form(&main);
     const PrintoutSheet& sheet = form.sheet();
     QVERIFY(sheet.text(u"Label26"_s).startsWith(u"Kontakt: "_s));
     QCOMPARE(sheet.text(u"Label26"_s).count(u"; "_s), 3);

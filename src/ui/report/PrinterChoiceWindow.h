@@ -1,6 +1,6 @@
-// TForm3, the printer choice "Drucken": the system's printers, read once at
-// creation, plus Tolvanix's own PDF file output; its button prints the
-// printout sheet of TForm4.
+// The printer choice "Drucken" (object name TForm3): the system's printers,
+// read once at creation, plus Tolvanix's own PDF file output; its button
+// prints the printout sheet of PrintoutWindow.
 #pragma once
 
 #include <QPointer>
@@ -12,24 +12,24 @@ class QComboBox;
 class QPrinter;
 
 namespace Ui {
-class PrinterChoiceForm;
+class PrinterChoiceWindow;
 }
 
 namespace tolvanix::ui {
 
-class TForm4;
+class PrintoutWindow;
 
-class TForm3 : public QWidget
+class PrinterChoiceWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // `sheetWindow` may be given later with setSheetWindow, as the printer
     // choice is created before the sheet.
-    explicit TForm3(TForm4* sheetWindow = nullptr, QWidget* parent = nullptr);
-    ~TForm3() override;
+    explicit PrinterChoiceWindow(PrintoutWindow* sheetWindow = nullptr, QWidget* parent = nullptr);
+    ~PrinterChoiceWindow() override;
 
-    void setSheetWindow(TForm4* sheetWindow);
+    void setSheetWindow(PrintoutWindow* sheetWindow);
 
     // The entry after the system's printers that writes a PDF file.
     static QString pdfFileEntry();
@@ -44,8 +44,8 @@ private:
     void printOn(QPrinter& printer);
     void saveAsPdf();
 
-    std::unique_ptr<Ui::PrinterChoiceForm> m_ui;
-    QPointer<TForm4> m_sheetWindow;
+    std::unique_ptr<Ui::PrinterChoiceWindow> m_ui;
+    QPointer<PrintoutWindow> m_sheetWindow;
     QStringList m_printerNames; // the system's list as read at creation, by position
 };
 

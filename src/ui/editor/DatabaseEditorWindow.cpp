@@ -1,17 +1,17 @@
-#include "DatabaseEditor.h"
+#include "ui/editor/DatabaseEditorWindow.h"
 
-#include "ColumnWidthCache.h"
-#include "EditorColumns.h"
-#include "RecordDatabase.h"
-#include "RecordTable.h"
-#include "common/Appearance.h"
-#include "common/Dialogs.h"
-#include "common/ErrorReport.h"
-#include "common/GridHeaderRow.h"
-#include "common/ScreenFit.h"
-#include "common/StringGrid.h"
-#include "common/TextGridModel.h"
-#include "ui_DatabaseEditor.h"
+#include "data/RecordDatabase.h"
+#include "data/RecordTable.h"
+#include "ui/common/Appearance.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
+#include "ui/common/GridHeaderRow.h"
+#include "ui/common/ScreenFit.h"
+#include "ui/common/StringGrid.h"
+#include "ui/common/TextGridModel.h"
+#include "ui/editor/ColumnWidthCache.h"
+#include "ui/editor/EditorColumns.h"
+#include "ui_DatabaseEditorWindow.h"
 
 #include <QFontMetrics>
 #include <QShowEvent>
@@ -55,10 +55,12 @@ QString UnsavedChangesText(const data::FileError& error)
 
 } // namespace
 
-TFormBearbeiten::TFormBearbeiten(data::RecordTable& table, data::RecordDatabase& database, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TFormBearbeiten>()), m_table(table), m_database(database)
+DatabaseEditorWindow::DatabaseEditorWindow(data::RecordTable& table, data::RecordDatabase& database,
+                                           QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::DatabaseEditorWindow>()), m_table(table),
+      m_database(database)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     // A window of its own even when the main window is its parent.
     setWindowFlag(Qt::Window);
     setUpControls();
@@ -66,67 +68,68 @@ TFormBearbeiten::TFormBearbeiten(data::RecordTable& table, data::RecordDatabase&
     FormCreate();
 }
 
-TFormBearbeiten::~TFormBearbeiten() = default;
+DatabaseEditorWindow::~DatabaseEditorWindow() = default;
 
-QTableView* TFormBearbeiten::SGbearbeiten() const
+QTableView* DatabaseEditorWindow::SGbearbeiten() const
 {
-    return ui->SGbearbeiten;
+    return m_ui->SGbearbeiten;
 }
 
-QLineEdit* TFormBearbeiten::Edit1() const
+QLineEdit* DatabaseEditorWindow::Edit1() const
 {
-    return ui->Edit1;
+    return m_ui->Edit1;
 }
 
-TextGridModel* TFormBearbeiten::gridModel() const
+TextGridModel* DatabaseEditorWindow::gridModel() const
 {
     return m_grid->model();
 }
 
-int TFormBearbeiten::headerRowHeight() const
+int DatabaseEditorWindow::headerRowHeight() const
 {
     return m_grid->header()->rowHeight();
 }
 
-void TFormBearbeiten::setUpControls()
+void DatabaseEditorWindow::setUpControls()
 {
     SetDesignFont(this, 11, false);
     SetBackground(this, grid::InitialWindowGreen());
-    SetBackground(ui->PanelBearbeiten, Qt::white);
+    SetBackground(m_ui->PanelBearbeiten, Qt::white);
 
-    for (QWidget* button : {static_cast<QWidget*>(ui->Btspeichern), static_cast<QWidget*>(ui->Btbearbeiten),
-                            static_cast<QWidget*>(ui->BtDSloeschen), static_cast<QWidget*>(ui->Button3)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_ui->Btspeichern), static_cast<QWidget*>(m_ui->Btbearbeiten),
+          static_cast<QWidget*>(m_ui->BtDSloeschen), static_cast<QWidget*>(m_ui->Button3)})
         SetDesignFont(button, 13, true);
-    SetDesignFont(ui->Button2, 11, false);
+    SetDesignFont(m_ui->Button2, 11, false);
     QFont italic = DesignFont(16, false);
     italic.setItalic(true);
-    ui->Edit1->setFont(italic);
-    SetDesignFont(ui->SGbearbeiten, 12, false);
+    m_ui->Edit1->setFont(italic);
+    SetDesignFont(m_ui->SGbearbeiten, 12, false);
 
-    connect(ui->Btspeichern, &QPushButton::clicked, this, &TFormBearbeiten::BtspeichernClick);
-    connect(ui->Btbearbeiten, &QPushButton::clicked, this, &TFormBearbeiten::BtbearbeitenClick);
-    connect(ui->BtDSloeschen, &QPushButton::clicked, this, &TFormBearbeiten::BtDSloeschenClick);
-    connect(ui->Button3, &QPushButton::clicked, this, &TFormBearbeiten::Button3Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TFormBearbeiten::Button2Click);
+    connect(m_ui->Btspeichern, &QPushButton::clicked, this, &DatabaseEditorWindow::BtspeichernClick);
+    connect(m_ui->Btbearbeiten, &QPushButton::clicked, this, &DatabaseEditorWindow::BtbearbeitenClick);
+    connect(m_ui->BtDSloeschen, &QPushButton::clicked, this, &DatabaseEditorWindow::BtDSloeschenClick);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &DatabaseEditorWindow::Button3Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &DatabaseEditorWindow::Button2Click);
 }
 
-void TFormBearbeiten::setUpGrid()
+void DatabaseEditorWindow::setUpGrid()
 {
-    QTableView* view = ui->SGbearbeiten;
+    QTableView* view = m_ui->SGbearbeiten;
     m_grid = new StringGrid(
         view, m_table, RecordGridPainting(), StringGrid::AppendedRow::BecomesCurrent,
         [this] { SGbearbeitenClick(); }, this);
     GridHeaderRow* header = m_grid->header();
     header->setDefaultSectionSize(InitialColumnWidth);
     header->setRowHeight(InitialHeaderRowHeight);
-    header->setBeforePaint([this] { Button1Click(); });
+    header->setBeforePaint([this] { autoSizeColumns(); });
 
     m_widths = new ColumnWidthCache(m_table, AutoSizedColumns(), HeaderTextWidth(view->font()), this);
     connect(m_widths, &ColumnWidthCache::changed, header->viewport(), qOverload<>(&QWidget::update));
     view->installEventFilter(this);
 }
 
-void TFormBearbeiten::reportLoadFailure(const data::FileError& error)
+void DatabaseEditorWindow::reportLoadFailure(const data::FileError& error)
 {
     // Only a file that cannot be opened has its own box; anything else is a fault nobody expects.
     if (error.kind == data::FileError::Kind::OpenForReading)
@@ -135,13 +138,13 @@ void TFormBearbeiten::reportLoadFailure(const data::FileError& error)
         ReportError(error.message(), isVisible() ? this : nullptr);
 }
 
-void TFormBearbeiten::FormCreate()
+void DatabaseEditorWindow::FormCreate()
 {
     if (const auto error = m_database.load())
         reportLoadFailure(*error);
 }
 
-void TFormBearbeiten::showEvent(QShowEvent* event)
+void DatabaseEditorWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Restoring a minimised window is no new showing.
@@ -150,12 +153,12 @@ void TFormBearbeiten::showEvent(QShowEvent* event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         CentreOnScreen(this);
-        ui->SGbearbeiten->setFocus();
+        m_ui->SGbearbeiten->setFocus();
     }
     FormShow();
 }
 
-void TFormBearbeiten::FormShow()
+void DatabaseEditorWindow::FormShow()
 {
     // A change that could not be saved is written first and never dropped by the reload.
     const data::RecordDatabase::ReloadResult reload = m_database.reload();
@@ -167,15 +170,15 @@ void TFormBearbeiten::FormShow()
     }
     setWindowTitle(QStringLiteral("Datenbank: ") + data::RecordDatabase::fileName());
     SetBackground(this, grid::WindowGreen());
-    BtanpassenClick();
+    applyDesignColumnWidths();
 }
 
-void TFormBearbeiten::BtanpassenClick()
+void DatabaseEditorWindow::applyDesignColumnWidths()
 {
     // The header row's colour is the delegate's own.
     m_grid->header()->setRowHeight(grid::HeaderRowHeight);
     for (int column = 0; column < grid::ColumnCount; ++column)
-        ui->SGbearbeiten->setColumnWidth(column, DisplayColumnWidths[size_t(column)]);
+        m_ui->SGbearbeiten->setColumnWidth(column, DisplayColumnWidths[size_t(column)]);
     for (int column = 0; column < grid::ColumnCount; ++column) {
         const QString header = DisplayHeaderText(column);
         if (m_table.cell(0, column) != header)
@@ -183,7 +186,7 @@ void TFormBearbeiten::BtanpassenClick()
     }
 }
 
-bool TFormBearbeiten::BtcloseClick()
+bool DatabaseEditorWindow::saveRecordTable()
 {
     if (const auto error = m_database.save()) {
         ReportError(error->message(), this);
@@ -192,42 +195,42 @@ bool TFormBearbeiten::BtcloseClick()
     return true;
 }
 
-void TFormBearbeiten::Button1Click()
+void DatabaseEditorWindow::autoSizeColumns()
 {
     for (const AutoSizeColumn& autoSize : AutoSizeColumns) {
         const int width = m_widths->widestText(autoSize.column) + autoSize.margin;
-        if (ui->SGbearbeiten->columnWidth(autoSize.column) != width)
-            ui->SGbearbeiten->setColumnWidth(autoSize.column, width);
+        if (m_ui->SGbearbeiten->columnWidth(autoSize.column) != width)
+            m_ui->SGbearbeiten->setColumnWidth(autoSize.column, width);
     }
 }
 
-void TFormBearbeiten::SGbearbeitenClick()
+void DatabaseEditorWindow::SGbearbeitenClick()
 {
     const GridCell cell = m_grid->currentCell();
     if (cell.row == m_table.rowCount() - 1)
-        ui->Edit1->clear();
+        m_ui->Edit1->clear();
     else
-        ui->Edit1->setText(m_table.cell(cell.row, cell.column));
+        m_ui->Edit1->setText(m_table.cell(cell.row, cell.column));
 }
 
-void TFormBearbeiten::BtbearbeitenClick()
+void DatabaseEditorWindow::BtbearbeitenClick()
 {
     const GridCell cell = m_grid->currentCell();
     if (m_table.rowCount() == 2) {
         Dialogs::notice(this, QStringLiteral("In diese Zeile können keine Daten eingefügt werden"));
         return;
     }
-    m_table.setCell(cell.row, cell.column, ui->Edit1->text());
+    m_table.setCell(cell.row, cell.column, m_ui->Edit1->text());
     // Text typed into the new-record row makes it a record: a fresh empty row
     // behind it keeps the next stored assessment from overwriting it.
     if (cell.row == m_table.rowCount() - 1)
         m_table.appendRow();
-    if (!BtcloseClick())
+    if (!saveRecordTable())
         return;
-    BtanpassenClick();
+    applyDesignColumnWidths();
 }
 
-void TFormBearbeiten::BtDSloeschenClick()
+void DatabaseEditorWindow::BtDSloeschenClick()
 {
     if (m_table.rowCount() == 2) {
         Dialogs::notice(this, QStringLiteral("Es ist kein Datensatz vorhanden."));
@@ -242,41 +245,41 @@ void TFormBearbeiten::BtDSloeschenClick()
                                                 "Er wird auch aus der Datenbankdatei gelöscht!")))
         return;
     m_table.deleteRow(cell.row);
-    if (!BtcloseClick())
+    if (!saveRecordTable())
         return;
-    BtanpassenClick();
+    applyDesignColumnWidths();
 }
 
-void TFormBearbeiten::Button3Click()
+void DatabaseEditorWindow::Button3Click()
 {
     if (!Dialogs::question(this, QStringLiteral("Sollen wirklich alle Daten gelöscht werden?\r\n"
                                                 "Die Daten werden auch aus der Datenbankdatei gelöscht!")))
         return;
     m_table.clearRecords();
-    if (!BtcloseClick())
+    if (!saveRecordTable())
         return;
     close();
 }
 
-void TFormBearbeiten::BtspeichernClick()
+void DatabaseEditorWindow::BtspeichernClick()
 {
     hide();
 }
 
-void TFormBearbeiten::Button2Click()
+void DatabaseEditorWindow::Button2Click()
 {
     MaximizeAndScale(this);
     // Cell sizes are not touched by the scaling.
     for (const grid::ColumnWidth& fit : FitColumnWidths)
-        ui->SGbearbeiten->setColumnWidth(fit.column, fit.width);
+        m_ui->SGbearbeiten->setColumnWidth(fit.column, fit.width);
     MaximizeAndScale(this);
 }
 
-bool TFormBearbeiten::eventFilter(QObject* watched, QEvent* event)
+bool DatabaseEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A new grid font (the screen fit scales it) changes every text width.
-    if (watched == ui->SGbearbeiten && event->type() == QEvent::FontChange)
-        m_widths->setTextWidth(HeaderTextWidth(ui->SGbearbeiten->font()));
+    if (watched == m_ui->SGbearbeiten && event->type() == QEvent::FontChange)
+        m_widths->setTextWidth(HeaderTextWidth(m_ui->SGbearbeiten->font()));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,4 +1,4 @@
-// The database editor TFormBearbeiten: shows the record table in its grid
+// The database editor "Bearbeiten" (object name TFormBearbeiten): shows the record table in its grid
 // SGbearbeiten and lets the user change single cells, delete one record or
 // all of them; the file is rewritten after each change. The window is created
 // once at program start (which loads the table) and only hidden and shown
@@ -12,7 +12,7 @@ class QLineEdit;
 class QTableView;
 
 namespace Ui {
-class TFormBearbeiten;
+class DatabaseEditorWindow;
 }
 
 namespace tolvanix::data {
@@ -30,14 +30,14 @@ namespace editor {
 class ColumnWidthCache;
 }
 
-class TFormBearbeiten : public QWidget
+class DatabaseEditorWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // Loads the table from the file (FormCreate); a failure shows the read error box.
-    TFormBearbeiten(data::RecordTable& table, data::RecordDatabase& database, QWidget* parent = nullptr);
-    ~TFormBearbeiten() override;
+    DatabaseEditorWindow(data::RecordTable& table, data::RecordDatabase& database, QWidget* parent = nullptr);
+    ~DatabaseEditorWindow() override;
 
     QTableView* SGbearbeiten() const;
     QLineEdit* Edit1() const;
@@ -45,12 +45,13 @@ public:
     editor::ColumnWidthCache* columnWidths() const { return m_widths; }
     int headerRowHeight() const;
 
-    // Handlers of the window's controls; the former invisible buttons are the
-    // display layout (BtanpassenClick), the rewrite (BtcloseClick, false when
-    // the file could not be written) and the column auto-size (Button1Click).
-    void BtanpassenClick();
-    bool BtcloseClick();
-    void Button1Click();
+    // Internal operations: the design column widths, the rewrite of the file
+    // (false when it could not be written) and the column auto-size.
+    void applyDesignColumnWidths();
+    bool saveRecordTable();
+    void autoSizeColumns();
+
+    // Handlers of the window's controls.
     void SGbearbeitenClick();
     void BtbearbeitenClick();
     void BtDSloeschenClick();
@@ -69,7 +70,7 @@ private:
     void setUpGrid();
     void reportLoadFailure(const data::FileError& error);
 
-    std::unique_ptr<Ui::TFormBearbeiten> ui;
+    std::unique_ptr<Ui::DatabaseEditorWindow> m_ui;
     data::RecordTable& m_table;
     data::RecordDatabase& m_database;
     StringGrid* m_grid = nullptr;

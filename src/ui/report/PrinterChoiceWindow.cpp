@@ -1,11 +1,11 @@
-#include "PrinterChoice.h"
+#include "ui/report/PrinterChoiceWindow.h"
 
-#include "PrintoutWindow.h"
-#include "ReportFonts.h"
-#include "SheetPrinting.h"
-#include "common/Dialogs.h"
-#include "common/ErrorReport.h"
-#include "ui_PrinterChoice.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
+#include "ui/report/PrintoutWindow.h"
+#include "ui/report/ReportFonts.h"
+#include "ui/report/SheetPrinting.h"
+#include "ui_PrinterChoiceWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace tolvanix::ui {
 
-TForm3::TForm3(TForm4* sheetWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::PrinterChoiceForm>()), m_sheetWindow(sheetWindow)
+PrinterChoiceWindow::PrinterChoiceWindow(PrintoutWindow* sheetWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::PrinterChoiceWindow>()),
+      m_sheetWindow(sheetWindow)
 {
     m_ui->setupUi(this);
     // Character heights in pixels, which a Designer form cannot hold.
@@ -33,23 +34,23 @@ TForm3::TForm3(TForm4* sheetWindow, QWidget* parent)
     m_ui->Label1->adjustSize();
     m_ui->Label2->adjustSize();
     setFixedSize(626, 121);
-    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &PrinterChoiceWindow::Button1Click);
     FormCreate();
 }
 
-TForm3::~TForm3() = default;
+PrinterChoiceWindow::~PrinterChoiceWindow() = default;
 
-void TForm3::setSheetWindow(TForm4* sheetWindow)
+void PrinterChoiceWindow::setSheetWindow(PrintoutWindow* sheetWindow)
 {
     m_sheetWindow = sheetWindow;
 }
 
-QString TForm3::pdfFileEntry()
+QString PrinterChoiceWindow::pdfFileEntry()
 {
     return u"PDF-Datei speichern …"_s;
 }
 
-void TForm3::FormCreate()
+void PrinterChoiceWindow::FormCreate()
 {
     m_printerNames = QPrinterInfo::availablePrinterNames();
     m_ui->ComboBox1->clear();
@@ -60,7 +61,7 @@ void TForm3::FormCreate()
 
 // The entry whose text stands in the box; a typed text that names no entry
 // selects none (-1).
-int TForm3::selectedPosition() const
+int PrinterChoiceWindow::selectedPosition() const
 {
     const QComboBox* combo = m_ui->ComboBox1;
     const int index = combo->currentIndex();
@@ -69,7 +70,7 @@ int TForm3::selectedPosition() const
     return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-void TForm3::Button1Click()
+void PrinterChoiceWindow::Button1Click()
 {
     const int position = selectedPosition();
     if (position == m_printerNames.size()) {
@@ -95,7 +96,7 @@ void TForm3::Button1Click()
     printOn(printer);
 }
 
-void TForm3::saveAsPdf()
+void PrinterChoiceWindow::saveAsPdf()
 {
     QString directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (directory.isEmpty() || !QDir(directory).exists())
@@ -118,7 +119,7 @@ void TForm3::saveAsPdf()
     printOn(printer);
 }
 
-void TForm3::printOn(QPrinter& printer)
+void PrinterChoiceWindow::printOn(QPrinter& printer)
 {
     if (!m_sheetWindow) {
         ReportError(u"Der Ausdruck ist nicht verfügbar"_s, this);

@@ -1,4 +1,4 @@
-// The manual viewer: shows Manual_Wachstumsprognose.pdf from the program's
+// The manual viewer "Manual" (object name TFormManual): shows Manual_Wachstumsprognose.pdf from the program's
 // folder. Every showing fits the window to its monitor, colours it and
 // loads the document afresh.
 #pragma once
@@ -12,20 +12,20 @@ class QPdfDocument;
 class QPdfView;
 
 namespace Ui {
-class TFormManual;
+class ManualWindow;
 }
 
 namespace tolvanix::ui {
 
-class TFormManual : public QWidget
+class ManualWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // programFolder: where the manual lies; empty means the folder of the
     // running executable.
-    explicit TFormManual(QWidget* parent = nullptr, const QString& programFolder = QString());
-    ~TFormManual() override;
+    explicit ManualWindow(QWidget* parent = nullptr, const QString& programFolder = QString());
+    ~ManualWindow() override;
 
     static QString ManualFileName(); // "Manual_Wachstumsprognose.pdf"
 
@@ -46,7 +46,7 @@ private:
     void AlignBrowserRight();
     void LoadManual();
 
-    std::unique_ptr<Ui::TFormManual> ui;
+    std::unique_ptr<Ui::ManualWindow> m_ui;
     QString programFolder;
     QPdfDocument* pdf = nullptr;
     QPdfView* pdfView = nullptr;

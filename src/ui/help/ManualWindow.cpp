@@ -1,7 +1,7 @@
-#include "ManualViewer.h"
+#include "ui/help/ManualWindow.h"
 
-#include "common/ScreenFit.h"
-#include "ui_ManualViewer.h"
+#include "ui/common/ScreenFit.h"
+#include "ui_ManualWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ QString NotFoundText(const QString& path)
 {
     return QStringLiteral("Das Handbuch wurde nicht gefunden.\n\nDie Datei\n%1\nist nicht vorhanden.\n\n"
                           "Bitte die Datei \u201E%2\u201C in den Programmordner kopieren.")
-        .arg(QDir::toNativeSeparators(path), TFormManual::ManualFileName());
+        .arg(QDir::toNativeSeparators(path), ManualWindow::ManualFileName());
 }
 
 QString UnreadableText(const QString& path)
@@ -42,23 +42,23 @@ QString UnreadableText(const QString& path)
 
 } // namespace
 
-TFormManual::TFormManual(QWidget* parent, const QString& folder)
-    : QWidget(parent), ui(std::make_unique<Ui::TFormManual>()),
+ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
+    : QWidget(parent), m_ui(std::make_unique<Ui::ManualWindow>()),
       programFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlag(Qt::Window);
     setFont(PixelFont(QStringLiteral("Tahoma"), 11, false));
     setAutoFillBackground(true);
 
     pdf = new QPdfDocument(this);
-    pdfView = new QPdfView(ui->WebBrowser1);
+    pdfView = new QPdfView(m_ui->WebBrowser1);
     pdfView->setObjectName(QStringLiteral("PdfView"));
     pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     pdfView->setDocument(pdf);
 
-    missingLabel = new QLabel(ui->WebBrowser1);
+    missingLabel = new QLabel(m_ui->WebBrowser1);
     missingLabel->setObjectName(QStringLiteral("LabelNotFound"));
     missingLabel->setAlignment(Qt::AlignCenter);
     missingLabel->setWordWrap(true);
@@ -71,7 +71,7 @@ TFormManual::TFormManual(QWidget* parent, const QString& folder)
     white.setColor(QPalette::WindowText, Qt::black);
     missingLabel->setPalette(white);
 
-    auto* stack = new QStackedLayout(ui->WebBrowser1);
+    auto* stack = new QStackedLayout(m_ui->WebBrowser1);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(pdfView);
     stack->addWidget(missingLabel);
@@ -79,14 +79,14 @@ TFormManual::TFormManual(QWidget* parent, const QString& folder)
     DockToWorkArea();
 }
 
-TFormManual::~TFormManual() = default;
+ManualWindow::~ManualWindow() = default;
 
-QString TFormManual::ManualFileName()
+QString ManualWindow::ManualFileName()
 {
     return QStringLiteral("Manual_Wachstumsprognose.pdf");
 }
 
-QString TFormManual::manualPath() const
+QString ManualWindow::manualPath() const
 {
     QString folder = programFolder;
     if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
@@ -94,30 +94,30 @@ QString TFormManual::manualPath() const
     return folder + ManualFileName();
 }
 
-QPdfDocument* TFormManual::document() const
+QPdfDocument* ManualWindow::document() const
 {
     return pdf;
 }
 
-QPdfView* TFormManual::view() const
+QPdfView* ManualWindow::view() const
 {
     return pdfView;
 }
 
-QLabel* TFormManual::notFoundLabel() const
+QLabel* ManualWindow::notFoundLabel() const
 {
     return missingLabel;
 }
 
-QWidget* TFormManual::WebBrowser1() const
+QWidget* ManualWindow::WebBrowser1() const
 {
-    return ui->WebBrowser1;
+    return m_ui->WebBrowser1;
 }
 
 // Design placement: at the right edge of the primary screen's work area and
 // as high as it. The first showing maximises the window anyway; this is where
 // it returns to when the user restores it.
-void TFormManual::DockToWorkArea()
+void ManualWindow::DockToWorkArea()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -131,19 +131,19 @@ void TFormManual::DockToWorkArea()
 
 // The document area keeps its width at the window's right edge and takes the
 // window's height, with its top margin on every side.
-void TFormManual::AlignBrowserRight()
+void ManualWindow::AlignBrowserRight()
 {
-    QWidget* browser = ui->WebBrowser1;
+    QWidget* browser = m_ui->WebBrowser1;
     const int margin = browser->y();
     const int width = browser->width();
     browser->setGeometry(this->width() - margin - width, margin, width, std::max(0, height() - 2 * margin));
 }
 
-void TFormManual::LoadManual()
+void ManualWindow::LoadManual()
 {
     const QString path = manualPath();
     const QPdfDocument::Error error = pdf->load(path);
-    auto* stack = static_cast<QStackedLayout*>(ui->WebBrowser1->layout());
+    auto* stack = static_cast<QStackedLayout*>(m_ui->WebBrowser1->layout());
     if (error == QPdfDocument::Error::None) {
         missingLabel->clear();
         stack->setCurrentWidget(pdfView);
@@ -155,7 +155,7 @@ void TFormManual::LoadManual()
     stack->setCurrentWidget(missingLabel);
 }
 
-void TFormManual::FormShow()
+void ManualWindow::FormShow()
 {
     MaximizeAndScale(this);
 
@@ -167,7 +167,7 @@ void TFormManual::FormShow()
     AlignBrowserRight();
 }
 
-void TFormManual::showEvent(QShowEvent* event)
+void ManualWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Only a change from hidden to shown, not the window system's restoring
@@ -176,7 +176,7 @@ void TFormManual::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TFormManual::resizeEvent(QResizeEvent* event)
+void ManualWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     AlignBrowserRight();
