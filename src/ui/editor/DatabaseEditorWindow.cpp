@@ -104,7 +104,7 @@ void DatabaseEditorWindow::setUpControls()
     QFont italic = DesignFont(16, false);
     italic.setItalic(true);
     m_ui->Edit1->setFont(italic);
-    SetDesignFont(m_ui->SGbearbeiten, 12, false);
+    SetDesignFont(m_ui->SGbearbeiten, GridFontPixelSize, false);
 
     connect(m_ui->Btspeichern, &QPushButton::clicked, this, &DatabaseEditorWindow::BtspeichernClick);
     connect(m_ui->Btbearbeiten, &QPushButton::clicked, this, &DatabaseEditorWindow::BtbearbeitenClick);
@@ -171,19 +171,28 @@ void DatabaseEditorWindow::FormShow()
     setWindowTitle(QStringLiteral("Datenbank: ") + data::RecordDatabase::fileName());
     SetBackground(this, grid::WindowGreen());
     applyDesignColumnWidths();
+    // The file may hold other texts now; the edit box shows what is on screen.
+    SGbearbeitenClick();
 }
 
 void DatabaseEditorWindow::applyDesignColumnWidths()
 {
     // The header row's colour is the delegate's own.
-    m_grid->header()->setRowHeight(grid::HeaderRowHeight);
+    m_grid->header()->setRowHeight(scaledToFont(grid::HeaderRowHeight));
     for (int column = 0; column < grid::ColumnCount; ++column)
-        m_ui->SGbearbeiten->setColumnWidth(column, DisplayColumnWidths[size_t(column)]);
+        m_ui->SGbearbeiten->setColumnWidth(column, scaledToFont(DisplayColumnWidths[size_t(column)]));
     for (int column = 0; column < grid::ColumnCount; ++column) {
         const QString header = DisplayHeaderText(column);
         if (m_table.cell(0, column) != header)
             m_table.setCell(0, column, header);
     }
+}
+
+int DatabaseEditorWindow::scaledToFont(int designSize) const
+{
+    // The design sizes suit the design font; after the screen fit the font is
+    // larger, and the sizes grow with it so that no number or header is cut.
+    return ScaleByMulDiv(designSize, m_ui->SGbearbeiten->font().pixelSize(), GridFontPixelSize);
 }
 
 bool DatabaseEditorWindow::saveRecordTable()
@@ -225,6 +234,7 @@ void DatabaseEditorWindow::BtbearbeitenClick()
     // behind it keeps the next stored assessment from overwriting it.
     if (cell.row == m_table.rowCount() - 1)
         m_table.appendRow();
+    SGbearbeitenClick();
     if (!saveRecordTable())
         return;
     applyDesignColumnWidths();
@@ -245,6 +255,8 @@ void DatabaseEditorWindow::BtDSloeschenClick()
                                                 "Er wird auch aus der Datenbankdatei gelöscht!")))
         return;
     m_table.deleteRow(cell.row);
+    // The row that moved up is current now; a change must not take the deleted record's text.
+    SGbearbeitenClick();
     if (!saveRecordTable())
         return;
     applyDesignColumnWidths();
@@ -256,6 +268,7 @@ void DatabaseEditorWindow::Button3Click()
                                                 "Die Daten werden auch aus der Datenbankdatei gelöscht!")))
         return;
     m_table.clearRecords();
+    SGbearbeitenClick();
     if (!saveRecordTable())
         return;
     close();
@@ -273,6 +286,7 @@ void DatabaseEditorWindow::Button2Click()
     for (const grid::ColumnWidth& fit : FitColumnWidths)
         m_ui->SGbearbeiten->setColumnWidth(fit.column, fit.width);
     MaximizeAndScale(this);
+    m_grid->header()->setRowHeight(scaledToFont(grid::HeaderRowHeight));
 }
 
 bool DatabaseEditorWindow::eventFilter(QObject* watched, QEvent* event)

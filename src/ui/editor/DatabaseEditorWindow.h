@@ -69,6 +69,7 @@ private:
     void setUpControls();
     void setUpGrid();
     void reportLoadFailure(const data::FileError& error);
+    int scaledToFont(int designSize) const;
 
     std::unique_ptr<Ui::DatabaseEditorWindow> m_ui;
     data::RecordTable& m_table;

@@ -12,6 +12,8 @@
 namespace tolvanix::ui::editor {
 
 inline constexpr int InitialHeaderRowHeight = 24;
+// The grid's design font size, which the design widths below suit.
+inline constexpr int GridFontPixelSize = 12;
 inline constexpr int InitialColumnWidth = 64;
 
 // The widths the display layout sets.

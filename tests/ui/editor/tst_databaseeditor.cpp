@@ -7,6 +7,7 @@
 #include "data/GridHelpers.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
+#include "ui/common/ScreenFit.h"
 #include "ui/editor/ColumnWidthCache.h"
 #include "ui/editor/EditorColumns.h"
 
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void show_currentCellKeepsTextColourWithoutFocus();
     void show_reloadsFileEveryTime();
     void show_keepsCurrentCellInsideShorterTable();
+    void editBox_showsCurrentCellAfterChange_data();
+    void editBox_showsCurrentCellAfterChange();
     void selectCell_data();
     void selectCell();
     void grid_refusesTypingAndHeaderRow();
@@ -167,7 +170,7 @@ private Q_SLOTS:
     void changeCell();
     void changeCell_newRecordRowBecomesRecord();
     void changeCell_centredColumnShowsTextCentred();
-    void changeCell_beforeAnySelectionWritesInitialText();
+    void changeCell_beforeAnySelectionKeepsRecord();
     void changeCell_noRecord();
     void deleteRecord_refused_data();
     void deleteRecord_refused();
@@ -408,10 +411,56 @@ void TestDatabaseEditor::show_reloadsFileEveryTime()
     QCOMPARE(rig.grid()->model()->index(1, 3).data().toString(), QStringLiteral("Schulz"));
     QCOMPARE(rig.grid()->model()->index(2, 4).data().toString(), QStringLiteral("Lena"));
     QCOMPARE(rig.table.cell(0, 0), QStringLiteral("Testdatum"));
-    // The reload leaves the current cell and the edit box alone.
+    // The reload leaves the current cell in its place.
     QCOMPARE(rig.currentCell(), QPoint(4, 2));
     QCOMPARE(rig.edit()->text(), QStringLiteral("Lena"));
     QVERIFY(Dialogs::shownBoxes().isEmpty());
+}
+
+// The edit box never keeps a text that the current cell no longer holds, so
+// "markierte Zelle ändern" cannot write it into another record.
+void TestDatabaseEditor::editBox_showsCurrentCellAfterChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("record deleted") << "delete"
+                                    << "Schulz";
+    QTest::newRow("file changed, window shown again") << "reload"
+                                                      << "Neu";
+    QTest::newRow("all records deleted") << "delete all"
+                                         << "";
+}
+
+void TestDatabaseEditor::editBox_showsCurrentCellAfterChange()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, shown);
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    rig.clickCell(2, 3);
+    QCOMPARE(rig.edit()->text(), QStringLiteral("van Dijk"));
+
+    if (change == u"delete") {
+        Dialogs::setNextAnswer(BoxAnswer::Yes);
+        rig.button("BtDSloeschen")->click();
+    } else if (change == u"reload") {
+        rig.editor->hide();
+        QByteArray bytes = rig.bytes();
+        bytes.replace("\"van Dijk\"", "Neu");
+        QVERIFY(WriteBytes(rig.filePath(), bytes));
+        QVERIFY(rig.show());
+    } else {
+        Dialogs::setNextAnswer(BoxAnswer::Yes);
+        rig.button("Button3")->click();
+    }
+    QCOMPARE(rig.edit()->text(), shown);
+
+    // Pressing "markierte Zelle ändern" now leaves the record as it is.
+    if (rig.table.rowCount() > 2) {
+        const QStringList record = rig.table.row(2);
+        rig.button("Btbearbeiten")->click();
+        QCOMPARE(rig.table.row(2), record);
+    }
 }
 
 void TestDatabaseEditor::show_keepsCurrentCellInsideShorterTable()
@@ -581,16 +630,17 @@ void TestDatabaseEditor::changeCell_centredColumnShowsTextCentred()
     QVERIFY2(plainLeft <= 4, qPrintable(QString::number(plainLeft)));
 }
 
-void TestDatabaseEditor::changeCell_beforeAnySelectionWritesInitialText()
+void TestDatabaseEditor::changeCell_beforeAnySelectionKeepsRecord()
 {
     EditorRig rig(QStringLiteral("three_records.csv"));
+    QCOMPARE(rig.edit()->text(), QStringLiteral("Zelle auswählen"));
     QVERIFY(rig.show());
+    // Showing reads the current cell, so the initial hint never lands in a record.
+    QCOMPARE(rig.edit()->text(), QStringLiteral("01.03.2024"));
     rig.button("Btbearbeiten")->click();
 
-    QCOMPARE(rig.table.cell(1, 0), QStringLiteral("Zelle auswählen"));
-    QList<QByteArray> expected = ThreeRecordsSaved();
-    expected[1] = Bytes(QStringLiteral("\"Zelle auswählen\"")) + Record1.mid(Record1.indexOf(';'));
-    QCOMPARE(rig.lines(), expected);
+    QCOMPARE(rig.table.cell(1, 0), QStringLiteral("01.03.2024"));
+    QCOMPARE(rig.lines(), ThreeRecordsSaved());
 }
 
 void TestDatabaseEditor::changeCell_noRecord()
@@ -664,9 +714,9 @@ void TestDatabaseEditor::deleteRecord_middleRow()
     QCOMPARE(rig.grid()->model()->index(2, 3).data().toString(), QStringLiteral("Schulz"));
     QCOMPARE(rig.grid()->model()->index(3, 0).data().toString(), QStringLiteral(" "));
     QCOMPARE(rig.lines(), QList<QByteArray>({HeaderLine, Record1, Record3, BlankLine}));
-    // The current cell keeps its place; the edit box is not read again.
+    // The current cell keeps its place and the edit box shows the record that moved up.
     QCOMPARE(rig.currentCell(), QPoint(3, 2));
-    QCOMPARE(rig.edit()->text(), QStringLiteral("van Dijk"));
+    QCOMPARE(rig.edit()->text(), QStringLiteral("Schulz"));
     QCOMPARE(rig.table.cell(0, 5), QStringLiteral("Geburts- datum"));
 }
 
@@ -734,7 +784,7 @@ void TestDatabaseEditor::screenFit_setsFitWidths()
     // Column 1 got 70 and is sized to its content again, in the new font.
     QCOMPARE(rig.grid()->columnWidth(1), ExpectedAutoWidth(rig, 1, 15));
     QCOMPARE(rig.grid()->columnWidth(0), ExpectedAutoWidth(rig, 0, 5));
-    QCOMPARE(rig.editor->headerRowHeight(), 80);
+    QCOMPARE(rig.editor->headerRowHeight(), ui::ScaleByMulDiv(80, rig.grid()->font().pixelSize(), 12));
     QCOMPARE(rig.bytes(), ReadBytes(EditorFixture(QStringLiteral("three_records.csv"))));
 }
 
@@ -767,7 +817,26 @@ void TestDatabaseEditor::screenFit_undoneBy()
         rig.button("BtDSloeschen")->click();
     }
     rig.settle();
-    QCOMPARE(FitWidthsOf(rig.grid()), DisplayWidthsOfFitColumns());
+    // The display widths again, grown with the enlarged font.
+    const int fontSize = rig.grid()->font().pixelSize();
+    QVERIFY(fontSize > 12);
+    QList<int> expected = DisplayWidthsOfFitColumns();
+    for (int& width : expected)
+        width = ui::ScaleByMulDiv(width, fontSize, 12);
+    QCOMPARE(FitWidthsOf(rig.grid()), expected);
+    QCOMPARE(rig.editor->headerRowHeight(), ui::ScaleByMulDiv(80, fontSize, 12));
+    // No number is cut in the larger font.
+    const QFontMetrics metrics(rig.grid()->font());
+    for (int column = 9; column <= 16; ++column) {
+        for (int row = 1; row < rig.table.rowCount(); ++row) {
+            const int needed = metrics.horizontalAdvance(rig.table.cell(row, column)) + 4;
+            QVERIFY2(needed <= rig.grid()->columnWidth(column),
+                     qPrintable(QStringLiteral("column %1: %2 > %3")
+                                    .arg(column)
+                                    .arg(needed)
+                                    .arg(rig.grid()->columnWidth(column))));
+        }
+    }
     // The screen fit itself (window size and fonts) stays.
     QVERIFY(rig.editor->isMaximized());
 }
@@ -942,5 +1011,12 @@ void TestDatabaseEditor::failedRewrite_nextShowingFailsAgain()
     QCOMPARE(rig.table.cell(0, 0), QStringLiteral("Testdatum"));
 }
 
-QTEST_MAIN(TestDatabaseEditor)
+int main(int argc, char* argv[])
+{
+    // A monitor larger than the window, so that the screen fit enlarges the fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOLVANIX_FIXTURES_DIR "/screens/1920x1080.json");
+    QApplication app(argc, argv);
+    TestDatabaseEditor test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_databaseeditor.moc"
