@@ -1,10 +1,11 @@
+#include "data/ProgramFiles.h"
 #include "ui/AppWindows.h"
 #include "ui/common/Application.h"
 
 int main(int argc, char* argv[])
 {
     tolvanix::ui::Application app(argc, argv);
-    tolvanix::ui::AppWindows windows(QCoreApplication::applicationDirPath());
+    tolvanix::ui::AppWindows windows(tolvanix::data::ProgramFolder());
     windows.start();
     return app.exec();
 }

@@ -1,7 +1,9 @@
 #include "ui/AppWindows.h"
 
+#include "data/ProgramFiles.h"
 #include "data/RecordDatabase.h"
 #include "data/RecordTable.h"
+#include "ui/common/ErrorReport.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 #include "ui/help/InfoBox.h"
@@ -26,8 +28,11 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
 {
     installGermanTexts();
 
+    const data::RecordFileLocation records = data::LocateRecordFile(folder);
+    if (const std::optional<data::FileError> error = data::CreateRecordFileIfMissing(records))
+        ReportError(error->message(), nullptr);
     m_recordTable = std::make_unique<data::RecordTable>();
-    m_recordDatabase = std::make_unique<data::RecordDatabase>(folder, *m_recordTable);
+    m_recordDatabase = std::make_unique<data::RecordDatabase>(records.folder, *m_recordTable);
 
     // The creation order matters: the printout sheet fills itself from the
     // main window, and the editor loads the record table when it is created.
@@ -133,7 +138,7 @@ void AppWindows::showHelp()
 
 void AppWindows::showInfo()
 {
-    ShowInfoBox(m_mainWindow.get());
+    ShowInfoBox(m_mainWindow.get(), m_recordDatabase->filePath());
 }
 
 } // namespace tolvanix::ui

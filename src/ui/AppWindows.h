@@ -34,9 +34,11 @@ class AppWindows : public QObject
     Q_OBJECT
 
 public:
-    // German Qt texts and number/date widgets, the record table of the file
-    // in `folder` (the program's folder in the program itself), then the
-    // windows in their order. Needs a QApplication.
+    // German Qt texts and number/date widgets, the record table, then the
+    // windows in their order. `folder` is the program's folder (a test's
+    // temporary folder): the manual is looked for there, the record file
+    // lives there or, when that folder is read-only or installed, in the
+    // user's data folder. Needs a QApplication.
     explicit AppWindows(const QString& folder, QObject* parent = nullptr);
     ~AppWindows() override;
 

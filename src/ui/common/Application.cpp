@@ -1,14 +1,27 @@
 #include "ui/common/Application.h"
 
+#include "data/ProgramFiles.h"
 #include "ui/common/ErrorReport.h"
 
+#include <QIcon>
 #include <exception>
 
 namespace tolvanix::ui {
 
 using namespace Qt::StringLiterals;
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    data::SetProgramNames();
+    // Ties the windows to the menu entry and its icon.
+    setDesktopFileName(DesktopId());
+    setWindowIcon(QIcon::fromTheme(DesktopId()));
+}
+
+QString Application::DesktopId()
+{
+    return QStringLiteral(TOLVANIX_DESKTOP_ID);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

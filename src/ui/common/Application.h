@@ -1,5 +1,6 @@
 // The application object of the desktop program: a fault that no handler
 // catches ends up in the default error report instead of ending the program.
+// It names the program "Tolvanix", which names the user's data folder.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +13,9 @@ class Application : public QApplication
 
 public:
     Application(int& argc, char** argv);
+
+    // The name of the menu entry, the icon and the AppStream data.
+    static QString DesktopId();
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

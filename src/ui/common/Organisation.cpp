@@ -1,5 +1,7 @@
 #include "ui/common/Organisation.h"
 
+#include "data/ProgramFiles.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -133,8 +135,13 @@ const Organisation& OrganisationSettings()
 {
     static const Organisation settings = [] {
         InitOrganisationResource();
-        return LoadOrganisation(QStringLiteral(":/organisation/organisation.ini"),
-                                QStringLiteral(":/organisation/logo.png"));
+        // A file beside the program or in the installed share/tolvanix wins
+        // over the one built in.
+        const auto find = [](const QString& name) {
+            const QString path = data::FindProgramFile(name);
+            return path.isEmpty() ? QStringLiteral(":/organisation/") + name : path;
+        };
+        return LoadOrganisation(find(QStringLiteral("organisation.ini")), find(QStringLiteral("logo.png")));
     }();
     return settings;
 }

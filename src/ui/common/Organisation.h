@@ -1,7 +1,9 @@
 // The publishing organisation's data: names, addresses, contact line, web
-// address and logo. They come from one settings file compiled in as a
-// resource (resources/organisation/organisation.ini); an organisation that
-// adopts Tolvanix replaces that file and the logo, nothing else.
+// address and logo. They come from one settings file and a picture
+// (resources/organisation/organisation.ini and logo.png), compiled in and
+// installed in share/tolvanix; a copy beside the program or in share/tolvanix
+// is read instead of the built-in one. An organisation that adopts Tolvanix
+// replaces that file and the logo, nothing else.
 #pragma once
 
 #include <QImage>
@@ -19,7 +21,8 @@ struct Organisation
     QImage logo;                  // the publisher's logo
 };
 
-// Read once from the resource on first use.
+// Read once on first use: organisation.ini and logo.png beside the program,
+// else in share/tolvanix, else the built-in ones.
 const Organisation& OrganisationSettings();
 
 // Builds the data from a settings file and a logo picture (the resource

@@ -6,6 +6,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/GridHeaderRow.h"
+#include "ui/common/RecordFileText.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/common/StringGrid.h"
 #include "ui/common/TextGridModel.h"
@@ -168,7 +169,7 @@ void DatabaseEditorWindow::FormShow()
         else
             reportLoadFailure(*reload.error);
     }
-    setWindowTitle(QStringLiteral("Datenbank: ") + data::RecordDatabase::fileName());
+    setWindowTitle(DatabaseCaption(m_database.filePath()));
     SetBackground(this, grid::WindowGreen());
     applyDesignColumnWidths();
     // The file may hold other texts now; the edit box shows what is on screen.

@@ -2,17 +2,20 @@
 
 #include "ui/common/Dialogs.h"
 #include "ui/common/Organisation.h"
+#include "ui/common/RecordFileText.h"
 
 namespace tolvanix::ui {
 
-QString InfoBoxText()
+QString InfoBoxText(const QString& recordFilePath)
 {
-    return OrganisationSettings().infoBoxLines.join(QStringLiteral("\n\r"));
+    const QStringList lines =
+        OrganisationSettings().infoBoxLines + QStringList{QString(), DatabaseCaption(recordFilePath)};
+    return lines.join(QStringLiteral("\n\r"));
 }
 
-void ShowInfoBox(QWidget* parent)
+void ShowInfoBox(QWidget* parent, const QString& recordFilePath)
 {
-    Dialogs::notice(parent, InfoBoxText());
+    Dialogs::notice(parent, InfoBoxText(recordFilePath));
 }
 
 } // namespace tolvanix::ui

@@ -1,9 +1,9 @@
 #include "ui/help/ManualWindow.h"
 
+#include "data/ProgramFiles.h"
 #include "ui/common/ScreenFit.h"
 #include "ui_ManualWindow.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -44,7 +44,7 @@ QString UnreadableText(const QString& path)
 
 ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
     : QWidget(parent), m_ui(std::make_unique<Ui::ManualWindow>()),
-      programFolder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder)
+      programFolder(folder.isEmpty() ? data::ProgramFolder() : folder)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::Window);
@@ -88,6 +88,10 @@ QString ManualWindow::ManualFileName()
 
 QString ManualWindow::manualPath() const
 {
+    const QString installed = data::FindProgramFile(ManualFileName(), programFolder);
+    if (!installed.isEmpty())
+        return installed;
+    // Missing everywhere: the not-found page names the place beside the program.
     QString folder = programFolder;
     if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
         folder += u'/';

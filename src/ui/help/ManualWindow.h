@@ -1,6 +1,6 @@
 // The manual viewer "Manual" (object name TFormManual): shows Manual_Wachstumsprognose.pdf from the program's
-// folder. Every showing fits the window to its monitor, colours it and
-// loads the document afresh.
+// folder or, when installed, from share/tolvanix. Every showing fits the window to its monitor, colours it
+// and loads the document afresh.
 #pragma once
 
 #include <QString>
@@ -22,7 +22,8 @@ class ManualWindow : public QWidget
     Q_OBJECT
 
 public:
-    // programFolder: where the manual lies; empty means the folder of the
+    // programFolder: the program's folder, where the manual is looked for
+    // (beside it, then in share/tolvanix); empty means the folder of the
     // running executable.
     explicit ManualWindow(QWidget* parent = nullptr, const QString& programFolder = QString());
     ~ManualWindow() override;

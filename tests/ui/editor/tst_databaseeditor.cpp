@@ -234,7 +234,7 @@ void TestDatabaseEditor::creation_unreadableFile()
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(BoxTexts(), QStringList({ReadError, ReadError}));
-    QCOMPARE(editor.windowTitle(), QStringLiteral("Datenbank: Datenbank_Tolvanix.csv"));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Datenbank: ") + database.filePath());
     QCOMPARE(editor.palette().color(QPalette::Window), QColor(21, 131, 70));
     QCOMPARE(editor.headerRowHeight(), 80);
     QCOMPARE(table.cell(0, 17), QStringLiteral("Ergebnis"));
@@ -313,7 +313,7 @@ void TestDatabaseEditor::show_appliesDisplayLayout()
     EditorRig rig(QStringLiteral("three_records.csv"));
     QVERIFY(rig.show());
 
-    QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Datenbank: Datenbank_Tolvanix.csv"));
+    QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Datenbank: ") + rig.database->filePath());
     QCOMPARE(rig.editor->palette().color(QPalette::Window), QColor(21, 131, 70));
     QCOMPARE(rig.editor->headerRowHeight(), 80);
     QCOMPARE(rig.grid()->horizontalHeader()->height(), 80);
@@ -1007,7 +1007,7 @@ void TestDatabaseEditor::failedRewrite_nextShowingFailsAgain()
     QCOMPARE(rig.table.rowCount(), 4);
     QCOMPARE(rig.grid()->model()->index(3, 3).data().toString(), QStringLiteral(" "));
     QCOMPARE(rig.grid()->model()->index(2, 3).data().toString(), QStringLiteral("van Dijk"));
-    QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Datenbank: Datenbank_Tolvanix.csv"));
+    QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Datenbank: ") + rig.database->filePath());
     QCOMPARE(rig.table.cell(0, 0), QStringLiteral("Testdatum"));
 }
 

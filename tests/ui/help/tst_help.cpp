@@ -91,6 +91,7 @@ private Q_SLOTS:
     void manualFromProgramFolder();
     void manualDefaultsToExecutableFolder();
     void manualMissing();
+    void manualFromInstalledShare();
     void manualNotAPdf();
     void manualReloadsOnEveryShowing();
     void manualWindow();
@@ -204,16 +205,18 @@ void TestHelp::shortHelpWindow()
 
 void TestHelp::infoBox()
 {
+    // The 15 version and contact lines, then where the records are.
+    const QString recordFile = QStringLiteral("/home/trainer/.local/share/Tolvanix/Datenbank_Tolvanix.csv");
     const QString expected = FixtureLines(QStringLiteral("info_box.txt")).join(QStringLiteral("\n\r"));
-    QCOMPARE(InfoBoxText(), expected);
+    QCOMPARE(InfoBoxText(recordFile), expected);
     QVERIFY(!expected.endsWith(u'\r'));
 
     QWidget parent;
-    ShowInfoBox(&parent);
+    ShowInfoBox(&parent, recordFile);
     const QList<ShownBox>& boxes = Dialogs::shownBoxes();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, expected);
-    QCOMPARE(boxes[0].text.split(QStringLiteral("\n\r")).size(), 15);
+    QCOMPARE(boxes[0].text.split(QStringLiteral("\n\r")).size(), 17);
     QCOMPARE(boxes[0].icon, BoxIcon::Information);
     QCOMPARE(boxes[0].buttons, BoxButtons::Ok);
     QVERIFY(!boxes[0].topLeft.has_value());
@@ -272,6 +275,20 @@ void TestHelp::manualMissing()
     QVERIFY2(text.contains(QStringLiteral("nicht gefunden")), qPrintable(text));
     QVERIFY2(text.contains(folder + QStringLiteral("/Manual_Wachstumsprognose.pdf")), qPrintable(text));
     QVERIFY(Dialogs::shownBoxes().isEmpty());
+}
+
+void TestHelp::manualFromInstalledShare()
+{
+    // usr/bin holds the program only; the package put the manual into usr/share/tolvanix.
+    QTemporaryDir dir;
+    const QString bin = ProgramFolder(dir, QStringLiteral("usr/bin"), false);
+    const QString share = ProgramFolder(dir, QStringLiteral("usr/share/tolvanix"), true);
+    QVERIFY(!bin.isEmpty() && !share.isEmpty());
+
+    ManualWindow form(nullptr, bin);
+    QCOMPARE(form.manualPath(), share + QStringLiteral("/Manual_Wachstumsprognose.pdf"));
+    form.show();
+    QVERIFY(ShowsDocument(form));
 }
 
 void TestHelp::manualNotAPdf()

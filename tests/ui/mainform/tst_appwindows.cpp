@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -141,8 +142,11 @@ private Q_SLOTS:
         windows.mainWindow().findChild<QAction*>(u"Info1"_s)->trigger();
         windows.mainWindow().findChild<QPushButton*>(u"ButtonInfo"_s)->click();
         QCOMPARE(Dialogs::shownBoxes().size(), 2);
-        QCOMPARE(Dialogs::shownBoxes()[0].text, InfoBoxText());
-        QCOMPARE(Dialogs::shownBoxes()[1].text, InfoBoxText());
+        const QString text = InfoBoxText(windows.recordDatabase().filePath());
+        QCOMPARE(Dialogs::shownBoxes()[0].text, text);
+        QCOMPARE(Dialogs::shownBoxes()[1].text, text);
+        QVERIFY(
+            text.endsWith(u"\n\rDatenbank: "_s + QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s)));
         QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Information);
         QCOMPARE(Dialogs::shownBoxes()[0].buttons, BoxButtons::Ok);
     }
@@ -154,11 +158,7 @@ private Q_SLOTS:
         const QString program = QDir(folder.path()).filePath(u"tolvanix"_s);
         QVERIFY(QFile::copy(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix"), program));
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {});
+        StartProgram(process, program, QProcessEnvironment::systemEnvironment());
         QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
 
         QVERIFY(!process.waitForFinished(1500)); // still running
@@ -166,6 +166,50 @@ private Q_SLOTS:
         // Nothing is written at start.
         QVERIFY(!QFile::exists(QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s)));
 
+        StopProgram(process);
+    }
+
+    void readOnlyProgramFolderKeepsTheRecordsInTheUserDataFolder()
+    {
+        QTemporaryDir folder;
+        const QString program = QDir(folder.path()).filePath(u"tolvanix"_s);
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix"), program));
+        const QFile::Permissions writable = QFile(folder.path()).permissions();
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                         QFile::ExeGroup | QFile::ReadOther |
+                                                         QFile::ExeOther));
+        QTemporaryDir dataHome;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, dataHome.path());
+        QProcess process;
+        StartProgram(process, program, environment);
+        QVERIFY2(process.waitForStarted(5000), qPrintable(process.errorString()));
+
+        // The first start makes the user's data folder and the file in it.
+        const QString file = dataHome.filePath(u"Tolvanix/Datenbank_Tolvanix.csv"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 10000);
+        QCOMPARE(process.state(), QProcess::Running);
+        StopProgram(process);
+
+        QFile records(file);
+        QVERIFY(records.open(QIODevice::ReadOnly));
+        QCOMPARE(records.readAll().split('\n').size(), 3); // header, new-record line, empty rest
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"tolvanix"_s});
+        QFile::setPermissions(folder.path(), writable);
+    }
+
+private:
+    static void StartProgram(QProcess& process, const QString& program, QProcessEnvironment environment)
+    {
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {});
+    }
+
+    static void StopProgram(QProcess& process)
+    {
         process.terminate();
         if (!process.waitForFinished(5000)) {
             process.kill();

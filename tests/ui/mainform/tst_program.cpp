@@ -1,5 +1,7 @@
 // The whole program in one process: the windows created by AppWindows working
 // together as the user meets them (evaluation, printout, editor, import).
+#include "TestFiles.h"
+#include "data/ProgramFiles.h"
 #include "data/RecordDatabase.h"
 #include "data/RecordTable.h"
 #include "ui/AppWindows.h"
@@ -75,6 +77,8 @@ class TestProgram : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { tolvanix::data::SetProgramNames(); }
+
     void init()
     {
         Dialogs::setTestMode(true);
@@ -123,7 +127,8 @@ private Q_SLOTS:
 
         Find<QPushButton>(&main, u"Button3"_s)->click(); // "zur Datenbank"
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->windowTitle(), u"Datenbank: Datenbank_Tolvanix.csv"_s);
+        QCOMPARE(editor->windowTitle(),
+                 u"Datenbank: "_s + QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s));
 
         Evaluate(main, 0, u"160,0"_s, true);
         QCOMPARE(windows.recordTable().rowCount(), 4);
@@ -156,6 +161,44 @@ private Q_SLOTS:
         // Showing it again while it is open asks for no file.
         Find<QAction>(&windows.mainWindow(), u"Import1"_s)->trigger();
         QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
+    }
+
+    void recordStoredInTheUserDataFolderWhenTheProgramFolderIsReadOnly()
+    {
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+        QTemporaryDir folder;
+        const QFile::Permissions writable = QFile(folder.path()).permissions();
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                         QFile::ExeGroup | QFile::ReadOther |
+                                                         QFile::ExeOther));
+
+        const QString file = dataHome.filePath(u"Tolvanix/Datenbank_Tolvanix.csv"_s);
+        {
+            AppWindows windows(folder.path());
+            // The first start made the file: no read error.
+            QVERIFY(Dialogs::shownBoxes().isEmpty());
+            QCOMPARE(windows.recordDatabase().filePath(), file);
+            QCOMPARE(windows.recordTable().rowCount(), 2);
+            windows.start();
+            MainWindow& main = windows.mainWindow();
+
+            Evaluate(main, 0, u"160,0"_s, true);
+            QCOMPARE(Dialogs::shownBoxes().size(), 1);       // the storing question only
+            Find<QPushButton>(&main, u"Button3"_s)->click(); // "zur Datenbank"
+            QCOMPARE(Window<DatabaseEditorWindow>(windows)->windowTitle(), u"Datenbank: "_s + file);
+            QCOMPARE(windows.recordTable().rowCount(), 3);
+        }
+
+        const QList<QByteArray> lines = tolvanix::test::ReadBytes(file).split('\n');
+        QCOMPARE(lines.size(), 4); // header, record, new-record line and the empty rest
+        QVERIFY(lines[0].startsWith("Datum;Uhrzeit;Geschlecht;"));
+        QVERIFY(lines[1].contains(";Muster;Max;15.03.2003;ohne;Handball;;160,0;80,0;50,0;\"  19,53\";"));
+        QCOMPARE(lines[2], QByteArray(17, ';') + '\r');
+        QCOMPARE(tolvanix::test::FolderEntries(folder.path()), QStringList());
+
+        QFile::setPermissions(folder.path(), writable);
+        qunsetenv("XDG_DATA_HOME");
     }
 };
 
