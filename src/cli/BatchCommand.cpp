@@ -2,15 +2,16 @@
 // window's "Berechnung" does and writes the result file as its save step
 // writes it after "Yes". Unlike the window it does not stop at the first
 // faulty row: it lists them all and then writes nothing.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/BatchEvaluation.h"
 #include "data/ImportFile.h"
 #include "data/ImportTable.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
@@ -21,47 +22,81 @@ namespace {
 
 using namespace tolvanix::data;
 
-const char* const kBatchUsage =
-    "Aufruf: tolvanix-cli batch EINGABE.csv --output ERGEBNIS.csv [--force] [--today TT.MM.JJJJ]\n";
+const QString kOutput = QStringLiteral("output");
+const QString kForce = QStringLiteral("force");
+const QString kToday = QStringLiteral("today");
 
-const char* const kBatchHelp =
-    "\n"
-    "Liest eine Importdatei wie das Importfenster (erste Zeile = Kopfzeile, Felder\n"
-    "durch Semikolon getrennt), berechnet jede Zeile wie die Schaltfläche\n"
-    "\"Berechnung\" und schreibt die Tabelle mit den Kopfzeilen der Datenbank so, wie\n"
-    "das Importfenster sie nach \"Ja\" speichert (Windows-1252, CR LF).\n"
-    "\n"
-    "  --output ERGEBNIS  die Ergebnisdatei, genau unter diesem Namen (es wird kein\n"
-    "                     \".csv\" angehängt)\n"
-    "  --force            eine vorhandene Ergebnisdatei ersetzen; ohne diese Option\n"
-    "                     bleibt sie unberührt und der Befehl endet mit einem Fehler\n"
-    "  --today DATUM      rechnet, als wäre heute DATUM (TT.MM.JJJJ): davon hängen\n"
-    "                     Daten ohne Jahr (5.3) und zweistellige Jahre (5.3.04, im\n"
-    "                     Jahrhundert ab 50 Jahre vor dem heutigen Jahr) ab;\n"
-    "                     ohne die Option gilt das Systemdatum\n"
-    "  --help             diese Hilfe\n"
-    "\n"
-    "Anders als das Fenster hält der Befehl nicht bei der ersten fehlerhaften Zeile\n"
-    "an: er nennt auf der Fehlerausgabe jede fehlerhafte Zeile mit ihrer Zeilennummer\n"
-    "in der Datei, der Spalte und dem Text der Zelle, und schreibt dann nichts.\n"
-    "Zeilen, deren Geschlecht weder \"männlich\" noch \"weiblich\" lautet, werden wie\n"
-    "im Fenster ohne Reifeergebnisse berechnet und als Hinweis genannt.\n"
-    "\n"
-    "Rückgabewert: 0 Erfolg, 1 fehlerhafte Zeilen oder Datei nicht lesbar bzw.\n"
-    "nicht schreibbar, 2 falscher Aufruf.\n";
+CommandLine BatchCommandLine()
+{
+    const QString male = data::SexName(engine::Sex::Male);
+    const QString female = data::SexName(engine::Sex::Female);
+    CommandLine line(
+        QStringLiteral("batch"),
+        {QStringLiteral(
+             "Aufruf: tolvanix-cli batch EINGABE.csv --output ERGEBNIS.csv [--force] [--today TT.MM.JJJJ]\n"),
+         QStringLiteral("Liest eine Importdatei wie das Importfenster (erste Zeile = Kopfzeile, Felder\n"
+                        "durch Semikolon getrennt), berechnet jede Zeile wie die Schaltfläche\n"
+                        "\"Berechnung\" und schreibt die Tabelle mit den Kopfzeilen der Datenbank so, wie\n"
+                        "das Importfenster sie nach \"Ja\" speichert (Windows-1252, CR LF).\n"),
+         QStringLiteral("Anders als das Fenster hält der Befehl nicht bei der ersten fehlerhaften Zeile\n"
+                        "an: er nennt auf der Fehlerausgabe jede fehlerhafte Zeile mit ihrer Zeilennummer\n"
+                        "in der Datei, der Spalte und dem Text der Zelle, und schreibt dann nichts.\n"
+                        "Zeilen, deren Geschlecht weder \"%1\" noch \"%2\" lautet, werden wie\n"
+                        "im Fenster ohne Reifeergebnisse berechnet und als Hinweis genannt.\n"
+                        "\n"
+                        "Rückgabewert: 0 Erfolg, 1 fehlerhafte Zeilen oder Datei nicht lesbar bzw.\n"
+                        "nicht schreibbar, 2 falscher Aufruf.\n")
+             .arg(male, female)});
+    line.addOption({kOutput, QStringLiteral("ERGEBNIS"),
+                    QStringLiteral("die Ergebnisdatei, genau unter diesem Namen (es wird kein\n"
+                                   "\".csv\" angehängt)")});
+    line.addOption({kForce, QString(),
+                    QStringLiteral("eine vorhandene Ergebnisdatei ersetzen; ohne diese Option\n"
+                                   "bleibt sie unberührt und der Befehl endet mit einem Fehler")});
+    line.addOption({kToday, QStringLiteral("DATUM"),
+                    QStringLiteral("rechnet, als wäre heute DATUM (TT.MM.JJJJ): davon hängen\n"
+                                   "Daten ohne Jahr (5.3) und zweistellige Jahre (5.3.04, im\n"
+                                   "Jahrhundert ab 50 Jahre vor dem heutigen Jahr) ab;\n"
+                                   "ohne die Option gilt das Systemdatum")});
+    return line;
+}
+
+// What the command line asks for.
+struct BatchRequest
+{
+    QString input;
+    QString output;
+    bool force = false;
+    QDate today; // invalid: the system date
+};
+
+OrExit<BatchRequest> ReadRequest(const CommandLine& line)
+{
+    BatchRequest request;
+    const QStringList inputs = line.positionalArguments();
+    if (inputs.isEmpty())
+        return line.usageError(QStringLiteral("Es fehlt die Importdatei."));
+    if (inputs.size() > 1)
+        return line.usageError(QStringLiteral("Nur eine Importdatei angeben, nicht %1.").arg(inputs.size()));
+    request.input = inputs[0];
+    if (!line.isSet(kOutput))
+        return line.usageError(QStringLiteral("Die Option --output fehlt."));
+    request.output = line.value(kOutput);
+    if (request.output.isEmpty())
+        return line.usageError(QStringLiteral("Zur Option --output fehlt der Wert."));
+    request.force = line.isSet(kForce);
+    if (line.isSet(kToday)) {
+        const QString text = line.value(kToday);
+        request.today = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+        if (!request.today.isValid())
+            return line.usageError(
+                QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ, nicht \"%1\".").arg(text));
+    }
+    return request;
+}
 
 // Inputs from this many rows on show their progress on a terminal.
 constexpr int kProgressRows = 200000;
-
-int UsageError(const QString& message)
-{
-    return tolvanix::cli::UsageError(message, kBatchUsage, "batch");
-}
-
-QString Native(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 class Progress
 {
@@ -86,6 +121,13 @@ private:
     bool m_shown = false;
 };
 
+// Geschlecht "m" ist weder "männlich" noch "weiblich"
+QString UnknownSexText(const QString& cell)
+{
+    return QStringLiteral("Geschlecht \"%1\" ist weder \"%2\" noch \"%3\"")
+        .arg(cell, SexName(engine::Sex::Male), SexName(engine::Sex::Female));
+}
+
 QString FaultText(const ImportTable& table, int row, const BatchRowResult& result)
 {
     const QString where = QStringLiteral("Zeile %1, Spalte \"%2\" (\"%3\"): ")
@@ -94,82 +136,15 @@ QString FaultText(const ImportTable& table, int row, const BatchRowResult& resul
     if (result.kind == BatchRowResult::Kind::FaultyCell)
         return where + QStringLiteral("keine gültige Zahl");
     QString text = where + result.errorText;
-    if (result.column == RecordColumn::GrowthReserve && !result.sexRecognised) {
-        text += QStringLiteral(" (Geschlecht \"%1\" ist weder \"männlich\" noch \"weiblich\")")
-                    .arg(table.cell(row, RecordColumn::Sex));
-    }
+    if (result.column == RecordColumn::GrowthReserve && !result.sexRecognised)
+        text += QStringLiteral(" (%1)").arg(UnknownSexText(table.cell(row, RecordColumn::Sex)));
     return text;
 }
 
-} // namespace
-
-int RunBatch(const QStringList& args)
+// Evaluates every row; lists the faulty ones and the rows of an unknown sex.
+// Returns the number of faulty rows.
+int EvaluateAll(ImportTable& table, const QDate& today, bool terminal)
 {
-    QStringList inputs;
-    QString output;
-    bool haveOutput = false;
-    bool force = false;
-    QDate today;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == u"--help" || arg == u"-h") {
-            Out(QString::fromUtf8(kBatchUsage) + QString::fromUtf8(kBatchHelp));
-            return 0;
-        }
-        if (arg == u"--force") {
-            force = true;
-        } else if (arg == u"--output") {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty())
-                return UsageError(QStringLiteral("Zur Option --output fehlt der Wert."));
-            output = args[++i];
-            haveOutput = true;
-        } else if (arg == u"--today") {
-            if (i + 1 >= args.size())
-                return UsageError(QStringLiteral("Zur Option --today fehlt der Wert."));
-            today = QDate::fromString(args[++i], QStringLiteral("d.M.yyyy"));
-            if (!today.isValid())
-                return UsageError(
-                    QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ, nicht \"%1\".").arg(args[i]));
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return UsageError(QStringLiteral("Unbekannte Option: %1").arg(arg));
-        } else {
-            inputs.append(arg);
-        }
-    }
-    if (inputs.isEmpty())
-        return UsageError(QStringLiteral("Es fehlt die Importdatei."));
-    if (inputs.size() > 1)
-        return UsageError(QStringLiteral("Nur eine Importdatei angeben, nicht %1.").arg(inputs.size()));
-    if (!haveOutput)
-        return UsageError(QStringLiteral("Die Option --output fehlt."));
-    const QString& input = inputs[0];
-
-    const QFileInfo target(output);
-    if ((target.exists() || target.isSymLink()) && !force) {
-        Err(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
-                .arg(Native(output)));
-        return 1;
-    }
-
-    const bool terminal = ::isatty(::fileno(stderr)) != 0;
-    Progress progress(terminal && QFileInfo(input).size() > 16 * 1024 * 1024);
-    progress.show(QStringLiteral("Lese %1 …").arg(Native(input)));
-
-    ImportTable table;
-    ImportFileRead read;
-    if (const std::optional<FileError> error = LoadImportFile(input, table, &read)) {
-        progress.clear();
-        Err(error->message() + u'\n');
-        return 1;
-    }
-    if (read.lineCount < 2) {
-        progress.clear();
-        Err(QStringLiteral(
-                "Die Importdatei \"%1\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n")
-                .arg(Native(input)));
-        return 1;
-    }
-
     const int dataRows = table.rowCount() - 1;
     Progress evaluation(terminal && dataRows >= kProgressRows);
     evaluation.show(QString());
@@ -185,29 +160,46 @@ int RunBatch(const QStringList& args)
                 Err(FaultText(table, row, result) + u'\n');
             } else if (!result.sexRecognised) {
                 evaluation.clear();
-                Err(QStringLiteral(
-                        "Hinweis: Zeile %1: Geschlecht \"%2\" ist weder \"männlich\" noch \"weiblich\"; "
-                        "Zeitpunkt max. Wachstumsschub, Wachstumsreserve und Ergebnis behalten ihren "
-                        "Text.\n")
+                Err(QStringLiteral("Hinweis: Zeile %1: %2; Zeitpunkt max. Wachstumsschub, Wachstumsreserve "
+                                   "und Ergebnis behalten ihren Text.\n")
                         .arg(row + 1)
-                        .arg(table.cell(row, RecordColumn::Sex)));
+                        .arg(UnknownSexText(table.cell(row, RecordColumn::Sex))));
             }
         },
         [&](int done) {
             evaluation.show(QStringLiteral("Berechnung: %1 von %2 Zeilen").arg(done).arg(dataRows));
         });
     evaluation.clear();
-    progress.clear();
-    if (faulty > 0) {
-        Err(faulty == 1
-                ? QStringLiteral("1 fehlerhafte Zeile; es wurde nichts geschrieben.\n")
-                : QStringLiteral("%1 fehlerhafte Zeilen; es wurde nichts geschrieben.\n").arg(faulty));
-        return 1;
-    }
+    return faulty;
+}
 
+// Reads the import file; false after the message.
+bool LoadInput(const QString& input, ImportTable& table, bool terminal)
+{
+    Progress progress(terminal && QFileInfo(input).size() > 16 * 1024 * 1024);
+    progress.show(QStringLiteral("Lese %1 …").arg(NativePath(input)));
+    ImportFileRead read;
+    const std::optional<FileError> error = LoadImportFile(input, table, &read);
+    progress.clear();
+    if (error) {
+        Err(error->message() + u'\n');
+        return false;
+    }
+    if (read.lineCount < 2) {
+        Err(QStringLiteral(
+                "Die Importdatei \"%1\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n")
+                .arg(NativePath(input)));
+        return false;
+    }
+    return true;
+}
+
+int WriteResult(ImportTable& table, const QString& output, bool terminal)
+{
+    const int dataRows = table.rowCount() - 1;
     TakeOverHeader(table);
     Progress writing(terminal && dataRows >= kProgressRows);
-    writing.show(QStringLiteral("Schreibe %1 …").arg(Native(output)));
+    writing.show(QStringLiteral("Schreibe %1 …").arg(NativePath(output)));
     const std::optional<FileError> error = SaveImportGrid(table, output);
     writing.clear();
     if (error) {
@@ -215,8 +207,40 @@ int RunBatch(const QStringList& args)
         return 1;
     }
     Out((dataRows == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(dataRows)) +
-        QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(Native(output)));
+        QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(NativePath(output)));
     return 0;
+}
+
+} // namespace
+
+int RunBatch(const QStringList& args)
+{
+    CommandLine line = BatchCommandLine();
+    if (const std::optional<Exit> exit = line.parse(args))
+        return exit->status;
+    const OrExit<BatchRequest> read = ReadRequest(line);
+    if (const Exit* exit = std::get_if<Exit>(&read))
+        return exit->status;
+    const BatchRequest& request = std::get<BatchRequest>(read);
+
+    const QFileInfo target(request.output);
+    if ((target.exists() || target.isSymLink()) && !request.force) {
+        Err(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
+                .arg(NativePath(request.output)));
+        return 1;
+    }
+
+    const bool terminal = ::isatty(::fileno(stderr)) != 0;
+    ImportTable table;
+    if (!LoadInput(request.input, table, terminal))
+        return 1;
+    if (const int faulty = EvaluateAll(table, request.today, terminal); faulty > 0) {
+        Err(faulty == 1
+                ? QStringLiteral("1 fehlerhafte Zeile; es wurde nichts geschrieben.\n")
+                : QStringLiteral("%1 fehlerhafte Zeilen; es wurde nichts geschrieben.\n").arg(faulty));
+        return 1;
+    }
+    return WriteResult(table, request.output, terminal);
 }
 
 } // namespace tolvanix::cli

@@ -1,14 +1,30 @@
-// The sub-commands of tolvanix-cli. Each takes its own arguments (without the
-// sub-command's name) and returns the process exit status:
-// 0 success, 1 bad input or failed work, 2 usage error.
+// The commands of tolvanix-cli. Each takes its own arguments (without the
+// command's name) and returns the process exit status: 0 success, 1 bad input
+// or failed work, 2 usage error.
+//
+// A new command: a file NameCommand.cpp with a RunName function that builds
+// its CommandLine (cli/CommandLine.h), reads, checks and prints; its
+// declaration here; its row in Commands(); the file in CMakeLists.txt.
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <span>
 
 namespace tolvanix::cli {
 
 int RunAssess(const QStringList& args);
 int RunRecords(const QStringList& args);
 int RunBatch(const QStringList& args);
+
+struct Command
+{
+    const char16_t* name;
+    const char16_t* summary; // one line in the overview
+    int (*run)(const QStringList& args);
+};
+
+// Every command, in the order of the overview.
+std::span<const Command> Commands();
 
 } // namespace tolvanix::cli

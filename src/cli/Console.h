@@ -1,6 +1,8 @@
 // UTF-8 output of tolvanix-cli, independent of the machine's locale.
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 
@@ -21,13 +23,10 @@ inline void Err(const QString& text)
     PrintTo(stderr, text);
 }
 
-// A usage error of a sub-command: the reason, its usage lines and where to
-// read more, on standard error; returns the exit status 2.
-inline int UsageError(const QString& message, const char* usage, const char* command)
+// A file as messages name it: absolute, with the system's separators.
+inline QString NativePath(const QString& path)
 {
-    Err(message + u'\n' + QString::fromUtf8(usage) +
-        QStringLiteral("Mehr dazu: tolvanix-cli %1 --help\n").arg(QLatin1StringView(command)));
-    return 2;
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace tolvanix::cli

@@ -1,13 +1,13 @@
 // tolvanix-cli records: checks a record database file with the program's own
 // reader, or rewrites it as the program would save it.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "data/GridWriter.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <algorithm>
 
 namespace tolvanix::cli {
 
@@ -15,36 +15,10 @@ namespace {
 
 using namespace tolvanix::data;
 
-const char* const kRecordsUsage = "Aufruf: tolvanix-cli records check DATEI\n"
-                                  "        tolvanix-cli records normalize DATEI [--output ZIEL]\n";
-
-const char* const kRecordsHelp =
-    "\n"
-    "Arbeitet auf einer Datenbankdatei im Format von Datenbank_Tolvanix.csv und\n"
-    "liest sie genau so, wie das Programm sie beim Öffnen des Datenbankfensters liest.\n"
-    "\n"
-    "  check DATEI        gibt die Zahl der Datensätze aus und je eine Zeile zu allem,\n"
-    "                     was beim Lesen auffällt: Zeilen mit mehr oder weniger als\n"
-    "                     18 Feldern, nicht geschlossene Anführungszeichen, eine\n"
-    "                     letzte Zeile mit Datensatz, die Kodierung und eine\n"
-    "                     Byte-Order-Markierung. Die Datei bleibt unverändert.\n"
-    "  normalize DATEI    liest die Datei und schreibt sie so, wie das Programm sie\n"
-    "                     speichert: feste Kopfzeile, 18 Felder je Zeile,\n"
-    "                     Windows-1252, CR LF. Ohne --output wird DATEI ersetzt; die\n"
-    "                     alte Datei bleibt erhalten, bis die neue vollständig ist.\n"
-    "  --output ZIEL      schreibt das Ergebnis von normalize nach ZIEL.\n"
-    "  --help             diese Hilfe\n"
-    "\n"
-    "Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar,\n"
-    "2 falscher Aufruf.\n";
+const QString kOutput = QStringLiteral("output");
 
 // Lines listed per kind of note before the rest is only counted.
 constexpr int kListedLines = 20;
-
-int UsageError(const QString& message)
-{
-    return tolvanix::cli::UsageError(message, kRecordsUsage, "records");
-}
 
 QString EncodingText(TextEncoding encoding)
 {
@@ -93,7 +67,7 @@ QString RecordCountText(int count)
     return count == 1 ? QStringLiteral("1 Datensatz") : QStringLiteral("%1 Datensätze").arg(count);
 }
 
-int Check(const QString& path)
+int Check(const CommandLine&, const QString& path)
 {
     NoteList more(QStringLiteral("… und %1 weitere Zeilen mit mehr als 18 Feldern."));
     NoteList fewer(QStringLiteral("… und %1 weitere Zeilen mit weniger als 18 Feldern."));
@@ -132,7 +106,7 @@ int Check(const QString& path)
     }
 
     const bool keepsUtf8 = ChooseOutputEncoding(table) == OutputEncoding::Utf8WithBom;
-    Out(QStringLiteral("Datei: %1\n").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    Out(QStringLiteral("Datei: %1\n").arg(NativePath(path)));
     Out(QStringLiteral("Kodierung: %1%2\n")
             .arg(EncodingText(read.encoding), read.encoding == TextEncoding::Windows1252
                                                   ? QStringLiteral(" (ohne Byte-Order-Markierung)")
@@ -159,8 +133,11 @@ int Check(const QString& path)
     return 0;
 }
 
-int Normalize(const QString& path, const QString& output)
+int Normalize(const CommandLine& line, const QString& path)
 {
+    const QString output = line.value(kOutput);
+    if (line.isSet(kOutput) && output.isEmpty())
+        return line.usageError(QStringLiteral("Zur Option --output fehlt der Wert.")).status;
     RecordTable table;
     if (const std::optional<FileError> error = LoadRecordTableFromFile(path, table)) {
         Err(error->message() + u'\n');
@@ -173,51 +150,150 @@ int Normalize(const QString& path, const QString& output)
     }
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")
             .arg(RecordCountText(table.recordCount()))
-            .arg(QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath())));
+            .arg(NativePath(target)));
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The sub-commands. A new one: its function above, its row below; its
+// options join the records options, and the others refuse them.
+
+struct Subcommand
+{
+    QString name;
+    QString arguments;   // its row in the help table: "DATEI"
+    QString synopsis;    // the rest of its usage line: " [--output ZIEL]"
+    QString description; // its row in the help table
+    QList<OptionSpec> options;
+    int (*run)(const CommandLine& line, const QString& file);
+};
+
+const QList<Subcommand>& Subcommands()
+{
+    static const QList<Subcommand> subcommands{
+        {QStringLiteral("check"),
+         QStringLiteral("DATEI"),
+         QString(),
+         QStringLiteral("gibt die Zahl der Datensätze aus und je eine Zeile zu allem,\n"
+                        "was beim Lesen auffällt: Zeilen mit mehr oder weniger als\n"
+                        "18 Feldern, nicht geschlossene Anführungszeichen, eine\n"
+                        "letzte Zeile mit Datensatz, die Kodierung und eine\n"
+                        "Byte-Order-Markierung. Die Datei bleibt unverändert."),
+         {},
+         Check},
+        {QStringLiteral("normalize"),
+         QStringLiteral("DATEI"),
+         QStringLiteral(" [--output ZIEL]"),
+         QStringLiteral("liest die Datei und schreibt sie so, wie das Programm sie\n"
+                        "speichert: feste Kopfzeile, 18 Felder je Zeile,\n"
+                        "Windows-1252, CR LF. Ohne --output wird DATEI ersetzt; die\n"
+                        "alte Datei bleibt erhalten, bis die neue vollständig ist."),
+         {{kOutput, QStringLiteral("ZIEL"),
+           QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL.")}},
+         Normalize},
+    };
+    return subcommands;
+}
+
+const Subcommand* FindSubcommand(const QString& name)
+{
+    for (const Subcommand& subcommand : Subcommands()) {
+        if (subcommand.name == name)
+            return &subcommand;
+    }
+    return nullptr;
+}
+
+// "check oder normalize"
+QString JoinedNames(const QStringList& names, const QString& last)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + u' ' + last + u' ' + names.last();
+}
+
+QString SubcommandNames()
+{
+    QStringList names;
+    for (const Subcommand& subcommand : Subcommands())
+        names.append(subcommand.name);
+    return JoinedNames(names, QStringLiteral("oder"));
+}
+
+CommandLine RecordsCommandLine()
+{
+    QString usage;
+    for (const Subcommand& subcommand : Subcommands()) {
+        usage += (usage.isEmpty() ? QStringLiteral("Aufruf: ") : QStringLiteral("        ")) +
+                 QStringLiteral("tolvanix-cli records ") + subcommand.name + u' ' + subcommand.arguments +
+                 subcommand.synopsis + u'\n';
+    }
+    CommandLine line(
+        QStringLiteral("records"),
+        {usage,
+         QStringLiteral("Arbeitet auf einer Datenbankdatei im Format von Datenbank_Tolvanix.csv und\n"
+                        "liest sie genau so, wie das Programm sie beim Öffnen des Datenbankfensters "
+                        "liest.\n"),
+         QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar,\n"
+                        "2 falscher Aufruf.\n")});
+    for (const Subcommand& subcommand : Subcommands()) {
+        line.addArgumentRow(subcommand.name + u' ' + subcommand.arguments, subcommand.description);
+    }
+    for (const Subcommand& subcommand : Subcommands()) {
+        for (const OptionSpec& option : subcommand.options)
+            line.addOption(option);
+    }
+    return line;
+}
+
+// An option of the other sub-commands is a usage error.
+std::optional<Exit> RefuseForeignOptions(const CommandLine& line, const Subcommand& selected)
+{
+    for (const Subcommand& other : Subcommands()) {
+        for (const OptionSpec& option : other.options) {
+            const auto accepts = [&option](const Subcommand& s) {
+                return std::any_of(s.options.begin(), s.options.end(),
+                                   [&option](const OptionSpec& o) { return o.name == option.name; });
+            };
+            if (!line.isSet(option.name) || accepts(selected))
+                continue;
+            QStringList owners;
+            for (const Subcommand& s : Subcommands()) {
+                if (accepts(s))
+                    owners.append(s.name);
+            }
+            return line.usageError(
+                QStringLiteral("%1 gilt nur für %2.")
+                    .arg(OptionText(option.name), JoinedNames(owners, QStringLiteral("und"))));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int RunRecords(const QStringList& args)
 {
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        Out(QString::fromUtf8(kRecordsUsage) + QString::fromUtf8(kRecordsHelp));
-        return 0;
+    CommandLine line = RecordsCommandLine();
+    if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h") {
+        if (const std::optional<Exit> exit = line.parse(args))
+            return exit->status;
+        return line.usageError(QStringLiteral("Es fehlt der Befehl %1.").arg(SubcommandNames())).status;
     }
-    if (args.isEmpty())
-        return UsageError(QStringLiteral("Es fehlt der Befehl check oder normalize."));
-    const QString& command = args[0];
-    QStringList files;
-    QString output;
-    bool haveOutput = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == u"--output") {
-            if (i + 1 >= args.size())
-                return UsageError(QStringLiteral("Zur Option --output fehlt der Wert."));
-            output = args[++i];
-            haveOutput = true;
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return UsageError(QStringLiteral("Unbekannte Option: %1").arg(arg));
-        } else {
-            files.append(arg);
-        }
-    }
-    if (command != u"check" && command != u"normalize")
-        return UsageError(QStringLiteral("Unbekannter Befehl: %1").arg(command));
+    const Subcommand* subcommand = FindSubcommand(args[0]);
+    if (!subcommand)
+        return line.usageError(QStringLiteral("Unbekannter Befehl: %1").arg(args[0])).status;
+    if (const std::optional<Exit> exit = line.parse(args.mid(1)))
+        return exit->status;
+    if (const std::optional<Exit> exit = RefuseForeignOptions(line, *subcommand))
+        return exit->status;
+
+    const QStringList files = line.positionalArguments();
     if (files.isEmpty())
-        return UsageError(QStringLiteral("Es fehlt die Datei."));
+        return line.usageError(QStringLiteral("Es fehlt die Datei.")).status;
     if (files.size() > 1)
-        return UsageError(QStringLiteral("Nur eine Datei angeben, nicht %1.").arg(files.size()));
-    if (command == u"check") {
-        if (haveOutput)
-            return UsageError(QStringLiteral("--output gilt nur für normalize."));
-        return Check(files[0]);
-    }
-    if (haveOutput && output.isEmpty())
-        return UsageError(QStringLiteral("Zur Option --output fehlt der Wert."));
-    return Normalize(files[0], output);
+        return line.usageError(QStringLiteral("Nur eine Datei angeben, nicht %1.").arg(files.size())).status;
+    return subcommand->run(line, files[0]);
 }
 
 } // namespace tolvanix::cli

@@ -3,18 +3,32 @@
 
 #include <QCoreApplication>
 
-using namespace tolvanix::cli;
+namespace tolvanix::cli {
+
+std::span<const Command> Commands()
+{
+    static const Command commands[] = {
+        {u"assess", u"eine Auswertung aus Messwerten berechnen", RunAssess},
+        {u"records", u"die Datenbankdatei prüfen oder neu schreiben", RunRecords},
+        {u"batch", u"eine Importdatei vollständig auswerten", RunBatch},
+    };
+    return commands;
+}
+
+} // namespace tolvanix::cli
 
 namespace {
 
-const char* const kUsage = "Aufruf: tolvanix-cli BEFEHL [OPTIONEN]\n"
-                           "\n"
-                           "Befehle:\n"
-                           "  assess    eine Auswertung aus Messwerten berechnen\n"
-                           "  records   die Datenbankdatei prüfen oder neu schreiben\n"
-                           "  batch     eine Importdatei vollständig auswerten\n"
-                           "\n"
-                           "  tolvanix-cli BEFEHL --help zeigt die Optionen eines Befehls.\n";
+using namespace tolvanix::cli;
+
+QString Overview()
+{
+    QString text = QStringLiteral("Aufruf: tolvanix-cli BEFEHL [OPTIONEN]\n\nBefehle:\n");
+    for (const Command& command : Commands())
+        text += QStringLiteral("  ") + QStringView(command.name).toString().leftJustified(10) +
+                QStringView(command.summary) + u'\n';
+    return text + QStringLiteral("\n  tolvanix-cli BEFEHL --help zeigt die Optionen eines Befehls.\n");
+}
 
 } // namespace
 
@@ -24,20 +38,18 @@ int main(int argc, char* argv[])
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {
-        Err(QString::fromUtf8(kUsage));
+        Err(Overview());
         return 2;
     }
-    const QString command = args.takeFirst();
-    if (command == u"--help" || command == u"-h") {
-        Out(QString::fromUtf8(kUsage));
+    const QString name = args.takeFirst();
+    if (name == u"--help" || name == u"-h") {
+        Out(Overview());
         return 0;
     }
-    if (command == u"assess")
-        return RunAssess(args);
-    if (command == u"records")
-        return RunRecords(args);
-    if (command == u"batch")
-        return RunBatch(args);
-    Err(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(command) + QString::fromUtf8(kUsage));
+    for (const Command& command : Commands()) {
+        if (name == QStringView(command.name))
+            return command.run(args);
+    }
+    Err(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(name) + Overview());
     return 2;
 }

@@ -1,9 +1,11 @@
 #include "data/BatchEvaluation.h"
 
+#include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/ImportDate.h"
 #include "data/TextCodec.h"
 #include "engine/Assessment.h"
+#include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
 #include <cfenv>
@@ -17,9 +19,6 @@ namespace {
 
 using namespace tolvanix::engine;
 using detail::RowBuilder;
-
-constexpr std::string_view kMale = "männlich";
-constexpr std::string_view kFemale = "weiblich";
 
 // The error text of a computation whose result is not a finite number, told by
 // the floating-point exception it raises when done once more: 0 / 0 is an
@@ -149,7 +148,7 @@ QStringList WorkingTable::row(int row) const
 
 QString BatchEvaluator::FaultyCellMessage()
 {
-    return QStringLiteral("Falsche Dateneingabe! Bitte die Daten bearbeiten!");
+    return EngineText(UnreadableMeasurementMessage());
 }
 
 BatchEvaluator::BatchEvaluator(TextTable& grid, WorkingTable* working, Clock today)
@@ -252,11 +251,11 @@ BatchRowResult BatchEvaluator::evaluateRow(int row, int year)
     const AgeResult age = ComputeAge(DayNumber(*birth), DayNumber(*test));
     const double legLength = *standing - *sitting;
 
-    const bool male = in[RecordColumn::Sex] == kMale;
-    const bool female = !male && in[RecordColumn::Sex] == kFemale;
-    const Sex sex = female ? Sex::Female : Sex::Male;
+    // A row of another sex text keeps its own texts in the maturity columns.
+    const std::optional<Sex> recognisedSex = SexFromText(in[RecordColumn::Sex]);
+    const Sex sex = recognisedSex.value_or(Sex::Male);
     BatchRowResult done;
-    done.sexRecognised = male || female;
+    done.sexRecognised = recognisedSex.has_value();
     double offset = 0;
     double ageAtPhv = 0;
     if (done.sexRecognised) {

@@ -78,6 +78,15 @@ std::string_view SexText(Sex sex) noexcept
     return sex == Sex::Male ? "männlich" : "weiblich";
 }
 
+std::optional<Sex> SexFromText(std::string_view utf8) noexcept
+{
+    for (const Sex sex : {Sex::Male, Sex::Female}) {
+        if (utf8 == SexText(sex))
+            return sex;
+    }
+    return std::nullopt;
+}
+
 std::string_view MaturityClassText(MaturityClass maturityClass) noexcept
 {
     switch (maturityClass) {

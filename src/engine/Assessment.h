@@ -14,6 +14,7 @@
 // equations or tables. Plain computation: no I/O, no locale, no state.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace tolvanix::engine {
@@ -33,6 +34,8 @@ enum class MaturityClass
 
 // "männlich" / "weiblich" (UTF-8).
 std::string_view SexText(Sex sex) noexcept;
+// The sex named exactly by SexText (no blanks, same case); anything else is none.
+std::optional<Sex> SexFromText(std::string_view utf8) noexcept;
 // "früh entwickelt", "durchschnittlich entwickelt", "spät entwickelt" (UTF-8).
 std::string_view MaturityClassText(MaturityClass maturityClass) noexcept;
 

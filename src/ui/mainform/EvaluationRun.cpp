@@ -1,5 +1,6 @@
 #include "ui/mainform/EvaluationRun.h"
 
+#include "data/AssessmentInput.h"
 #include "data/RecordDatabase.h"
 #include "data/RecordTable.h"
 #include "engine/Assessment.h"
@@ -21,16 +22,9 @@ namespace engine = tolvanix::engine;
 
 namespace {
 
-std::optional<double> ReadDecimal(const QString& text)
-{
-    return engine::TryParseDecimal(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())));
-}
-
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
+using data::DayCount;
+using data::EngineText;
+using data::ReadDecimal;
 
 QString Fixed(double value)
 {
@@ -38,11 +32,6 @@ QString Fixed(double value)
 }
 
 } // namespace
-
-double DayCount(const QDateTime& dateTime)
-{
-    return double(dateTime.date().toJulianDay()) + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
-}
 
 EvaluationRun::EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDatabase& database)
     : m_ui(ui), m_window(window), m_database(database)
@@ -57,19 +46,6 @@ void EvaluationRun::run()
     offerToStore();
 }
 
-EvaluationRun::Checks EvaluationRun::checkRange(const QString& text, double above, double below,
-                                                const QString& message)
-{
-    const std::optional<double> value = ReadDecimal(text);
-    if (!value)
-        return Checks::Unreadable;
-    if (!(*value > above) || !(*value < below)) {
-        Dialogs::warning(&m_window, message);
-        return Checks::Failed;
-    }
-    return Checks::Passed;
-}
-
 EvaluationRun::Checks EvaluationRun::checkEntries()
 {
     const auto missing = [this](const QLineEdit* edit, const QString& message) {
@@ -79,38 +55,26 @@ EvaluationRun::Checks EvaluationRun::checkEntries()
         return true;
     };
 
-    if (missing(m_ui.EditMasse, u"Keine Dateneingabe! Bitte Körpermasse eingeben!"_s) ||
-        missing(m_ui.EditHoSi, u"Keine Dateneingabe! Bitte Körperhöhe sitzend eingeben!"_s) ||
-        missing(m_ui.EditHoSt, u"Keine Dateneingabe! Bitte Körperhöhe stehend eingeben!"_s))
+    using Outcome = engine::MeasurementCheck::Outcome;
+    const engine::MeasurementCheck measurements =
+        data::CheckMeasurementTexts(m_ui.EditMasse->text(), m_ui.EditHoSi->text(), m_ui.EditHoSt->text());
+    if (measurements.Result == Outcome::Unreadable)
+        return Checks::Unreadable; // the conversion stage reports it
+    if (measurements.Result != Outcome::Passed) {
+        Dialogs::warning(&m_window, EngineText(measurements.Message));
         return Checks::Failed;
-
-    struct Range
-    {
-        const QLineEdit* edit;
-        double above;
-        double below;
-        QString message;
-    };
-    const Range ranges[] = {
-        {m_ui.EditMasse, 20, 200, u"Falsche Dateneingabe! Bitte Eingabe Körpermasse überprüfen!"_s},
-        {m_ui.EditHoSi, 40, 120, u"Falsche Dateneingabe! Bitte Eingabe Körperhöhe sitzend überprüfen!"_s},
-        {m_ui.EditHoSt, 70, 260, u"Falsche Dateneingabe! Bitte Eingabe Körperhöhe stehend überprüfen!"_s},
-    };
-    for (const Range& range : ranges) {
-        const Checks result = checkRange(range.edit->text(), range.above, range.below, range.message);
-        if (result != Checks::Passed)
-            return result; // an unreadable number skips the remaining checks
     }
 
-    if (missing(m_ui.editName, u"Keine Dateneingabe! Bitte Namen eingeben!"_s) ||
-        missing(m_ui.editVorname, u"Keine Dateneingabe! Bitte Vornamen eingeben!"_s))
+    using data::RequiredText;
+    if (missing(m_ui.editName, data::MissingTextMessage(RequiredText::Surname)) ||
+        missing(m_ui.editVorname, data::MissingTextMessage(RequiredText::FirstName)))
         return Checks::Failed;
 
-    if (m_ui.DateTimePickerGeb->date() == QDate(2001, 1, 1) &&
-        !Dialogs::question(&m_window, u"Hat der Sportler/in wirklich am 01.01.2001 Geburtstag?"_s))
+    if (m_ui.DateTimePickerGeb->date() == data::PlaceholderBirthDate() &&
+        !Dialogs::question(&m_window, data::PlaceholderBirthDateQuestion()))
         return Checks::Failed;
 
-    if (missing(m_ui.EditSport, u"Keine Dateneingabe! Bitte Sportart eingeben!"_s))
+    if (missing(m_ui.EditSport, data::MissingTextMessage(RequiredText::Sport)))
         return Checks::Failed;
     return Checks::Passed;
 }
@@ -123,7 +87,7 @@ bool EvaluationRun::computeAndShow()
     const std::optional<double> standingHeight = ReadDecimal(m_ui.EditHoSt->text());
     const std::optional<double> sittingHeight = ReadDecimal(m_ui.EditHoSi->text());
     if (!bodyMass || !standingHeight || !sittingHeight) {
-        Dialogs::notice(&m_window, u"Falsche Dateneingabe! Bitte die Daten bearbeiten!"_s);
+        Dialogs::notice(&m_window, EngineText(engine::UnreadableMeasurementMessage()));
         return false;
     }
 
@@ -132,9 +96,9 @@ bool EvaluationRun::computeAndShow()
 
     const engine::Sex sex =
         m_ui.CBoxGeschlecht->currentIndex() == 1 ? engine::Sex::Female : engine::Sex::Male;
-    m_ui.Label27->setText(Text(engine::HeightAccuracyNote(sex)));
+    m_ui.Label27->setText(EngineText(engine::HeightAccuracyNote(sex)));
     m_ui.Label27->adjustSize();
-    m_ui.Label1->setText(Text(engine::AgeAccuracyNote()));
+    m_ui.Label1->setText(EngineText(engine::AgeAccuracyNote()));
     m_ui.Label1->adjustSize();
 
     engine::MeasurementInput input;
@@ -149,8 +113,8 @@ bool EvaluationRun::computeAndShow()
     const engine::AssessmentResult maturity = engine::ComputeMaturity(input);
 
     const engine::MaturityClass maturityClass = engine::ClassifyMaturity(sex, maturity.AgeAtPhv);
-    m_ui.LabelReife->setText(Text(engine::MaturityClassText(maturityClass)));
-    m_ui.LabelReifeText->setText(Text(engine::ClassDescription(sex, maturityClass)));
+    m_ui.LabelReife->setText(EngineText(engine::MaturityClassText(maturityClass)));
+    m_ui.LabelReifeText->setText(EngineText(engine::ClassDescription(sex, maturityClass)));
     SetBackground(m_ui.Panel3, FromColourValue(engine::ClassColour(maturityClass)));
 
     const double growthReserve = engine::LookUpGrowthReserve(sex, maturityClass, maturity.MaturityOffset);

@@ -3,8 +3,6 @@
 // record of the record database.
 #pragma once
 
-#include <QDateTime>
-
 class QWidget;
 
 namespace Ui {
@@ -16,9 +14,6 @@ class RecordDatabase;
 }
 
 namespace tolvanix::ui {
-
-// A date-time as a count of days whose fraction is the time of day.
-double DayCount(const QDateTime& dateTime);
 
 class EvaluationRun
 {
@@ -36,7 +31,6 @@ private:
     };
 
     Checks checkEntries();
-    Checks checkRange(const QString& text, double above, double below, const QString& message);
     bool computeAndShow();
     void offerToStore();
 

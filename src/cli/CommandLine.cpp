@@ -1,0 +1,105 @@
+#include "cli/CommandLine.h"
+
+#include "cli/Console.h"
+
+namespace tolvanix::cli {
+
+namespace {
+
+// The help table's first column is at least this wide.
+constexpr qsizetype kSyntaxWidth = 18;
+
+const OptionSpec kHelpOption{QStringLiteral("help"), QString(), QStringLiteral("diese Hilfe")};
+
+// The first line after the syntax column, the others below it.
+QString TableRow(const QString& syntax, const QString& description, qsizetype width)
+{
+    const QString indent(2 + width, u' ');
+    QString out = QStringLiteral("  ") + syntax.leftJustified(width);
+    const QStringList lines = description.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        out += (i == 0 ? QString() : indent) + lines[i] + u'\n';
+    return out;
+}
+
+} // namespace
+
+QString OptionText(const QString& name)
+{
+    return QStringLiteral("--") + name;
+}
+
+CommandLine::CommandLine(QString command, Help help)
+    : m_command(std::move(command)), m_help(std::move(help)), m_parser(std::make_unique<QCommandLineParser>())
+{
+    // "-h" and "--help" alike; a word after one dash is one option, never letters.
+    m_parser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser->addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelpOption.name}));
+}
+
+void CommandLine::addOption(const OptionSpec& option)
+{
+    if (m_optionNames.contains(option.name))
+        return;
+    m_optionNames.append(option.name);
+    QCommandLineOption parserOption(option.name);
+    if (!option.valueName.isEmpty())
+        parserOption.setValueName(option.valueName);
+    m_parser->addOption(parserOption);
+    const QString syntax =
+        OptionText(option.name) + (option.valueName.isEmpty() ? QString() : u' ' + option.valueName);
+    m_options.append({syntax, option.description});
+}
+
+void CommandLine::addArgumentRow(const QString& syntax, const QString& description)
+{
+    m_arguments.append({syntax, description});
+}
+
+std::optional<Exit> CommandLine::parse(const QStringList& args)
+{
+    const bool parsed = m_parser->parse(QStringList{m_command} + args);
+    if (m_parser->isSet(kHelpOption.name)) {
+        Out(helpText());
+        return Exit{0};
+    }
+    if (parsed)
+        return std::nullopt;
+    if (!m_parser->unknownOptionNames().isEmpty())
+        return usageError(QStringLiteral("Unbekannte Option: %1").arg(unknownOptionText(args)));
+    // The parser's other failure: an option that takes a value stands last.
+    return usageError(QStringLiteral("Zur Option %1 fehlt der Wert.").arg(args.value(args.size() - 1)));
+}
+
+QString CommandLine::unknownOptionText(const QStringList& args) const
+{
+    const QString name = m_parser->unknownOptionNames().constFirst();
+    for (const QString& arg : args) {
+        const QString typed = arg.section(u'=', 0, 0);
+        if (typed == u'-' + name || typed == OptionText(name))
+            return typed;
+    }
+    return OptionText(name);
+}
+
+QString CommandLine::helpText() const
+{
+    QList<Row> rows = m_arguments + m_options;
+    rows.append({OptionText(kHelpOption.name), kHelpOption.description});
+    qsizetype width = kSyntaxWidth;
+    for (const Row& row : rows)
+        width = std::max(width, row.syntax.size() + 2);
+    QString table;
+    for (const Row& row : rows)
+        table += TableRow(row.syntax, row.description, width);
+    return m_help.usage + u'\n' + m_help.description + u'\n' + table + u'\n' + m_help.footer;
+}
+
+Exit CommandLine::usageError(const QString& message) const
+{
+    Err(message + u'\n' + m_help.usage +
+        QStringLiteral("Mehr dazu: tolvanix-cli %1 --help\n").arg(m_command));
+    return Exit{2};
+}
+
+} // namespace tolvanix::cli
