@@ -1,9 +1,11 @@
 // tolvanix-cli records: checks a record database file with the program's own
-// reader, or rewrites it as the program would save it.
+// reader, rewrites it as the program would save it, or tells where the
+// program keeps it.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "data/GridWriter.h"
+#include "data/ProgramFiles.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 
@@ -154,6 +156,14 @@ int Normalize(const CommandLine& line, const QString& path)
     return 0;
 }
 
+// The file the program started from this tool's folder uses; it is neither
+// read nor created here.
+int Path(const CommandLine&, const QString&)
+{
+    Out(NativePath(LocateRecordFile().filePath()) + u'\n');
+    return 0;
+}
+
 // ---------------------------------------------------------------------------
 // The sub-commands. A new one: its function above, its row below; its
 // options join the records options, and the others refuse them.
@@ -161,7 +171,7 @@ int Normalize(const CommandLine& line, const QString& path)
 struct Subcommand
 {
     QString name;
-    QString arguments;   // its row in the help table: "DATEI"
+    QString arguments;   // its row in the help table: "DATEI"; empty: takes no file
     QString synopsis;    // the rest of its usage line: " [--output ZIEL]"
     QString description; // its row in the help table
     QList<OptionSpec> options;
@@ -191,6 +201,16 @@ const QList<Subcommand>& Subcommands()
          {{kOutput, QStringLiteral("ZIEL"),
            QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL.")}},
          Normalize},
+        {QStringLiteral("path"),
+         QString(),
+         QString(),
+         QStringLiteral("gibt den Pfad der Datenbankdatei aus, die das Programm\n"
+                        "benutzt: neben dem Programm in einem beschreibbaren\n"
+                        "Programmordner, sonst im Datenordner des Benutzers\n"
+                        "(~/.local/share/Tolvanix). Die Datei wird dabei weder\n"
+                        "gelesen noch angelegt."),
+         {},
+         Path},
     };
     return subcommands;
 }
@@ -202,6 +222,12 @@ const Subcommand* FindSubcommand(const QString& name)
             return &subcommand;
     }
     return nullptr;
+}
+
+// "check DATEI", "path"
+QString Syntax(const Subcommand& subcommand)
+{
+    return subcommand.arguments.isEmpty() ? subcommand.name : subcommand.name + u' ' + subcommand.arguments;
 }
 
 // "check oder normalize"
@@ -225,8 +251,7 @@ CommandLine RecordsCommandLine()
     QString usage;
     for (const Subcommand& subcommand : Subcommands()) {
         usage += (usage.isEmpty() ? QStringLiteral("Aufruf: ") : QStringLiteral("        ")) +
-                 QStringLiteral("tolvanix-cli records ") + subcommand.name + u' ' + subcommand.arguments +
-                 subcommand.synopsis + u'\n';
+                 QStringLiteral("tolvanix-cli records ") + Syntax(subcommand) + subcommand.synopsis + u'\n';
     }
     CommandLine line(
         QStringLiteral("records"),
@@ -237,7 +262,7 @@ CommandLine RecordsCommandLine()
          QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar,\n"
                         "2 falscher Aufruf.\n")});
     for (const Subcommand& subcommand : Subcommands()) {
-        line.addArgumentRow(subcommand.name + u' ' + subcommand.arguments, subcommand.description);
+        line.addArgumentRow(Syntax(subcommand), subcommand.description);
     }
     for (const Subcommand& subcommand : Subcommands()) {
         for (const OptionSpec& option : subcommand.options)
@@ -289,6 +314,11 @@ int RunRecords(const QStringList& args)
         return exit->status;
 
     const QStringList files = line.positionalArguments();
+    if (subcommand->arguments.isEmpty()) {
+        if (!files.isEmpty())
+            return line.usageError(QStringLiteral("%1 nimmt keine Datei.").arg(subcommand->name)).status;
+        return subcommand->run(line, QString());
+    }
     if (files.isEmpty())
         return line.usageError(QStringLiteral("Es fehlt die Datei.")).status;
     if (files.size() > 1)

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "data/ProgramFiles.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,7 @@ std::span<const Command> Commands()
 {
     static const Command commands[] = {
         {u"assess", u"eine Auswertung aus Messwerten berechnen", RunAssess},
-        {u"records", u"die Datenbankdatei prüfen oder neu schreiben", RunRecords},
+        {u"records", u"die Datenbankdatei prüfen, neu schreiben oder ihren Ort nennen", RunRecords},
         {u"batch", u"eine Importdatei vollständig auswerten", RunBatch},
     };
     return commands;
@@ -35,6 +36,7 @@ QString Overview()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    tolvanix::data::SetProgramNames();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void normalizeInPlace();
     void normalizeToOutput();
     void normalizeCannotWrite();
+    void pathBesideTheProgram();
+    void pathInTheUserDataFolderWhenInstalled();
     void usageErrors_data();
     void usageErrors();
     void help();
@@ -187,11 +190,51 @@ void TestCliRecords::normalizeCannotWrite()
     QCOMPARE(FolderEntries(dir.path()), (QStringList{u"datei"_s, u"ordner.csv"_s}));
 }
 
+void TestCliRecords::pathBesideTheProgram()
+{
+    // The build folder is a writable folder of its own, not an installation.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir dataHome;
+    environment.insert(u"XDG_DATA_HOME"_s, dataHome.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), {u"records"_s, u"path"_s});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             QDir(QStringLiteral(TOLVANIX_BIN_DIR)).filePath(u"Datenbank_Tolvanix.csv"_s) + u'\n');
+    QCOMPARE(FolderEntries(dataHome.path()), QStringList());
+}
+
+void TestCliRecords::pathInTheUserDataFolderWhenInstalled()
+{
+    // A copy laid out as the package installs it: usr/bin and usr/share/tolvanix.
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(u"usr/bin"_s)) &&
+            QDir().mkpath(root.filePath(u"usr/share/tolvanix"_s)));
+    const QString program = root.filePath(u"usr/bin/tolvanix-cli"_s);
+    QVERIFY(QFile::copy(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), program));
+    QTemporaryDir dataHome;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_s, dataHome.path());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {u"records"_s, u"path"_s});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             dataHome.filePath(u"Tolvanix/Datenbank_Tolvanix.csv"_s) + u'\n');
+    // Telling the place creates nothing.
+    QCOMPARE(FolderEntries(dataHome.path()), QStringList());
+    QCOMPARE(FolderEntries(root.filePath(u"usr/bin"_s)), QStringList{u"tolvanix-cli"_s});
+}
+
 void TestCliRecords::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check oder normalize."_s;
+    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check, normalize oder path."_s;
     QTest::newRow("unknown command") << QStringList{u"repair"_s, u"x.csv"_s}
                                      << u"Unbekannter Befehl: repair"_s;
     QTest::newRow("no file") << QStringList{u"check"_s} << u"Es fehlt die Datei."_s;
@@ -201,6 +244,9 @@ void TestCliRecords::usageErrors_data()
                                     << u"Unbekannte Option: --force"_s;
     QTest::newRow("output without value")
         << QStringList{u"normalize"_s, u"a.csv"_s, u"--output"_s} << u"Zur Option --output fehlt der Wert."_s;
+    QTest::newRow("file for path") << QStringList{u"path"_s, u"a.csv"_s} << u"path nimmt keine Datei."_s;
+    QTest::newRow("output for path") << QStringList{u"path"_s, u"--output"_s, u"b.csv"_s}
+                                     << u"--output gilt nur für normalize."_s;
     QTest::newRow("output for check") << QStringList{u"check"_s, u"a.csv"_s, u"--output"_s, u"b.csv"_s}
                                       << u"--output gilt nur für normalize."_s;
 }
@@ -223,6 +269,8 @@ void TestCliRecords::help()
     QVERIFY(run.out.startsWith(u"Aufruf: tolvanix-cli records check DATEI\n"_s));
     QVERIFY(run.out.contains(u"  check DATEI"_s));
     QVERIFY(run.out.contains(u"  normalize DATEI"_s));
+    QVERIFY(run.out.contains(u"        tolvanix-cli records path\n"_s));
+    QVERIFY(run.out.contains(u"\n  path  "_s));
     QVERIFY(run.out.contains(u"  --output ZIEL"_s));
     QCOMPARE(RunCli({u"normalize"_s, u"--help"_s}).exitCode, 0);
 }

@@ -243,13 +243,17 @@ void TestPackage::unpackedProgramKeepsRecordsInTheUserDataFolder()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_DATA_HOME"_s, dataHome.path());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const QString file = dataHome.filePath(u"Tolvanix/Datenbank_Tolvanix.csv"_s);
+    const Run path =
+        RunProgram(inRoot(u"usr/bin/tolvanix-cli"_s), {u"records"_s, u"path"_s}, environment, 30000);
+    QCOMPARE(path.out, file + u'\n');
+
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(inRoot(u"usr/bin/tolvanix"_s), {});
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
 
-    const QString file = dataHome.filePath(u"Tolvanix/Datenbank_Tolvanix.csv"_s);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 20000);
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
