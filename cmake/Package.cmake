@@ -21,7 +21,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${publisher}, ${department} <${contact_mail}>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${publisher} ${department} <${contact_mail}>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${web_address}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -49,5 +49,18 @@ remaining growth, the adult height and the body-mass index. Assessments
 are stored in a record file, whole squads evaluated from a CSV file,
 reports printed or saved as PDF. The package holds the program tolvanix,
 the command-line tool tolvanix-cli and the manual (all in German).")
+
+# The package's changelog, which Debian keeps beside the copyright file.
+set(TOLVANIX_MAINTAINER "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
+set(changelog "${CMAKE_BINARY_DIR}/debian/changelog.Debian")
+configure_file(resources/debian/changelog.in "${changelog}" @ONLY)
+add_custom_command(
+  OUTPUT "${changelog}.gz"
+  COMMAND "${GZIP}" -9 -n -k -f "${changelog}"
+  DEPENDS "${changelog}"
+  COMMENT "Compressing the Debian changelog"
+  VERBATIM)
+add_custom_target(tolvanix_changelog ALL DEPENDS "${changelog}.gz")
+install(FILES "${changelog}.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tolvanix")
 
 include(CPack)

@@ -107,6 +107,7 @@ void TestPackage::filesWhereTheRulesSay()
         u"usr/bin/tolvanix"_s,
         u"usr/bin/tolvanix-cli"_s,
         u"usr/share/applications/%1.desktop"_s.arg(kId),
+        u"usr/share/doc/tolvanix/changelog.Debian.gz"_s,
         u"usr/share/doc/tolvanix/copyright"_s,
         u"usr/share/icons/hicolor/128x128/apps/%1.png"_s.arg(kId),
         u"usr/share/icons/hicolor/256x256/apps/%1.png"_s.arg(kId),
