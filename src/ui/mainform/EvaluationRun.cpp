@@ -39,6 +39,13 @@ EvaluationRun::EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDa
 
 void EvaluationRun::run()
 {
+    // A date or time typed but not yet read is read now; a refused one ends the run.
+    for (TypedDateTimeEdit* field : {static_cast<TypedDateTimeEdit*>(m_ui.DateTimePickerGeb),
+                                     static_cast<TypedDateTimeEdit*>(m_ui.DateTimePickerDate),
+                                     static_cast<TypedDateTimeEdit*>(m_ui.DateTimePickerTime)}) {
+        if (!field->takeTypedText())
+            return;
+    }
     if (checkEntries() == Checks::Failed)
         return;
     if (!computeAndShow())

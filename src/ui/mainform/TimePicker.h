@@ -1,33 +1,26 @@
-// The test-time picker: hours and minutes ("HH:mm") that can be stepped as
-// usual or typed as free text ("9:30", "09:30"). Text that is no time of day
-// goes to the default error report when editing ends; the picker then shows
-// its previous time again.
+// The test-time picker: hours and minutes ("HH:mm"), stepped with the arrow
+// keys or typed as a whole: 10:30, 9:30, 1030, or the hour alone (9). A text
+// that is no time of day is reported when the picker is left, and the picker
+// shows its previous time again.
 #pragma once
 
-#include <QDateTimeEdit>
-#include <optional>
+#include "ui/common/TypedDateTimeEdit.h"
 
 namespace tolvanix::ui {
 
-class TimePicker : public QDateTimeEdit
+class TimePicker : public TypedDateTimeEdit
 {
     Q_OBJECT
 
 public:
     explicit TimePicker(QWidget* parent = nullptr);
 
-    // Hours, optionally minutes and seconds, separated by colons, blanks around.
-    static std::optional<QTime> ReadTypedTime(const QString& text);
-    static QString InvalidTimeText(const QString& text);
-
-    QValidator::State validate(QString& input, int& pos) const override;
+    // The report for a text that is not a time of day.
+    static QString RefusalText(const QString& text);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void takeTypedText();
+    std::optional<QDateTime> readText(const QString& text, const QDateTime& current) const override;
+    QString refusalText(const QString& text) const override;
 };
 
 } // namespace tolvanix::ui
