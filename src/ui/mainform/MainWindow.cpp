@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QPointF>
 #include <QResizeEvent>
 #include <QUrl>
@@ -49,6 +50,9 @@ MainWindow::MainWindow(data::RecordDatabase& database, QWidget* parent)
     m_ui->BtInternet->setText(OrganisationSettings().webAddress);
     m_ui->Image1->setPicture(OrganisationSettings().logo);
     FitLabelsToText();
+
+    // Return in an entry field presses it.
+    m_ui->BtAuswertung->setDefault(true);
 
     m_ui->ClientArea->installEventFilter(this);
     resize(DesignedClientWidth, DesignedClientHeight + m_ui->MainMenu1->sizeHint().height());
@@ -218,6 +222,9 @@ void MainWindow::ClearEntry()
     bmiPalette.setColor(QPalette::Window, Qt::white);
     m_ui->LabelBMI2->setPalette(bmiPalette);
     m_ui->ShapeBMI->setBrushColor(Qt::white);
+    // The next athlete starts with the name.
+    if (m_ui->editName->isVisible())
+        m_ui->editName->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::FitLabelsToText()
@@ -249,6 +256,41 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Return in an entry field starts the evaluation; the field has read its
+    // text before the key reaches the window. The remark takes Return as a
+    // line break.
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && isEntryField(focusWidget()) && m_ui->BtAuswertung->isVisible() &&
+        m_ui->BtAuswertung->isEnabled()) {
+        event->accept();
+        m_ui->BtAuswertung->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::isEntryField(const QWidget* widget) const
+{
+    const QWidget* fields[] = {m_ui->editName,
+                               m_ui->editVorname,
+                               m_ui->DateTimePickerGeb,
+                               m_ui->CBoxGeschlecht,
+                               m_ui->CBoxKader,
+                               m_ui->EditSport,
+                               m_ui->DateTimePickerDate,
+                               m_ui->DateTimePickerTime,
+                               m_ui->EditMasse,
+                               m_ui->EditHoSi,
+                               m_ui->EditHoSt};
+    for (const QWidget* field : fields) {
+        if (widget && (widget == field || field->isAncestorOf(widget)))
+            return true;
+    }
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ui->ClientArea && event->type() == QEvent::Resize)
@@ -267,6 +309,7 @@ void MainWindow::ffnen1Click()
           static_cast<QWidget*>(m_ui->GroupBoxTest), static_cast<QWidget*>(m_ui->LabelTitel),
           static_cast<QWidget*>(m_ui->BtAuswertung), static_cast<QWidget*>(m_ui->MemoAnmerkung)})
         widget->show();
+    m_ui->editName->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::Button1Click()

@@ -41,6 +41,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -52,6 +53,7 @@ private:
     void FitLabelsToText();
     void SetLogoSize();
     void CentrePanelMain();
+    bool isEntryField(const QWidget* widget) const;
 
     void ffnen1Click();
     void Button1Click();

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace tolvanix::ui;
 using namespace Qt::StringLiterals;
@@ -89,6 +90,29 @@ private Q_SLOTS:
         AppWindows::showWindow(form); // already visible: only to the front
         QVERIFY(form->isVisible());
         QCOMPARE(VisibleWindows().size(), 2);
+    }
+
+    // Every secondary window is transient for the main window (the window
+    // manager's hint for "no task-bar entry, in front of its owner") and can
+    // still be minimised and maximised.
+    void secondaryWindowsTransientForMainWindow()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        windows.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.mainWindow()));
+        const QList<QWidget*> created = windows.windows();
+        QCOMPARE(created.size(), 7);
+        for (QWidget* window : created.mid(1)) {
+            const QString name = window->objectName();
+            QCOMPARE(window->windowType(), Qt::Dialog);
+            QVERIFY2(window->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+                     qPrintable(name));
+            window->winId(); // its platform window, as showing it makes one
+            QVERIFY2(window->windowHandle(), qPrintable(name));
+            QCOMPARE(window->windowHandle()->transientParent(), windows.mainWindow().windowHandle());
+            QVERIFY2(!window->isModal(), qPrintable(name));
+        }
     }
 
     void recordTableFromTheProgramFolder()

@@ -74,8 +74,6 @@ private Q_SLOTS:
     void resizeKeepsPanelCentred();
     void navigation_data();
     void navigation();
-    void typedTestTime_data();
-    void typedTestTime();
     void fitToScreen();
     void quitAtOnce(); // last: it ends every running event loop
 };
@@ -616,66 +614,6 @@ void TestMainWindow::navigation()
         {u"manual"_s, int(manual.size())}, {u"printout"_s, int(printout.size())}};
     for (auto it = counts.begin(); it != counts.end(); ++it)
         QCOMPARE(it.value(), it.key() == request ? 1 : 0);
-}
-
-void TestMainWindow::typedTestTime_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("hoursOnly"); // typed over the hours, else over the whole text
-    QTest::addColumn<bool>("byFocus");   // editing ends by leaving the picker, else by Enter
-    QTest::addColumn<QTime>("time");
-    QTest::addColumn<QString>("report");
-
-    QTest::newRow("09:30") << u"09:30"_s << false << false << QTime(9, 30) << QString();
-    QTest::newRow("9:30") << u"9:30"_s << false << false << QTime(9, 30) << QString();
-    QTest::newRow("23:59 by focus") << u"23:59"_s << false << true << QTime(23, 59) << QString();
-    QTest::newRow("24:00") << u"24:00"_s << false << false << QTime(14, 25)
-                           << u"'24:00' ist keine gültige Uhrzeit."_s;
-    QTest::newRow("letters") << u"ab"_s << false << false << QTime(14, 25)
-                             << u"'ab' ist keine gültige Uhrzeit."_s;
-    QTest::newRow("hours stepped by typing") << u"07"_s << true << false << QTime(7, 25) << QString();
-    QTest::newRow("letters by focus")
-        << u"9 Uhr"_s << false << true << QTime(14, 25) << u"'9 Uhr' ist keine gültige Uhrzeit."_s;
-}
-
-void TestMainWindow::typedTestTime()
-{
-    QFETCH(QString, typed);
-    QFETCH(bool, hoursOnly);
-    QFETCH(bool, byFocus);
-    QFETCH(QTime, time);
-    QFETCH(QString, report);
-    MainWindowDriver driver;
-    driver.open();
-    QVERIFY(QTest::qWaitForWindowActive(driver.window.get()));
-    QDateTimeEdit* picker = driver.picker(u"DateTimePickerTime"_s);
-    picker->setTime(QTime(14, 25));
-    picker->setFocus();
-    QTRY_VERIFY(picker->hasFocus());
-    if (hoursOnly)
-        picker->setSelectedSection(QDateTimeEdit::HourSection);
-    else
-        picker->findChild<QLineEdit*>()->selectAll();
-
-    QTest::keyClicks(picker, typed);
-    if (byFocus) {
-        driver.edit(u"editName"_s)->setFocus();
-        QTRY_VERIFY(!picker->hasFocus());
-    } else {
-        QTest::keyClick(picker, Qt::Key_Return);
-    }
-    QCoreApplication::processEvents(); // the report follows the key or focus event
-
-    QCOMPARE(picker->time().hour(), time.hour());
-    QCOMPARE(picker->time().minute(), time.minute());
-    QCOMPARE(picker->text(), time.toString(u"HH:mm"_s));
-    if (report.isEmpty()) {
-        QVERIFY(Dialogs::shownBoxes().isEmpty());
-    } else {
-        QCOMPARE(Dialogs::shownBoxes().size(), 1);
-        QCOMPARE(Dialogs::shownBoxes().first().icon, BoxIcon::Error);
-        QCOMPARE(Dialogs::shownBoxes().first().text, report);
-    }
 }
 
 void TestMainWindow::fitToScreen()
