@@ -97,7 +97,13 @@ void AppWindows::adoptSecondary(QWidget* window)
     if (!window)
         return;
     window->hide();
-    window->setParent(m_mainWindow.get(), window->windowFlags() | Qt::Window);
+    // A dialog-type window is transient for its parent: the window manager
+    // gives it no task-bar entry and keeps it in front of the main window.
+    // The buttons keep it an ordinary window that can be minimised and maximised.
+    const Qt::WindowFlags flags = (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
+                                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    window->setParent(m_mainWindow.get(), flags);
 }
 
 void AppWindows::showWindow(QWidget* window)
