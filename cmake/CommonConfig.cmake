@@ -3,7 +3,13 @@
 add_library(tolvanix_common INTERFACE)
 target_compile_features(tolvanix_common INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(tolvanix_common INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(tolvanix_common INTERFACE
+  -Wall -Wextra -Wpedantic
+  -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Wmissing-declarations -Woverloaded-virtual)
+# Qt's headers come in as system headers, so these flags judge only our code.
+if(TOLVANIX_WERROR)
+  target_compile_options(tolvanix_common INTERFACE -Werror)
+endif()
 target_compile_definitions(tolvanix_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

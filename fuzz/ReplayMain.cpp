@@ -1,14 +1,14 @@
 // Runs every file of the given folders (or the given files) once through
 // LLVMFuzzerTestOneInput: the normal build checks the seed corpus with it,
 // and a crash found by the fuzzer can be replayed under a debugger.
+#include "FuzzCheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 

@@ -267,25 +267,6 @@ void PrecisionDigits(double value, Digits& d)
         --d.length;
 }
 
-} // namespace
-
-std::optional<double> TryParseDecimal(std::string_view text) noexcept
-{
-    return ParseImpl(text);
-}
-
-std::optional<double> TryParseDecimal(std::u16string_view text) noexcept
-{
-    return ParseImpl(text);
-}
-
-double ParseDecimal(std::string_view text)
-{
-    if (auto value = ParseImpl(text))
-        return *value;
-    throw ConversionError(std::string(text));
-}
-
 // Exact rounding of |value| * 10^decimals to an integer, halves away from
 // zero, for |value| < 1e15 and up to 4 decimals (the result fits 64 bits).
 bool FastFixed(double value, int decimals, std::uint64_t& scaledValue)
@@ -319,6 +300,25 @@ bool FastFixed(double value, int decimals, std::uint64_t& scaledValue)
             static_cast<std::uint64_t>(scaled >> shift) + (((scaled >> (shift - 1)) & 1) != 0 ? 1 : 0);
     }
     return true;
+}
+
+} // namespace
+
+std::optional<double> TryParseDecimal(std::string_view text) noexcept
+{
+    return ParseImpl(text);
+}
+
+std::optional<double> TryParseDecimal(std::u16string_view text) noexcept
+{
+    return ParseImpl(text);
+}
+
+double ParseDecimal(std::string_view text)
+{
+    if (auto value = ParseImpl(text))
+        return *value;
+    throw ConversionError(std::string(text));
 }
 
 std::size_t FormatFixedTo(char* out, std::size_t capacity, double value, int width, int decimals) noexcept
