@@ -132,8 +132,7 @@ AssessmentResult ComputeMaturity(const MeasurementInput& input, FemaleRatioTerm 
     result.LegLength = input.StandingHeight - input.SittingHeight;
     result.MaturityOffset = ComputeMaturityOffset(input.Sex, age.AgeYears, input.BodyMass,
                                                   input.StandingHeight, input.SittingHeight, ratioTerm);
-    result.AgeAtPhvUnrounded = result.AgeYears - result.MaturityOffset;
-    result.AgeAtPhv = RoundToGeneral(result.AgeAtPhvUnrounded);
+    result.AgeAtPhv = RoundToGeneral(result.AgeYears - result.MaturityOffset);
     return result;
 }
 

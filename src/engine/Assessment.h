@@ -9,9 +9,10 @@
 //   3. ComputeBodyMassIndex.
 // The windows read their controls, call these functions and write the number
 // texts of NumberText.h back. The batch evaluation uses the same functions
-// with the options it needs (unrounded age at peak height velocity, the other
-// form of the female ratio term, the tables' own texts), never a copy of the
-// equations or tables. Plain computation: no I/O, no locale, no state.
+// with the options it needs (the other form of the female ratio term, the
+// tables' own texts) and keeps the age at peak height velocity unrounded;
+// never a copy of the equations or tables. Plain computation: no I/O, no
+// locale, no state.
 #pragma once
 
 #include <optional>
@@ -65,8 +66,6 @@ struct AssessmentResult
     double LegLength = 0;
     double MaturityOffset = 0;
     double AgeAtPhv = 0; // AgeYears - MaturityOffset rounded to 15 significant digits
-    // The same difference unrounded, as the batch evaluation shows and classifies it.
-    double AgeAtPhvUnrounded = 0;
     ::tolvanix::engine::MaturityClass MaturityClass = MaturityClass::Average;
     double GrowthReserve = 0;
     double AdultHeight = 0;
@@ -90,8 +89,8 @@ struct AgeResult
 // Whole days between the two date-time values, in either order, and days / 365.
 AgeResult ComputeAge(double birthDate, double testDate) noexcept;
 
-// Fills AgeDays, AgeYears, LegLength, MaturityOffset, AgeAtPhv and
-// AgeAtPhvUnrounded. The caller guarantees StandingHeight > 0.
+// Fills AgeDays, AgeYears, LegLength, MaturityOffset and AgeAtPhv. The caller
+// guarantees StandingHeight > 0.
 AssessmentResult ComputeMaturity(const MeasurementInput& input,
                                  FemaleRatioTerm ratioTerm = FemaleRatioTerm::MassPerHeightFirst) noexcept;
 

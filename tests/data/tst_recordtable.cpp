@@ -1,8 +1,8 @@
 // The record table and the table operations of the grid helpers: row count
 // rules, row insertion and deletion, cell texts and the signals a model
 // follows; the column measuring of AutoSizeGridColumns.
+#include "ColumnMeasure.h"
 #include "data/AthleteRecord.h"
-#include "data/GridHelpers.h"
 #include "data/RecordTable.h"
 
 #include <QSignalSpy>
@@ -264,7 +264,7 @@ void TestRecordTable::measureColumn()
     for (int r = 0; r < texts.size(); ++r)
         table.setCell(r, 4, texts[r]);
     QStringList measured;
-    const int result = MeasureColumnWidth(table, 4, margin, [&](const QString& text) {
+    const int result = tolvanix::test::MeasureColumnWidth(table, 4, margin, [&](const QString& text) {
         measured.append(text);
         return static_cast<int>(text.size()) * 3;
     });

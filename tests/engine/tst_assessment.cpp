@@ -147,7 +147,6 @@ void TestAssessment::maturity()
     QVERIFY2(std::fabs(r.MaturityOffset - offset) < 1e-13,
              qPrintable(QString::number(r.MaturityOffset, 'g', 17)));
     QCOMPARE(std::bit_cast<quint64>(r.AgeAtPhv), std::bit_cast<quint64>(ageAtPhv));
-    QCOMPARE(r.AgeAtPhvUnrounded, r.AgeYears - r.MaturityOffset);
     QCOMPARE(Text(FormatGeneral(r.AgeAtPhv)), generalText);
     QCOMPARE(Text(FormatFixed(r.AgeAtPhv, 7, 2)), fixedText);
 }

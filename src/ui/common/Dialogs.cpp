@@ -89,18 +89,15 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
 QString FileDialog(QWidget* parent, FileDialogKind kind, const QString& directory, const QString& filter)
 {
     State& s = state();
-    QString chosen;
-    if (s.testMode) {
-        if (!s.fileNames.isEmpty())
-            chosen = s.fileNames.takeFirst();
-    } else {
+    if (!s.testMode) {
         // Qt's own dialog, so that it speaks German whatever the desktop's language.
         const auto options = QFileDialog::DontUseNativeDialog;
-        chosen = kind == FileDialogKind::Open
-                     ? QFileDialog::getOpenFileName(parent, QString(), directory, filter, nullptr, options)
-                     : QFileDialog::getSaveFileName(parent, QString(), directory, filter, nullptr,
-                                                    options | QFileDialog::DontConfirmOverwrite);
+        return kind == FileDialogKind::Open
+                   ? QFileDialog::getOpenFileName(parent, QString(), directory, filter, nullptr, options)
+                   : QFileDialog::getSaveFileName(parent, QString(), directory, filter, nullptr,
+                                                  options | QFileDialog::DontConfirmOverwrite);
     }
+    const QString chosen = s.fileNames.isEmpty() ? QString() : s.fileNames.takeFirst();
     s.fileDialogs.append(ShownFileDialog{kind, directory, filter, chosen});
     return chosen;
 }
@@ -111,15 +108,11 @@ BoxAnswer Dialogs::message(QWidget* parent, BoxIcon icon, const QString& text, B
                            std::optional<QPoint> topLeft)
 {
     State& s = state();
-    BoxAnswer answer;
-    if (s.testMode) {
-        if (!s.answers.isEmpty())
-            answer = s.answers.takeFirst();
-        else
-            answer = buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
-    } else {
-        answer = ShowRealBox(parent, icon, text, buttons, topLeft);
-    }
+    if (!s.testMode)
+        return ShowRealBox(parent, icon, text, buttons, topLeft);
+    BoxAnswer answer = buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+    if (!s.answers.isEmpty())
+        answer = s.answers.takeFirst();
     s.boxes.append(ShownBox{icon, text, buttons, topLeft, answer});
     return answer;
 }
@@ -157,11 +150,6 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& directory, const Q
 void Dialogs::setTestMode(bool on)
 {
     state().testMode = on;
-}
-
-bool Dialogs::testMode()
-{
-    return state().testMode;
 }
 
 void Dialogs::setNextAnswer(BoxAnswer answer)

@@ -1,7 +1,7 @@
 // Every message box and file dialog of the program goes through Dialogs, so
 // that tests can answer them (setNextAnswer, setNextFileName) and read what
 // was shown (shownBoxes, shownFileDialogs). In the program itself they are
-// real QMessageBox and QFileDialog windows.
+// real QMessageBox and QFileDialog windows, and nothing is recorded.
 #pragma once
 
 #include <QList>
@@ -82,9 +82,8 @@ public:
     // --- for tests -------------------------------------------------------
     // In test mode no real box or dialog opens: boxes take the queued answers
     // (else OK for an OK box, No for a question) and file dialogs the queued
-    // names (else cancel). Everything shown is recorded in both modes.
+    // names (else cancel); each is recorded.
     static void setTestMode(bool on);
-    static bool testMode();
     static void setNextAnswer(BoxAnswer answer);
     static void setNextFileName(const QString& fileName); // empty: cancel
     static const QList<ShownBox>& shownBoxes();

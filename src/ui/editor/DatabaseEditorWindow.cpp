@@ -81,11 +81,6 @@ QLineEdit* DatabaseEditorWindow::Edit1() const
     return m_ui->Edit1;
 }
 
-TextGridModel* DatabaseEditorWindow::gridModel() const
-{
-    return m_grid->model();
-}
-
 int DatabaseEditorWindow::headerRowHeight() const
 {
     return m_grid->header()->rowHeight();

@@ -24,7 +24,6 @@ class RecordTable;
 namespace tolvanix::ui {
 
 class StringGrid;
-class TextGridModel;
 
 namespace editor {
 class ColumnWidthCache;
@@ -41,7 +40,6 @@ public:
 
     QTableView* SGbearbeiten() const;
     QLineEdit* Edit1() const;
-    TextGridModel* gridModel() const;
     editor::ColumnWidthCache* columnWidths() const { return m_widths; }
     int headerRowHeight() const;
 

@@ -182,14 +182,6 @@ void PrintoutSheet::fillFrom(const QWidget* w)
     setText(u"Label28"_s, remark.isEmpty() ? u"Anmerkung: keine"_s : u"Anmerkung: "_s + remark);
 }
 
-QStringList PrintoutSheet::elementNames() const
-{
-    QStringList names;
-    for (const Element& element : m_elements)
-        names.append(element.name);
-    return names;
-}
-
 QString PrintoutSheet::text(const QString& name) const
 {
     const Element* element = find(name);

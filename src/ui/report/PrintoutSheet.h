@@ -33,8 +33,6 @@ public:
     // missing counts as empty.
     void fillFrom(const QWidget* mainWindow);
 
-    // The names of all elements (Image1, Label1 ... Label31, Shape1 ... Shape3).
-    QStringList elementNames() const;
     // An element's text exactly as filled; empty for an unknown name.
     QString text(const QString& name) const;
     // The background a fixed label paints; invalid for the others.

@@ -1,10 +1,10 @@
 // The database editor window on real record files: loading and showing, the
 // handlers and their messages, the file's bytes after each change, the screen
 // fit, records stored while the window is on show, failed rewrites.
+#include "ColumnMeasure.h"
 #include "ControlChecks.h"
 #include "DialogsTestCase.h"
 #include "EditorRig.h"
-#include "data/GridHelpers.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/ScreenFit.h"
@@ -100,7 +100,7 @@ int ExpectedAutoWidth(const EditorRig& rig, int column, int margin)
     QFont bold = rig.grid()->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    return data::MeasureColumnWidth(rig.table, column, margin,
+    return test::MeasureColumnWidth(rig.table, column, margin,
                                     [&](const QString& text) { return metrics.horizontalAdvance(text); });
 }
 

@@ -1,6 +1,6 @@
 // The editor grid's parts without the window: the item model over the record
 // table and the cache of the widest texts per column.
-#include "data/GridHelpers.h"
+#include "ColumnMeasure.h"
 #include "data/RecordTable.h"
 #include "ui/common/TextGridModel.h"
 #include "ui/editor/ColumnWidthCache.h"
@@ -232,7 +232,7 @@ void TestRecordGrid::widthCache_matchesFullMeasure()
             break;
         }
         for (int column : TrackedColumns) {
-            const int expected = data::MeasureColumnWidth(table, column, 0, FakeWidth);
+            const int expected = test::MeasureColumnWidth(table, column, 0, FakeWidth);
             if (cache.widestText(column) != expected)
                 QFAIL(qPrintable(QStringLiteral("step %1, column %2: %3 instead of %4")
                                      .arg(step)
