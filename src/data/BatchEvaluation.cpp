@@ -346,7 +346,7 @@ void BatchEvaluator::writeResults(int row, const std::string_view (&in)[ColumnCo
         return;
     }
     // A short row, or one that held a foreign character: built afresh.
-    thread_local RowBuilder builder;
+    RowBuilder& builder = m_rowBuilder;
     builder.clear();
     const bool checkFit = flags & detail::RowNotWindows1252;
     flags &= detail::RowFilledByFile;
@@ -366,7 +366,7 @@ void BatchEvaluator::writeWorking(int row, const std::string_view (&in)[ColumnCo
     NumberText ageText, legText, offsetText;
     Fixed(ageText, ageYears, 7, 3);
     Fixed(legText, legLength, 7, 2);
-    thread_local RowBuilder work;
+    RowBuilder& work = m_workingBuilder;
     work.clear();
     work.addCell(ageText.view());
     work.addCell(in[RecordColumn::StandingHeight]);

@@ -100,6 +100,9 @@ private:
     TextTable& m_grid;
     WorkingTable* m_working;
     Clock m_today;
+    // Reused for every row, so that a run allocates once.
+    detail::RowBuilder m_rowBuilder;
+    detail::RowBuilder m_workingBuilder;
 };
 
 } // namespace tolvanix::data

@@ -1,6 +1,9 @@
 // Eight bytes at a time: masks that flag the bytes of a 64-bit word equal to,
 // or below, a value. A flag may also appear above a true one (a borrow runs
 // upwards), never below it, so the lowest flag always marks the first match.
+// The byte scanners of the data layer (line breaks, field splitting, the
+// writers' quoting, the cell separators) use these and nothing else of the
+// kind; tests/data/tst_swar.cpp holds each one against a plain byte loop.
 #pragma once
 
 #include <bit>

@@ -4,12 +4,12 @@
 // break at the very end starts no further line.
 #pragma once
 
+#include "data/Swar.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -33,7 +33,6 @@ public:
     explicit TextSource(const QByteArray& file);
 
     TextEncoding encoding() const { return m_encoding; }
-    bool hasByteOrderMark() const { return m_encoding != TextEncoding::Windows1252; }
     bool isUtf8() const { return m_encoding != TextEncoding::Windows1252; }
     std::string_view bytes() const { return m_bytes; }
 
@@ -47,27 +46,18 @@ private:
 // U+FEFF at the start, which is text here.
 QString CellText(std::string_view utf8);
 
-// True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+// True when the bytes are well-formed UTF-8 (no surrogates, no overlong
+// forms): QByteArrayView::isValidUtf8 on a std::string_view.
 bool IsValidUtf8(std::string_view bytes) noexcept;
 
 // The first CR or LF in [p, end), or end.
 inline const char* FindLineBreak(const char* p, const char* end) noexcept
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t highs = 0x8080808080808080u;
-        while (end - p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p, 8);
-            const std::uint64_t lf = v ^ (ones * '\n');
-            const std::uint64_t cr = v ^ (ones * '\r');
-            // Flags the first byte equal to LF or CR exactly; false hits only
-            // appear above a true one.
-            const std::uint64_t hit = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
-            if (hit)
-                return p + (std::countr_zero(hit) >> 3);
-            p += 8;
-        }
+    while (end - p >= 8) {
+        const std::uint64_t v = swar::Load(p);
+        if (const std::uint64_t hit = swar::Equal(v, '\n') | swar::Equal(v, '\r'))
+            return p + swar::First(hit);
+        p += 8;
     }
     while (p < end && *p != '\n' && *p != '\r')
         ++p;

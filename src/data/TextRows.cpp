@@ -243,8 +243,7 @@ void TextRows::setTail(int row, std::size_t keep, std::string_view tail, std::ui
 
 void TextRows::setRowCells(int row, const std::string_view (&cells)[ColumnCount])
 {
-    thread_local RowBuilder builder;
-    builder.clear();
+    RowBuilder builder;
     std::uint8_t flags = m_rows[static_cast<std::size_t>(row)].flags & RowFilledByFile;
     for (const std::string_view& cell : cells) {
         builder.addCell(cell);
