@@ -10,6 +10,7 @@
 #include "data/BatchEvaluation.h"
 #include "data/ImportFile.h"
 #include "data/ImportTable.h"
+#include "data/SystemError.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -177,7 +178,7 @@ int EvaluateAll(ImportTable& table, const QDate& today, bool terminal)
 bool LoadInput(const QString& input, ImportTable& table, bool terminal)
 {
     Progress progress(terminal && QFileInfo(input).size() > 16 * 1024 * 1024);
-    progress.show(QStringLiteral("Lese %1 …").arg(NativePath(input)));
+    progress.show(QStringLiteral("Lese %1 …").arg(SystemError::NativeAbsolutePath(input)));
     ImportFileRead read;
     const std::optional<FileError> error = LoadImportFile(input, table, &read);
     progress.clear();
@@ -188,7 +189,7 @@ bool LoadInput(const QString& input, ImportTable& table, bool terminal)
     if (read.lineCount < 2) {
         Err(QStringLiteral(
                 "Die Importdatei \"%1\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n")
-                .arg(NativePath(input)));
+                .arg(SystemError::NativeAbsolutePath(input)));
         return false;
     }
     return true;
@@ -199,7 +200,7 @@ int WriteResult(ImportTable& table, const QString& output, bool terminal)
     const int dataRows = table.rowCount() - 1;
     TakeOverHeader(table);
     Progress writing(terminal && dataRows >= kProgressRows);
-    writing.show(QStringLiteral("Schreibe %1 …").arg(NativePath(output)));
+    writing.show(QStringLiteral("Schreibe %1 …").arg(SystemError::NativeAbsolutePath(output)));
     const std::optional<FileError> error = SaveImportGrid(table, output);
     writing.clear();
     if (error) {
@@ -207,7 +208,7 @@ int WriteResult(ImportTable& table, const QString& output, bool terminal)
         return 1;
     }
     Out((dataRows == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(dataRows)) +
-        QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(NativePath(output)));
+        QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(SystemError::NativeAbsolutePath(output)));
     return 0;
 }
 
@@ -226,7 +227,7 @@ int RunBatch(const QStringList& args)
     const QFileInfo target(request.output);
     if ((target.exists() || target.isSymLink()) && !request.force) {
         Err(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
-                .arg(NativePath(request.output)));
+                .arg(SystemError::NativeAbsolutePath(request.output)));
         return 1;
     }
 

@@ -1,8 +1,6 @@
 // UTF-8 output of tolvanix-cli, independent of the machine's locale.
 #pragma once
 
-#include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <cstdio>
 
@@ -21,12 +19,6 @@ inline void Out(const QString& text)
 inline void Err(const QString& text)
 {
     PrintTo(stderr, text);
-}
-
-// A file as messages name it: absolute, with the system's separators.
-inline QString NativePath(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace tolvanix::cli

@@ -8,6 +8,7 @@
 #include "data/ProgramFiles.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
+#include "data/SystemError.h"
 
 #include <algorithm>
 
@@ -108,7 +109,7 @@ int Check(const CommandLine&, const QString& path)
     }
 
     const bool keepsUtf8 = ChooseOutputEncoding(table) == OutputEncoding::Utf8WithBom;
-    Out(QStringLiteral("Datei: %1\n").arg(NativePath(path)));
+    Out(QStringLiteral("Datei: %1\n").arg(SystemError::NativeAbsolutePath(path)));
     Out(QStringLiteral("Kodierung: %1%2\n")
             .arg(EncodingText(read.encoding), read.encoding == TextEncoding::Windows1252
                                                   ? QStringLiteral(" (ohne Byte-Order-Markierung)")
@@ -152,7 +153,7 @@ int Normalize(const CommandLine& line, const QString& path)
     }
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")
             .arg(RecordCountText(table.recordCount()))
-            .arg(NativePath(target)));
+            .arg(SystemError::NativeAbsolutePath(target)));
     return 0;
 }
 
@@ -160,7 +161,7 @@ int Normalize(const CommandLine& line, const QString& path)
 // read nor created here.
 int Path(const CommandLine&, const QString&)
 {
-    Out(NativePath(LocateRecordFile().filePath()) + u'\n');
+    Out(SystemError::NativeAbsolutePath(LocateRecordFile().filePath()) + u'\n');
     return 0;
 }
 
