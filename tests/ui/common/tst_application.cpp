@@ -1,5 +1,6 @@
 #include "ui/common/Application.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -82,6 +83,31 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(receiver.handled, 2);
         QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    }
+
+    // A full stop follows a last character above '.' only.
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("full stop") << u"Fehler."_s << u"Fehler."_s;
+        QTest::newRow("exclamation mark") << u"Fehler!"_s << u"Fehler!"_s;
+        QTest::newRow("closing parenthesis") << u"Fehler (Code 5)"_s << u"Fehler (Code 5)"_s;
+        QTest::newRow("hyphen, just below") << u"Fehler -"_s << u"Fehler -"_s;
+        QTest::newRow("slash, just above") << u"Fehler /"_s << u"Fehler /."_s;
+        QTest::newRow("digit") << u"Fehler 5"_s << u"Fehler 5."_s;
+        QTest::newRow("letter") << u"Ist ein Verzeichnis"_s << u"Ist ein Verzeichnis."_s;
+        QTest::newRow("umlaut") << u"Zugriff verweigert für Jürgen Müß"_s
+                                << u"Zugriff verweigert für Jürgen Müß."_s;
+        QTest::newRow("blank") << u"Fehler "_s << u"Fehler "_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void fullStopRule()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, report);
+        QCOMPARE(ErrorReportText(fault), report);
     }
 
     void eventsWithoutFaultShowNothing()

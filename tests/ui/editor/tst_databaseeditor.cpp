@@ -6,7 +6,6 @@
 #include "DialogsTestCase.h"
 #include "EditorRig.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/ErrorReport.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/ColumnWidthCache.h"
 #include "ui/editor/EditorColumns.h"
@@ -945,7 +944,9 @@ void TestDatabaseEditor::failedRewrite()
     QVERIFY2(report.text.startsWith(QStringLiteral("Datei \"") + QDir::toNativeSeparators(rig.filePath())),
              qPrintable(report.text));
     QVERIFY(report.text.contains(QStringLiteral("kann nicht erstellt werden")));
-    QCOMPARE(report.text, ui::ErrorReportText(report.text));
+    // The reason ends in a letter, so the report adds one full stop.
+    QVERIFY2(report.text.endsWith(u'.') && report.text.at(report.text.size() - 2).isLetter(),
+             qPrintable(report.text));
     QVERIFY(rig.database->hasUnsavedChanges());
     QVERIFY(QFileInfo(rig.filePath()).isDir());
 
