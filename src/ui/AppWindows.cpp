@@ -40,7 +40,7 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     MainWindow* main = m_mainWindow.get();
     m_manualWindow = new ManualWindow(main, folder);
     m_printerChoice = new PrinterChoiceWindow(nullptr, main);
-    m_printout = new PrintoutWindow(main, main);
+    m_printout = new PrintoutWindow([main] { return main->displayedTexts(); }, main);
     m_printerChoice->setSheetWindow(m_printout);
     m_shortHelp = new ShortHelpWindow(main);
     m_editor = new DatabaseEditorWindow(*m_recordTable, *m_recordDatabase, main);

@@ -1,15 +1,11 @@
 #include "ui/report/PrintoutSheet.h"
 
 #include "ui/common/Organisation.h"
+#include "ui/mainform/MainWindowTexts.h"
 #include "ui/report/ReportFonts.h"
 
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -50,43 +46,6 @@ QString DrawnText(const QString& text)
         }
     }
     return result;
-}
-
-// The main window's controls, read by object name. A missing control reads as empty.
-QString LineText(const QWidget* window, const QString& name)
-{
-    const auto* edit = window ? window->findChild<const QLineEdit*>(name) : nullptr;
-    return edit ? edit->text() : QString();
-}
-
-QString ComboText(const QWidget* window, const QString& name)
-{
-    const auto* combo = window ? window->findChild<const QComboBox*>(name) : nullptr;
-    return combo ? combo->currentText() : QString();
-}
-
-QString LabelText(const QWidget* window, const QString& name)
-{
-    const auto* label = window ? window->findChild<const QLabel*>(name) : nullptr;
-    return label ? label->text() : QString();
-}
-
-QString MemoText(const QWidget* window, const QString& name)
-{
-    const auto* memo = window ? window->findChild<const QPlainTextEdit*>(name) : nullptr;
-    return memo ? memo->toPlainText() : QString();
-}
-
-QString DateText(const QWidget* window, const QString& name)
-{
-    const auto* picker = window ? window->findChild<const QDateTimeEdit*>(name) : nullptr;
-    return picker ? picker->date().toString(u"dd.MM.yyyy") : QString();
-}
-
-QString TimeText(const QWidget* window, const QString& name)
-{
-    const auto* picker = window ? window->findChild<const QDateTimeEdit*>(name) : nullptr;
-    return picker ? picker->time().toString(u"hh:mm") : QString();
 }
 
 } // namespace
@@ -152,34 +111,30 @@ PrintoutSheet::PrintoutSheet()
     m_logo = organisation.logo;
 }
 
-void PrintoutSheet::fillFrom(const QWidget* w)
+void PrintoutSheet::fillFrom(const MainWindowTexts& t)
 {
-    setText(u"Label1"_s, u"Name: "_s + LineText(w, u"editName"_s) + u", "_s + LineText(w, u"editVorname"_s));
-    setText(u"Label2"_s, u"Testdatum: "_s + DateText(w, u"DateTimePickerDate"_s));
-    setText(u"Label3"_s, u"Geschlecht: "_s + ComboText(w, u"CBoxGeschlecht"_s));
-    setText(u"Label4"_s, u"Geburtsdatum: "_s + DateText(w, u"DateTimePickerGeb"_s));
-    setText(u"Label5"_s, u"Kader: "_s + ComboText(w, u"CBoxKader"_s));
-    setText(u"Label6"_s, u"Sportart: "_s + LineText(w, u"EditSport"_s));
-    setText(u"Label7"_s, u"Körpermasse: "_s + LineText(w, u"EditMasse"_s) + u" kg"_s);
-    setText(u"Label8"_s, u"Körperhöhe sitzend: "_s + LineText(w, u"EditHoSi"_s) + u" cm"_s);
-    setText(u"Label9"_s, u"Körperhöhe stehend: "_s + LineText(w, u"EditHoSt"_s) + u" cm"_s);
-    setText(u"Label24"_s, u"Body-Mass-Index (BMI):"_s + LabelText(w, u"LabelBMI2"_s) + u" kg/m²"_s);
-    setText(u"Label10"_s, u"Reifegrad: "_s + LabelText(w, u"LabelReife"_s));
-    setText(u"Label11"_s, LabelText(w, u"LabelReifeText"_s));
+    setText(u"Label1"_s, u"Name: "_s + t.surname + u", "_s + t.firstName);
+    setText(u"Label2"_s, u"Testdatum: "_s + t.testDate);
+    setText(u"Label3"_s, u"Geschlecht: "_s + t.sex);
+    setText(u"Label4"_s, u"Geburtsdatum: "_s + t.birthDate);
+    setText(u"Label5"_s, u"Kader: "_s + t.squad);
+    setText(u"Label6"_s, u"Sportart: "_s + t.sport);
+    setText(u"Label7"_s, u"Körpermasse: "_s + t.bodyMass + u" kg"_s);
+    setText(u"Label8"_s, u"Körperhöhe sitzend: "_s + t.sittingHeight + u" cm"_s);
+    setText(u"Label9"_s, u"Körperhöhe stehend: "_s + t.standingHeight + u" cm"_s);
+    setText(u"Label24"_s, u"Body-Mass-Index (BMI):"_s + t.bodyMassIndex + u" kg/m²"_s);
+    setText(u"Label10"_s, u"Reifegrad: "_s + t.maturityClass);
+    setText(u"Label11"_s, t.maturityDescription);
     find(u"Label11"_s)->background = ExplanationGrey;
     setText(u"Label12"_s,
-            u"prozentuale Erwachsenenhöhe:                  "_s + LineText(w, u"EditProzEH"_s) + u" %"_s);
+            u"prozentuale Erwachsenenhöhe:                  "_s + t.percentOfAdultHeight + u" %"_s);
     setText(u"Label13"_s, u"geschätzter Zeitpunkt des  "_s);
-    setText(u"Label21"_s,
-            u"maximalen Wachstumsschubes:                "_s + LineText(w, u"EditWaSchub"_s) + u" Jahre "_s);
-    setText(u"Label14"_s,
-            u"geschätzte Erwachsenenhöhe:                  "_s + LineText(w, u"EditGeschEH"_s) + u" cm"_s);
-    setText(u"Label15"_s,
-            u"geschätzte Wachstumsreserve:                  "_s + LineText(w, u"EditWaReserve"_s) + u" cm"_s);
-    setText(u"Label27"_s, u"Testuhrzeit: "_s + TimeText(w, u"DateTimePickerTime"_s));
+    setText(u"Label21"_s, u"maximalen Wachstumsschubes:                "_s + t.ageAtPhv + u" Jahre "_s);
+    setText(u"Label14"_s, u"geschätzte Erwachsenenhöhe:                  "_s + t.adultHeight + u" cm"_s);
+    setText(u"Label15"_s, u"geschätzte Wachstumsreserve:                  "_s + t.growthReserve + u" cm"_s);
+    setText(u"Label27"_s, u"Testuhrzeit: "_s + t.testTime);
     setText(u"Label16"_s, Title);
-    const QString remark = MemoText(w, u"MemoAnmerkung"_s);
-    setText(u"Label28"_s, remark.isEmpty() ? u"Anmerkung: keine"_s : u"Anmerkung: "_s + remark);
+    setText(u"Label28"_s, t.remark.isEmpty() ? u"Anmerkung: keine"_s : u"Anmerkung: "_s + t.remark);
 }
 
 QString PrintoutSheet::text(const QString& name) const

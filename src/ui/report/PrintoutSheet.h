@@ -13,9 +13,10 @@
 #include <vector>
 
 class QPainter;
-class QWidget;
 
 namespace tolvanix::ui {
+
+struct MainWindowTexts;
 
 class PrintoutSheet
 {
@@ -28,10 +29,8 @@ public:
     // labels with their design captions.
     PrintoutSheet();
 
-    // Copies the current texts of the main window's controls, found by their
-    // object names below `mainWindow`, into the labels. A control that is
-    // missing counts as empty.
-    void fillFrom(const QWidget* mainWindow);
+    // Puts the main window's entries and results into the labels.
+    void fillFrom(const MainWindowTexts& texts);
 
     // An element's text exactly as filled; empty for an unknown name.
     QString text(const QString& name) const;

@@ -39,8 +39,8 @@ private:
 
 } // namespace
 
-PrintoutWindow::PrintoutWindow(QWidget* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_mainWindow(mainWindow), m_view(new SheetView(m_sheet, this))
+PrintoutWindow::PrintoutWindow(TextSource texts, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_texts(std::move(texts)), m_view(new SheetView(m_sheet, this))
 {
     setObjectName(u"TForm4"_s);
     setWindowTitle(u"Ausdruck"_s);
@@ -65,7 +65,7 @@ void PrintoutWindow::showAndFill()
 
 void PrintoutWindow::FormCreate()
 {
-    m_sheet.fillFrom(m_mainWindow);
+    m_sheet.fillFrom(m_texts());
     m_view->update();
 }
 

@@ -2,10 +2,11 @@
 // assessment of the main window, docked to the right edge of the screen.
 #pragma once
 
+#include "ui/mainform/MainWindowTexts.h"
 #include "ui/report/PrintoutSheet.h"
 
-#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace tolvanix::ui {
 
@@ -14,9 +15,12 @@ class PrintoutWindow : public QWidget
     Q_OBJECT
 
 public:
-    // `mainWindow` is the main window whose controls the sheet copies; it
-    // must already hold its start-up defaults, as the sheet fills itself now.
-    explicit PrintoutWindow(QWidget* mainWindow, QWidget* parent = nullptr);
+    // The main window's texts as they stand when the sheet fills.
+    using TextSource = std::function<MainWindowTexts()>;
+
+    // `texts` must already give the main window's start-up defaults, as the
+    // sheet fills itself now.
+    explicit PrintoutWindow(TextSource texts, QWidget* parent = nullptr);
 
     // "Drucken oder PDF erstellen": fill from the main window, show, bring to front.
     void showAndFill();
@@ -32,7 +36,7 @@ protected:
 private:
     void dockToRightEdge();
 
-    QPointer<QWidget> m_mainWindow;
+    TextSource m_texts;
     PrintoutSheet m_sheet;
     QWidget* m_view;
 };

@@ -1,8 +1,8 @@
 // The printer choice PrinterChoiceWindow on a real print system: its list, printing on a
 // CUPS queue that writes PDF files, Tolvanix's own PDF output, and the
 // faults that reach the default error report.
+#include "MainWindowDriver.h"
 #include "PrintedPage.h"
-#include "StandInMainWindow.h"
 #include "ui/common/Dialogs.h"
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/report/PrintoutWindow.h"
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void noDefaultPrinter();
 
 private:
-    StandInMainWindow m_main;
+    MainWindowDriver m_main;
     QTemporaryDir m_work;
 };
 
@@ -155,7 +155,7 @@ void TestPrinterChoice::printsOnTheCupsPdfQueue()
     const QPrinterInfo queue = QPrinterInfo::printerInfo(u"PDF"_s);
     QVERIFY2(!queue.isNull(), "the CUPS scheduler runs but has no queue named PDF");
 
-    PrintoutWindow sheet(&m_main);
+    PrintoutWindow sheet([this] { return m_main.texts(); });
     sheet.showAndFill(); // the offscreen screen is lower than the sheet: the page must still hold all of it
     PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
@@ -208,7 +208,7 @@ void TestPrinterChoice::savesPdfFile()
     QFETCH(QString, typed);
     QFETCH(QString, written);
 
-    PrintoutWindow sheet(&m_main);
+    PrintoutWindow sheet([this] { return m_main.texts(); });
     PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
@@ -234,7 +234,7 @@ void TestPrinterChoice::savesPdfFile()
 
 void TestPrinterChoice::pdfFileCancelled()
 {
-    PrintoutWindow sheet(&m_main);
+    PrintoutWindow sheet([this] { return m_main.texts(); });
     PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->count() - 1);
@@ -260,7 +260,7 @@ void TestPrinterChoice::pdfFileExists()
     QFETCH(BoxAnswer, answer);
     QFETCH(bool, replaced);
 
-    PrintoutWindow sheet(&m_main);
+    PrintoutWindow sheet([this] { return m_main.texts(); });
     PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->count() - 1);
@@ -286,7 +286,7 @@ void TestPrinterChoice::pdfFileExists()
 
 void TestPrinterChoice::pdfFileCannotBeWritten()
 {
-    PrintoutWindow sheet(&m_main);
+    PrintoutWindow sheet([this] { return m_main.texts(); });
     PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     list->setCurrentIndex(list->count() - 1);
@@ -323,7 +323,7 @@ void TestPrinterChoice::noDefaultPrinter()
     }
 
     QVERIFY2(QPrinterInfo::availablePrinterNames().isEmpty(), "the print system was not cut off");
-    PrintoutWindow sheet(&m_main);
+    PrintoutWindow sheet([this] { return m_main.texts(); });
     PrinterChoiceWindow form(&sheet);
     QComboBox* list = List(form);
     // Only Tolvanix's own PDF output, selected.

@@ -1,6 +1,6 @@
 // The printout sheet PrintoutWindow: its fill from the main window, when it fills,
 // where its window stands, and what the drawn sheet looks like.
-#include "StandInMainWindow.h"
+#include "MainWindowDriver.h"
 #include "ui/report/PrintoutWindow.h"
 
 #include <QAbstractScrollArea>
@@ -86,7 +86,7 @@ void TestPrintoutSheet::filledText_data()
     QTest::newRow("standing height") << boy << u"Label9"_s << u"Körperhöhe stehend: 160,0 cm"_s;
     QTest::newRow("bmi keeps its blanks") << boy << u"Label24"_s << u"Body-Mass-Index (BMI):  19,53 kg/m²"_s;
     QTest::newRow("class") << boy << u"Label10"_s << u"Reifegrad: durchschnittlich entwickelt"_s;
-    QTest::newRow("explanation alone") << boy << u"Label11"_s << StandInMainWindow::boyExplanation();
+    QTest::newRow("explanation alone") << boy << u"Label11"_s << MainWindowDriver::boyExplanation();
     QTest::newRow("percentage") << boy << u"Label12"_s
                                 << u"prozentuale Erwachsenenhöhe:"_s + Blanks(18) + u"  86,19 %"_s;
     QTest::newRow("peak growth first line")
@@ -141,17 +141,17 @@ void TestPrintoutSheet::filledText()
     QFETCH(QString, label);
     QFETCH(QString, expected);
 
-    StandInMainWindow main;
+    MainWindowDriver main;
     main.enterEvaluatedBoy();
     main.set(settings);
-    PrintoutWindow form(&main);
+    PrintoutWindow form([&main] { return main.texts(); });
     QCOMPARE(form.sheet().text(label), expected);
 }
 
 void TestPrintoutSheet::fillsAtCreationShowingAndEveryPress()
 {
-    StandInMainWindow main;
-    PrintoutWindow form(&main);
+    MainWindowDriver main;
+    PrintoutWindow form([&main] { return main.texts(); });
     // Created with the main window's start-up defaults.
     QCOMPARE(form.sheet().text(u"Label1"_s), u"Name: , "_s);
     QCOMPARE(form.sheet().text(u"Label4"_s), u"Geburtsdatum: 01.01.2001"_s);
@@ -178,8 +178,8 @@ void TestPrintoutSheet::fillsAtCreationShowingAndEveryPress()
 
 void TestPrintoutSheet::windowDockedToTheRightEdge()
 {
-    StandInMainWindow main;
-    PrintoutWindow form(&main);
+    MainWindowDriver main;
+    PrintoutWindow form([&main] { return main.texts(); });
     QCOMPARE(form.windowTitle(), u"Ausdruck"_s);
     form.showAndFill();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -226,8 +226,8 @@ void TestPrintoutSheet::fontsAreFound()
     QFETCH(bool, bold);
     QFETCH(bool, underline);
 
-    StandInMainWindow main;
-    PrintoutWindow form(&main);
+    MainWindowDriver main;
+    PrintoutWindow form([&main] { return main.texts(); });
     const QFont font = form.sheet().font(label);
     const QFontInfo info(font);
     if (family == u"Arial"_s)
@@ -242,9 +242,9 @@ void TestPrintoutSheet::fontsAreFound()
 
 void TestPrintoutSheet::rulesAndFootnotes()
 {
-    StandInMainWindow main;
+    MainWindowDriver main;
     main.enterEvaluatedBoy();
-    PrintoutWindow form(&main);
+    PrintoutWindow form([&main] { return main.texts(); });
     const QImage image = form.sheet().toImage();
 
     // One-pixel black rules: the long ones of 600, the short one above the footnotes of 155.
@@ -263,8 +263,8 @@ void TestPrintoutSheet::rulesAndFootnotes()
 
 void TestPrintoutSheet::titleOnTwoCentredLines()
 {
-    StandInMainWindow main;
-    PrintoutWindow form(&main);
+    MainWindowDriver main;
+    PrintoutWindow form([&main] { return main.texts(); });
     const QImage image = form.sheet().toImage();
     const QRect box(84, 150, 600, 54);
 
@@ -285,7 +285,7 @@ void TestPrintoutSheet::explanationBox_data()
     QTest::addColumn<QString>("explanation");
     QTest::addColumn<bool>("fits");
 
-    QTest::newRow("boy, average") << StandInMainWindow::boyExplanation() << true;
+    QTest::newRow("boy, average") << MainWindowDriver::boyExplanation() << true;
     QString longText;
     for (int i = 0; i < 12; ++i)
         longText += u"Die entwicklungsabhängigen Körperbaumerkmale entsprechen Gleichaltrigen. "_s;
@@ -297,10 +297,10 @@ void TestPrintoutSheet::explanationBox()
     QFETCH(QString, explanation);
     QFETCH(bool, fits);
 
-    StandInMainWindow main;
+    MainWindowDriver main;
     main.enterEvaluatedBoy();
     main.set(u"LabelReifeText"_s, explanation);
-    PrintoutWindow form(&main);
+    PrintoutWindow form([&main] { return main.texts(); });
     const QImage image = form.sheet().toImage();
     const QRect box(86, 791, 590, 88);
 
@@ -329,8 +329,8 @@ void TestPrintoutSheet::explanationBox()
 
 void TestPrintoutSheet::remarkLinesAreNotWrapped()
 {
-    StandInMainWindow main;
-    PrintoutWindow form(&main);
+    MainWindowDriver main;
+    PrintoutWindow form([&main] { return main.texts(); });
     const int oneLine = form.sheet().box(u"Label28"_s).height();
 
     main.set(u"MemoAnmerkung"_s, u"erste Zeile\nzweite Zeile"_s);
@@ -354,9 +354,9 @@ void TestPrintoutSheet::remarkLinesAreNotWrapped()
 
 void TestPrintoutSheet::contactLineAndLogo()
 {
-    StandInMainWindow main;
+    MainWindowDriver main;
     main.enterEvaluatedBoy();
-    PrintoutWindow form(&main);
+    PrintoutWindow form([&main] { return main.texts(); });
     const PrintoutSheet& sheet = form.sheet();
     QVERIFY(sheet.text(u"Label26"_s).startsWith(u"Kontakt: "_s));
     QCOMPARE(sheet.text(u"Label26"_s).count(u"; "_s), 3);

@@ -1,6 +1,6 @@
 // A real main window over a record database in a temporary folder, driven
 // through its controls as the user would, with the message boxes answered by
-// Dialogs' test mode.
+// Dialogs' test mode. The main window's, printout's and storing tests use it.
 #pragma once
 
 #include "data/RecordDatabase.h"
@@ -81,6 +81,55 @@ public:
         picker(u"DateTimePickerDate"_s)->setDateTime(entry.testDate);
         picker(u"DateTimePickerTime"_s)->setTime(entry.testTime);
     }
+
+    // Sets a control by its object name: text boxes, labels and the remark
+    // take the text, lists the entry, the time picker "h:mm", the date
+    // pickers "dd.MM.yyyy".
+    void set(const QString& name, const QString& value) const
+    {
+        QObject* found = control<QObject>(name);
+        if (auto* edit = qobject_cast<QLineEdit*>(found))
+            edit->setText(value);
+        else if (auto* label = qobject_cast<QLabel*>(found))
+            label->setText(value);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(found))
+            memo->setPlainText(value);
+        else if (auto* combo = qobject_cast<QComboBox*>(found))
+            combo->setCurrentIndex(combo->findText(value));
+        else if (name == u"DateTimePickerTime"_s)
+            picker(name)->setTime(QTime::fromString(value, u"h:mm"));
+        else if (auto* date = qobject_cast<QDateTimeEdit*>(found))
+            date->setDate(QDate::fromString(value, u"dd.MM.yyyy"));
+        else
+            qFatal("cannot set control %s", qPrintable(name));
+    }
+
+    // "name=value" items, split at the first "=".
+    void set(const QStringList& settings) const
+    {
+        for (const QString& setting : settings) {
+            const qsizetype equals = setting.indexOf(u'=');
+            set(setting.left(equals), setting.mid(equals + 1));
+        }
+    }
+
+    // The boy of the worked example, evaluated and not stored.
+    void enterEvaluatedBoy() const
+    {
+        Entry boy;
+        boy.sport = u"Judo"_s;
+        boy.testDate = QDateTime(QDate(2016, 3, 15), QTime(0, 0));
+        boy.testTime = QTime(14, 30);
+        fill(boy);
+        evaluate({tolvanix::ui::BoxAnswer::No});
+    }
+    static QString boyExplanation()
+    {
+        return u"Der biologische Reifegrad des Sportlers ist durchschnittlich. Die entwicklungsabhängigen "
+               u"Körperbaumerkmale des Sportlers entsprechen Gleichaltrigen."_s;
+    }
+    // The texts the printout and the storing read.
+    tolvanix::ui::MainWindowTexts texts() const { return window->displayedTexts(); }
 
     // Presses "Auswertung" with the boxes' answers queued in order.
     void evaluate(const QList<tolvanix::ui::BoxAnswer>& answers = {}) const
