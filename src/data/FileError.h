@@ -13,6 +13,9 @@ struct FileError
         OpenForReading, // "Datei %s kann nicht geöffnet werden. %s"
         Create,         // "Datei \"%s\" kann nicht erstellt werden. %s"
         Write,          // writing or committing the file failed part-way
+        TooLarge,       // "Datei %s ist zu groß. %s" (size limit or memory)
+        Exists,         // the target exists and may not be replaced
+        Locked,         // another program kept the record file locked
     };
 
     Kind kind = Kind::OpenForReading;

@@ -4,14 +4,11 @@
 #include "data/SystemError.h"
 #include "data/Windows1252.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <unistd.h>
 
 namespace tolvanix::data {
 
@@ -229,11 +226,6 @@ private:
     QByteArray m_header;
 };
 
-QString NativePath(const QString& path)
-{
-    return SystemError::NativeAbsolutePath(path);
-}
-
 } // namespace
 
 OutputEncoding ChooseOutputEncoding(const TextTable& grid, const GridWriteOptions& options)
@@ -283,34 +275,19 @@ QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options)
     return all;
 }
 
-std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& path,
-                                        const GridWriteOptions& options)
+std::string EncodeRecordLine(std::string_view joined)
 {
-    QSaveFile file(path);
-    errno = 0;
-    // The writer hands over pieces of a megabyte; no second buffer needed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = errno != 0 ? errno : QFileInfo(path).isDir() ? EISDIR : 0;
-        return FileError{FileError::Kind::Create, NativePath(path),
-                         SystemError::Reason(error, file.errorString())};
-    }
-    auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        return FileError{FileError::Kind::Write, NativePath(path), reason};
-    };
-    if (const std::optional<QString> reason = WriteGrid(grid, file, options))
-        return fail(*reason);
-    errno = 0;
-    if (!file.flush())
-        return fail(SystemError::Reason(errno, file.errorString()));
-    // The new content must be on the disk before the rename makes it the file.
-    if (::fsync(file.handle()) != 0)
-        return fail(SystemError::Reason(errno, QString()));
-    errno = 0;
-    if (!file.commit())
-        return FileError{FileError::Kind::Write, NativePath(path),
-                         SystemError::Reason(errno, file.errorString())};
-    return std::nullopt;
+    std::string line(2 * joined.size() + 2 * ColumnCount + ColumnCount + 8, '\0');
+    char* const end = EncodeRow<true, true>(line.data(), joined);
+    line.resize(static_cast<std::size_t>(end - line.data()));
+    return line;
+}
+
+std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& path,
+                                        const GridWriteOptions& options, FileReplacement::Existing existing)
+{
+    // The writer hands over pieces of a megabyte to the unbuffered file.
+    return ReplaceFile(path, existing, [&](QIODevice& device) { return WriteGrid(grid, device, options); });
 }
 
 } // namespace tolvanix::data

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "data/FileError.h"
+#include "data/FileReplacement.h"
 #include "data/TextTable.h"
 
 #include <QByteArray>
@@ -20,6 +21,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tolvanix::data {
 
@@ -54,10 +57,14 @@ std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device,
 // The whole file in memory.
 QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options = {});
 
-// Replaces the file at `path` as a whole, or leaves it untouched: the text goes
-// to a temporary file in the same folder, which is synced and then renamed over
-// the old one. A failed save leaves no temporary file behind.
-std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& path,
-                                        const GridWriteOptions& options = {});
+// One row (cells joined as in TextRows) as a record file line under the
+// standard quoting, in UTF-8, without its line end.
+std::string EncodeRecordLine(std::string_view joined);
+
+// Replaces the file at `path` as a whole, or leaves it untouched (see
+// FileReplacement). A failed save leaves no temporary file behind.
+std::optional<FileError>
+SaveGridToFile(const TextTable& grid, const QString& path, const GridWriteOptions& options = {},
+               FileReplacement::Existing existing = FileReplacement::Existing::Replace);
 
 } // namespace tolvanix::data

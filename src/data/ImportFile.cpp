@@ -1,11 +1,13 @@
 #include "data/ImportFile.h"
 
 #include "data/AthleteRecord.h"
+#include "data/InputFile.h"
 #include "data/LineSplit.h"
 #include "data/SystemError.h"
 
 #include <QFile>
 #include <cerrno>
+#include <new>
 
 namespace tolvanix::data {
 
@@ -66,23 +68,24 @@ ImportFileRead ReadImportTable(const QByteArray& file, ImportTable& table)
 std::optional<FileError> LoadImportFile(const QString& path, ImportTable& table, ImportFileRead* read)
 {
     // Read in blocks, so that a large file is never held whole beside its table.
-    QFile file(path);
-    auto failure = [&] {
-        return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
-                         SystemError::Reason(errno, file.errorString())};
-    };
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return failure();
-    ImportRows rows(table.rows());
-    errno = 0;
-    const LineStream stream =
-        ReadLines(file, [&](std::string_view line, bool utf8) { rows.line(line, utf8); });
-    if (stream.readError)
-        return failure();
-    table.replaceRows(rows.finish());
-    if (read)
-        *read = ImportFileRead{stream.encoding, stream.lineCount};
+    QFile file;
+    if (std::optional<FileError> error = OpenInputFile(path, file))
+        return error;
+    try {
+        ImportRows rows(table.rows());
+        errno = 0;
+        const LineStream stream =
+            ReadLines(file, [&](std::string_view line, bool utf8) { rows.line(line, utf8); });
+        if (stream.readError) {
+            return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
+                             SystemError::Reason(errno, file.errorString())};
+        }
+        table.replaceRows(rows.finish());
+        if (read)
+            *read = ImportFileRead{stream.encoding, stream.lineCount};
+    } catch (const std::bad_alloc&) {
+        return TooLargeError(path);
+    }
     return std::nullopt;
 }
 
@@ -105,9 +108,10 @@ GridWriteOptions ImportGridWriteOptions()
     return options;
 }
 
-std::optional<FileError> SaveImportGrid(const ImportTable& table, const QString& path)
+std::optional<FileError> SaveImportGrid(const ImportTable& table, const QString& path,
+                                        FileReplacement::Existing existing)
 {
-    return SaveGridToFile(table, path, ImportGridWriteOptions());
+    return SaveGridToFile(table, path, ImportGridWriteOptions(), existing);
 }
 
 } // namespace tolvanix::data

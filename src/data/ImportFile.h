@@ -27,7 +27,8 @@ struct ImportFileRead
 ImportFileRead ReadImportTable(const QByteArray& file, ImportTable& table);
 
 // Reads the file in blocks (a large file never sits in memory beside its
-// table); on failure the table is left as it was.
+// table); on failure the table is left as it was. Only a regular file of at
+// most MaxInputFileSize bytes is read; a lack of memory is a TooLarge error.
 std::optional<FileError> LoadImportFile(const QString& path, ImportTable& table,
                                         ImportFileRead* read = nullptr);
 
@@ -40,6 +41,8 @@ void TakeOverHeader(ImportTable& table);
 // filled) quoted only for '"' or ';'.
 GridWriteOptions ImportGridWriteOptions();
 // SaveImportGrid's writing step.
-std::optional<FileError> SaveImportGrid(const ImportTable& table, const QString& path);
+std::optional<FileError>
+SaveImportGrid(const ImportTable& table, const QString& path,
+               FileReplacement::Existing existing = FileReplacement::Existing::Replace);
 
 } // namespace tolvanix::data

@@ -1,86 +1,330 @@
 #include "data/RecordDatabase.h"
 
+#include "data/FileReplacement.h"
+#include "data/GridWriter.h"
+#include "data/InputFile.h"
 #include "data/RecordFile.h"
+#include "data/RecordTable.h"
+#include "data/SystemError.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cerrno>
+#include <chrono>
+#include <new>
 
 namespace tolvanix::data {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A lock older than this is taken over even when its holder's host cannot
+// tell whether the holder still runs; a save holds it for seconds at most.
+constexpr auto kStaleLockTime = 10min;
+
+QString LockPath(const QString& recordPath)
+{
+    const QFileInfo info(recordPath);
+    const QString resolved = info.canonicalFilePath();
+    return (resolved.isEmpty() ? info.absoluteFilePath() : resolved) + QStringLiteral(".lock");
+}
+
+// The lock beside the record file, taken with short polls so that several
+// waiting programs all get their turn before the timeout.
+class RecordFileLock
+{
+public:
+    explicit RecordFileLock(const QString& recordPath)
+        : m_recordPath(recordPath), m_lock(LockPath(recordPath))
+    {
+        m_lock.setStaleLockTime(kStaleLockTime);
+    }
+
+    std::optional<FileError> acquire(int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            if (m_lock.tryLock(0))
+                return std::nullopt;
+            if (m_lock.error() != QLockFile::LockFailedError) {
+                const int error = m_lock.error() == QLockFile::PermissionError ? EACCES : EIO;
+                return FileError{FileError::Kind::Create, SystemError::NativeAbsolutePath(m_recordPath),
+                                 QStringLiteral("Die Sperrdatei \"%1\" kann nicht angelegt werden: %2")
+                                     .arg(QDir::toNativeSeparators(m_lock.fileName()),
+                                          SystemError::Reason(error, QString()))};
+            }
+            if (deadline.hasExpired())
+                break;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+        }
+        return FileError{
+            FileError::Kind::Locked, SystemError::NativeAbsolutePath(m_recordPath),
+            QStringLiteral(
+                "Ein anderes Tolvanix-Programm speichert gerade in diese Datei (Sperrdatei \"%1\"); "
+                "nach %2 Sekunden Warten wurde aufgegeben")
+                .arg(QDir::toNativeSeparators(m_lock.fileName()),
+                     QString::number(timeoutMs / 1000.0, 'g', 3).replace(u'.', u','))};
+    }
+
+private:
+    QString m_recordPath;
+    QLockFile m_lock;
+};
+
+// Passes the written bytes on and hashes what the file took.
+class HashingDevice : public QIODevice
+{
+public:
+    explicit HashingDevice(QIODevice& target) : m_target(target), m_hash(QCryptographicHash::Sha256)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray hash() const { return m_hash.result(); }
+    qint64 written() const { return m_written; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 taken = m_target.write(data, size);
+        if (taken < 0) {
+            setErrorString(m_target.errorString());
+            return -1;
+        }
+        m_hash.addData(QByteArrayView(data, taken));
+        m_written += taken;
+        return taken;
+    }
+
+private:
+    QIODevice& m_target;
+    QCryptographicHash m_hash;
+    qint64 m_written = 0;
+};
+
+bool SameRecords(const RecordTable& a, const RecordTable& b)
+{
+    if (a.rowCount() != b.rowCount())
+        return false;
+    for (int r = 1; r < a.rowCount(); ++r) {
+        if (a.rows().joined(r) != b.rows().joined(r))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString RecordDatabase::fileName()
 {
     return QStringLiteral("Datenbank_Tolvanix.csv");
 }
 
-RecordDatabase::RecordDatabase(QString folder, RecordTable& table)
-    : m_folder(std::move(folder)), m_table(table)
+RecordDatabase::RecordDatabase(const QString& folder, RecordTable& table)
+    : m_path(QDir(folder).filePath(fileName())), m_table(table)
 {}
 
-QString RecordDatabase::filePath() const
+RecordDatabase::RecordDatabase(AtPath file, RecordTable& table) : m_path(std::move(file.path)), m_table(table)
+{}
+
+RecordDatabase::Fingerprint RecordDatabase::FingerprintOf(bool exists, const QByteArray& bytes)
 {
-    return QDir(m_folder).filePath(fileName());
+    if (!exists)
+        return Fingerprint{};
+    return Fingerprint{true, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
 std::optional<FileError> RecordDatabase::load()
 {
-    const int rowsBefore = m_table.rowCount();
-    std::optional<FileError> error = LoadRecordTableFromFile(filePath(), m_table);
+    QByteArray bytes;
+    bool exists = true;
+    std::optional<FileError> error = ReadInputFile(m_path, bytes);
     if (!error) {
-        m_unsaved = false;
-        m_rowsAtFailedLoad = -1;
-    } else if (m_rowsAtFailedLoad < 0 && QFileInfo(filePath()).isFile()) {
-        m_rowsAtFailedLoad = rowsBefore;
+        try {
+            ReadRecordTable(bytes, m_table);
+        } catch (const std::bad_alloc&) {
+            error = TooLargeError(m_path);
+        }
+    } else {
+        exists = QFileInfo::exists(m_path);
     }
-    return error;
+    if (error) {
+        // A missing file holds nothing to lose; any other must be read before it is written.
+        if (exists)
+            m_base.reset();
+        else
+            m_base = Fingerprint{};
+        return error;
+    }
+    m_base = FingerprintOf(true, bytes);
+    m_pending.clear();
+    m_tableUnsaved = false;
+    return std::nullopt;
+}
+
+RecordDatabase::SaveResult RecordDatabase::store(const QStringList& record)
+{
+    m_table.appendRow();
+    m_table.setRow(m_table.rowCount() - 2, record);
+    return change(RecordChange::append(record));
+}
+
+RecordDatabase::SaveResult RecordDatabase::changeCell(int row, int column, const QString& text)
+{
+    if (row == m_table.rowCount() - 1) {
+        m_table.setCell(row, column, text);
+        const QStringList record = m_table.row(row);
+        m_table.appendRow();
+        return change(RecordChange::append(record));
+    }
+    RecordChange changed = RecordChange::setCell(m_table, row, column, text);
+    m_table.setCell(row, column, text);
+    return change(std::move(changed));
+}
+
+RecordDatabase::SaveResult RecordDatabase::deleteRecord(int row)
+{
+    RecordChange removed = RecordChange::remove(m_table, row);
+    m_table.deleteRow(row);
+    return change(std::move(removed));
+}
+
+RecordDatabase::SaveResult RecordDatabase::deleteAll()
+{
+    RecordChange removed = RecordChange::removeAll(m_table);
+    m_table.clearRecords();
+    return change(std::move(removed));
 }
 
 std::optional<FileError> RecordDatabase::save()
 {
-    std::optional<FileError> error = takeInUnreadFile();
-    if (!error)
-        error = SaveRecordTableToFile(m_table, filePath());
-    m_unsaved = error.has_value();
+    m_tableUnsaved = true;
+    return commit().error;
+}
+
+RecordDatabase::SaveResult RecordDatabase::change(RecordChange change)
+{
+    m_pending.push_back(std::move(change));
+    return commit();
+}
+
+RecordDatabase::SaveResult RecordDatabase::commit()
+{
+    // A target that cannot be replaced gets its own message, not the lock's.
+    if (std::optional<FileError> error = FileReplacement(m_path).check())
+        return SaveResult{std::move(error)};
+    RecordFileLock lock(m_path);
+    if (std::optional<FileError> error = lock.acquire(m_lockTimeoutMs))
+        return SaveResult{std::move(error)};
+    try {
+        return commitLocked();
+    } catch (const std::bad_alloc&) {
+        return SaveResult{TooLargeError(m_path)};
+    }
+}
+
+RecordDatabase::SaveResult RecordDatabase::commitLocked()
+{
+    bool exists = false;
+    QByteArray bytes;
+    if (std::optional<FileError> error = readCurrent(exists, bytes))
+        return SaveResult{std::move(error)};
+    const Fingerprint now = FingerprintOf(exists, bytes);
+    SaveResult result;
+    if (!exists || (m_base && *m_base == now)) {
+        // Nobody wrote since, or there is nothing to lose: the table with its
+        // changes is the new file.
+        bytes.clear();
+        Fingerprint written{true, 0, {}};
+        if (std::optional<FileError> error = write(m_table, written.hash, written.size))
+            return SaveResult{std::move(error)};
+        m_base = written;
+    } else {
+        // Changed by another program: make this program's changes on its content.
+        RecordTable current;
+        if (exists)
+            ReadRecordTable(bytes, current);
+        bytes.clear();
+        bool changed = false;
+        for (const RecordChange& pending : m_pending) {
+            const ChangeOutcome outcome = ApplyRecordChange(current, pending);
+            changed = changed || outcome.applied;
+            result.conflict = result.conflict || !outcome.applied;
+            result.recordsKept += outcome.recordsKept;
+        }
+        Fingerprint written = now;
+        if (changed) {
+            if (std::optional<FileError> error = write(current, written.hash, written.size))
+                return SaveResult{std::move(error)};
+            written.exists = true;
+        }
+        m_base = written;
+        adopt(current);
+    }
+    m_pending.clear();
+    m_tableUnsaved = false;
+    return result;
+}
+
+std::optional<FileError> RecordDatabase::readCurrent(bool& exists, QByteArray& bytes) const
+{
+    // What cannot be replaced is not read either (a FIFO would be emptied).
+    if (std::optional<FileError> error = FileReplacement(m_path).check())
+        return error;
+    exists = QFileInfo::exists(m_path);
+    if (!exists)
+        return std::nullopt;
+    std::optional<FileError> error = ReadInputFile(m_path, bytes);
+    if (error && error->kind == FileError::Kind::OpenForReading) {
+        error->kind = FileError::Kind::Write;
+        error->reason =
+            QStringLiteral("Die vorhandene Datei kann nicht gelesen werden (%1) und wird deshalb "
+                           "nicht überschrieben, damit keine gespeicherten Datensätze verloren gehen")
+                .arg(error->reason);
+    }
     return error;
 }
 
-std::optional<FileError> RecordDatabase::takeInUnreadFile()
+std::optional<FileError> RecordDatabase::write(const RecordTable& table, QByteArray& hash, qint64& size)
 {
-    if (m_rowsAtFailedLoad < 0)
-        return std::nullopt;
-    RecordTable stored;
-    if (std::optional<FileError> error = LoadRecordTableFromFile(filePath(), stored)) {
-        if (!QFileInfo(filePath()).isFile()) { // gone meanwhile: nothing left to lose
-            m_rowsAtFailedLoad = -1;
-            return std::nullopt;
+    return ReplaceFile(m_path, FileReplacement::Existing::Replace, [&](QIODevice& device) {
+        HashingDevice hashing(device);
+        std::optional<QString> failure = WriteGrid(table, hashing, RecordFileWriteOptions());
+        if (!failure) {
+            hash = hashing.hash();
+            size = hashing.written();
         }
-        return FileError{
-            FileError::Kind::Write, error->path,
-            QStringLiteral("Die vorhandene Datei kann nicht gelesen werden und wird deshalb nicht "
-                           "überschrieben, damit keine gespeicherten Datensätze verloren gehen")};
-    }
-    // The file's header and records, then the records the table gained since
-    // the failed load, then a fresh new-record row.
-    QList<QStringList> rows;
-    for (int r = 0; r < stored.rowCount() - 1; ++r)
-        rows.append(stored.row(r));
-    for (int r = std::max(1, m_rowsAtFailedLoad - 1); r < m_table.rowCount() - 1; ++r)
-        rows.append(m_table.row(r));
-    rows.append(QStringList());
-    m_table.assign(std::move(rows));
-    m_rowsAtFailedLoad = -1;
-    return std::nullopt;
+        return failure;
+    });
+}
+
+// The table becomes the file's content; its header row stays.
+void RecordDatabase::adopt(RecordTable& current)
+{
+    if (SameRecords(current, m_table))
+        return;
+    detail::TextRows rows(current.rows());
+    rows.setRow(0, m_table.rows().joined(0), m_table.rows().flags(0));
+    m_table.replaceRows(std::move(rows));
 }
 
 RecordDatabase::ReloadResult RecordDatabase::reload()
 {
     ReloadResult result;
-    if (m_unsaved) {
-        if (std::optional<FileError> error = save()) {
-            result.error = std::move(error);
+    if (hasUnsavedChanges()) {
+        SaveResult saved = commit();
+        if (saved.error) {
+            result.error = std::move(saved.error);
             result.keptUnsaved = true;
             return result;
         }
+        result.conflict = saved.conflict;
     }
     result.error = load();
     return result;

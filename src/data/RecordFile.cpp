@@ -2,10 +2,9 @@
 
 #include "data/AthleteRecord.h"
 #include "data/GridWriter.h"
-#include "data/SystemError.h"
+#include "data/InputFile.h"
 
-#include <QFile>
-#include <cerrno>
+#include <new>
 
 namespace tolvanix::data {
 
@@ -19,13 +18,6 @@ bool HoldsRecord(std::string_view joined)
             return true;
     }
     return false;
-}
-
-GridWriteOptions RecordWriteOptions()
-{
-    GridWriteOptions options;
-    options.header = &RecordFileHeaderTexts();
-    return options;
 }
 
 } // namespace
@@ -61,32 +53,35 @@ RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const
 std::optional<FileError> LoadRecordTableFromFile(const QString& path, RecordTable& table,
                                                  RecordFileRead* read, const RecordLineObserver& observer)
 {
-    QFile file(path);
-    auto failure = [&] {
-        return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
-                         SystemError::Reason(errno, file.errorString())};
-    };
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return failure();
-    errno = 0;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure();
-    const RecordFileRead result = ReadRecordTable(bytes, table, observer);
-    if (read)
-        *read = result;
+    QByteArray bytes;
+    if (std::optional<FileError> error = ReadInputFile(path, bytes))
+        return error;
+    try {
+        const RecordFileRead result = ReadRecordTable(bytes, table, observer);
+        if (read)
+            *read = result;
+    } catch (const std::bad_alloc&) {
+        return TooLargeError(path);
+    }
     return std::nullopt;
 }
 
-std::optional<FileError> SaveRecordTableToFile(const RecordTable& table, const QString& path)
+GridWriteOptions RecordFileWriteOptions()
 {
-    return SaveGridToFile(table, path, RecordWriteOptions());
+    GridWriteOptions options;
+    options.header = &RecordFileHeaderTexts();
+    return options;
+}
+
+std::optional<FileError> SaveRecordTableToFile(const RecordTable& table, const QString& path,
+                                               FileReplacement::Existing existing)
+{
+    return SaveGridToFile(table, path, RecordFileWriteOptions(), existing);
 }
 
 QByteArray SerializeRecordTable(const RecordTable& table)
 {
-    return SerializeGrid(table, RecordWriteOptions());
+    return SerializeGrid(table, RecordFileWriteOptions());
 }
 
 } // namespace tolvanix::data

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "data/FileError.h"
+#include "data/FileReplacement.h"
+#include "data/GridWriter.h"
 #include "data/LineSplit.h"
 #include "data/RecordTable.h"
 #include "data/TextCodec.h"
@@ -32,14 +34,20 @@ using RecordLineObserver = std::function<void(int line, const LineSplit& split)>
 RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table,
                                const RecordLineObserver& observer = {});
 
-// Reads the file whole; on failure the table is left as it was.
+// Reads the file whole (a regular file of at most MaxInputFileSize bytes); on
+// failure the table is left as it was.
 std::optional<FileError> LoadRecordTableFromFile(const QString& path, RecordTable& table,
                                                  RecordFileRead* read = nullptr,
                                                  const RecordLineObserver& observer = {});
 
+// The writer's options for the record file: the fixed header line first.
+GridWriteOptions RecordFileWriteOptions();
+
 // SaveRecordTable to any path: the fixed header line, then rows 1 .. n-1 with
 // the standard quoting. Atomic (see SaveGridToFile).
-std::optional<FileError> SaveRecordTableToFile(const RecordTable& table, const QString& path);
+std::optional<FileError>
+SaveRecordTableToFile(const RecordTable& table, const QString& path,
+                      FileReplacement::Existing existing = FileReplacement::Existing::Replace);
 
 // The bytes SaveRecordTableToFile writes.
 QByteArray SerializeRecordTable(const RecordTable& table);

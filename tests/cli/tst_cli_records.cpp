@@ -185,8 +185,10 @@ void TestCliRecords::normalizeCannotWrite()
     const Run onFolder =
         RunCli({u"normalize"_s, kFixtures + u"/one-record/input.csv"_s, u"--output"_s, folder});
     QCOMPARE(onFolder.exitCode, 1);
-    QVERIFY2(onFolder.err.endsWith(u"kann nicht erstellt werden. Ist ein Verzeichnis\n"_s),
-             qPrintable(onFolder.err));
+    QVERIFY2(
+        onFolder.err.endsWith(u"kann nicht erstellt werden. Das Ziel ist ein Ordner und keine gewöhnliche "
+                              u"Datei; es wird nicht ersetzt\n"_s),
+        qPrintable(onFolder.err));
     QCOMPARE(FolderEntries(dir.path()), (QStringList{u"datei"_s, u"ordner.csv"_s}));
 }
 

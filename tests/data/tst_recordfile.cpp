@@ -476,11 +476,9 @@ void TestRecordFile::unreadableFileIsNotOverwritten()
     QCOMPARE(table.rowCount(), 2);
 
     // A record stored now is refused rather than written over the old ones.
-    table.appendRow();
-    table.setRow(1, Record(u"Neu"_s));
-    const std::optional<FileError> refused = database.save();
+    const std::optional<FileError> refused = database.store(Record(u"Neu"_s)).error;
     QVERIFY(refused);
-    QVERIFY(refused->message().contains(u"nicht gelesen"_s));
+    QVERIFY2(refused->message().contains(u"nicht gelesen"_s), qPrintable(refused->message()));
     QVERIFY(database.hasUnsavedChanges());
     QCOMPARE(table.row(1), Record(u"Neu"_s));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));

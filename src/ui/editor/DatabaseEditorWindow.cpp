@@ -54,6 +54,31 @@ QString UnsavedChangesText(const data::FileError& error)
                           "Öffnen dieses Fensters wird erneut versucht, sie zu speichern.");
 }
 
+QString KeptChangeText(const data::FileError& error)
+{
+    return ErrorReportText(error.message()) +
+           QStringLiteral("\n\nDie Änderung bleibt in der Tabelle erhalten und wird beim nächsten Speichern "
+                          "erneut in die Datei geschrieben.");
+}
+
+QString ConflictText()
+{
+    return QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Programm geändert oder gelöscht. "
+                          "Ihre Änderung wurde deshalb nicht gespeichert.\n\nDie Tabelle zeigt jetzt den "
+                          "aktuellen Inhalt der Datei ") +
+           data::RecordDatabase::fileName() +
+           QStringLiteral("; ein eingegebener Text steht weiter im Eingabefeld.");
+}
+
+QString RecordsKeptText(int count)
+{
+    return (count == 1 ? QStringLiteral("Ein Datensatz, den ein anderes Programm inzwischen gespeichert hat, "
+                                        "wurde nicht gelöscht.")
+                       : QStringLiteral("%1 Datensätze, die ein anderes Programm inzwischen gespeichert hat, "
+                                        "wurden nicht gelöscht.")
+                             .arg(count));
+}
+
 } // namespace
 
 DatabaseEditorWindow::DatabaseEditorWindow(data::RecordTable& table, data::RecordDatabase& database,
@@ -157,6 +182,7 @@ void DatabaseEditorWindow::showEvent(QShowEvent* event)
 void DatabaseEditorWindow::FormShow()
 {
     // A change that could not be saved is written first and never dropped by the reload.
+    const QString typed = m_ui->Edit1->text();
     const data::RecordDatabase::ReloadResult reload = m_database.reload();
     if (reload.error) {
         if (reload.keptUnsaved)
@@ -167,8 +193,14 @@ void DatabaseEditorWindow::FormShow()
     setWindowTitle(DatabaseCaption(m_database.filePath()));
     SetBackground(this, grid::WindowGreen());
     applyDesignColumnWidths();
-    // The file may hold other texts now; the edit box shows what is on screen.
-    SGbearbeitenClick();
+    // The file may hold other texts now; the edit box shows what is on screen,
+    // unless it holds the text of a change that could not be made.
+    if (reload.conflict) {
+        m_ui->Edit1->setText(typed);
+        Dialogs::notice(this, ConflictText());
+    } else {
+        SGbearbeitenClick();
+    }
 }
 
 void DatabaseEditorWindow::applyDesignColumnWidths()
@@ -193,10 +225,27 @@ int DatabaseEditorWindow::scaledToFont(int designSize) const
 
 bool DatabaseEditorWindow::saveRecordTable()
 {
-    if (const auto error = m_database.save()) {
-        ReportError(error->message(), this);
+    data::RecordDatabase::SaveResult result;
+    result.error = m_database.save();
+    return saved(result);
+}
+
+bool DatabaseEditorWindow::saved(const data::RecordDatabase::SaveResult& result, const QString& typed)
+{
+    if (result.error) {
+        SGbearbeitenClick();
+        Dialogs::error(this, KeptChangeText(*result.error));
         return false;
     }
+    if (result.conflict) {
+        // The table is the file's content again; what the user typed is not lost.
+        m_ui->Edit1->setText(typed);
+        applyDesignColumnWidths();
+        Dialogs::notice(this, ConflictText());
+        return false;
+    }
+    // The current cell may hold another text now (a row moved up, a reload).
+    SGbearbeitenClick();
     return true;
 }
 
@@ -225,13 +274,10 @@ void DatabaseEditorWindow::BtbearbeitenClick()
         Dialogs::notice(this, QStringLiteral("In diese Zeile können keine Daten eingefügt werden"));
         return;
     }
-    m_table.setCell(cell.row, cell.column, m_ui->Edit1->text());
-    // Text typed into the new-record row makes it a record: a fresh empty row
-    // behind it keeps the next stored assessment from overwriting it.
-    if (cell.row == m_table.rowCount() - 1)
-        m_table.appendRow();
-    SGbearbeitenClick();
-    if (!saveRecordTable())
+    // Text typed into the new-record row makes it a record with a fresh
+    // empty row behind it, so that the next stored assessment cannot overwrite it.
+    const QString typed = m_ui->Edit1->text();
+    if (!saved(m_database.changeCell(cell.row, cell.column, typed), typed))
         return;
     applyDesignColumnWidths();
 }
@@ -250,10 +296,7 @@ void DatabaseEditorWindow::BtDSloeschenClick()
     if (!Dialogs::question(this, QStringLiteral("Soll der Datensatz wirklich gelöscht werden?\r\n"
                                                 "Er wird auch aus der Datenbankdatei gelöscht!")))
         return;
-    m_table.deleteRow(cell.row);
-    // The row that moved up is current now; a change must not take the deleted record's text.
-    SGbearbeitenClick();
-    if (!saveRecordTable())
+    if (!saved(m_database.deleteRecord(cell.row), m_ui->Edit1->text()))
         return;
     applyDesignColumnWidths();
 }
@@ -263,10 +306,13 @@ void DatabaseEditorWindow::Button3Click()
     if (!Dialogs::question(this, QStringLiteral("Sollen wirklich alle Daten gelöscht werden?\r\n"
                                                 "Die Daten werden auch aus der Datenbankdatei gelöscht!")))
         return;
-    m_table.clearRecords();
-    SGbearbeitenClick();
-    if (!saveRecordTable())
+    const data::RecordDatabase::SaveResult result = m_database.deleteAll();
+    if (!saved(result, m_ui->Edit1->text()))
         return;
+    if (result.recordsKept > 0) {
+        applyDesignColumnWidths();
+        Dialogs::notice(this, RecordsKeptText(result.recordsKept));
+    }
     close();
 }
 

@@ -5,6 +5,8 @@
 // afterwards; every showing reloads the table from the file.
 #pragma once
 
+#include "data/RecordDatabase.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -17,7 +19,6 @@ class DatabaseEditorWindow;
 
 namespace tolvanix::data {
 struct FileError;
-class RecordDatabase;
 class RecordTable;
 } // namespace tolvanix::data
 
@@ -44,7 +45,8 @@ public:
     int headerRowHeight() const;
 
     // Internal operations: the design column widths, the rewrite of the file
-    // (false when it could not be written) and the column auto-size.
+    // with the changes not yet saved (false when it could not be written) and
+    // the column auto-size.
     void applyDesignColumnWidths();
     bool saveRecordTable();
     void autoSizeColumns();
@@ -68,6 +70,10 @@ private:
     void setUpGrid();
     void reportLoadFailure(const data::FileError& error);
     int scaledToFont(int designSize) const;
+    // Reports a failed save (the change is kept) or a record that another
+    // program changed meanwhile (the table was reloaded, `typed` stays in the
+    // edit box); true when the change is in the file.
+    bool saved(const data::RecordDatabase::SaveResult& result, const QString& typed = QString());
 
     std::unique_ptr<Ui::DatabaseEditorWindow> m_ui;
     data::RecordTable& m_table;

@@ -2,7 +2,6 @@
 
 #include "data/AssessmentInput.h"
 #include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
 #include "engine/Assessment.h"
 #include "engine/NumberText.h"
 #include "engine/ResultTexts.h"
@@ -140,13 +139,13 @@ void EvaluationRun::offerToStore()
                            m_window.frameGeometry().topLeft()))
         return;
 
-    data::RecordTable& table = m_database.table();
-    const QStringList cells = ReadMainWindowTexts(m_ui).recordCells();
-    // The new-record row takes the record; a fresh one follows it.
-    table.appendRow();
-    table.setRow(table.rowCount() - 2, cells);
-    if (const std::optional<data::FileError> error = m_database.save())
-        ReportError(error->message(), &m_window);
+    // The record goes behind those now in the file, also those another program stored.
+    const data::RecordDatabase::SaveResult saved = m_database.store(ReadMainWindowTexts(m_ui).recordCells());
+    if (saved.error) {
+        Dialogs::error(&m_window, ErrorReportText(saved.error->message()) +
+                                      u"\n\nDer Datensatz bleibt erhalten und wird beim nächsten Speichern "
+                                      u"erneut in die Datei geschrieben."_s);
+    }
 }
 
 } // namespace tolvanix::ui
