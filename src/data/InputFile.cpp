@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,19 @@ private:
     int m_fd;
 };
 
+// Qt's containers do not report a failed allocation in a release build, so
+// the room for a file, its text and its table is asked for before any of
+// them is made: a file that does not fit is refused up front. (The request
+// touches no page, so it costs nothing when it succeeds.)
+bool MemoryFor(qint64 fileSize)
+{
+    constexpr qint64 kRoomPerByte = 4;
+    if (fileSize < (qint64(1) << 20))
+        return true;
+    const std::unique_ptr<char[]> room(new (std::nothrow) char[std::size_t(fileSize * kRoomPerByte)]);
+    return room != nullptr;
+}
+
 // Opens without blocking (a FIFO without a writer would wait forever) and
 // checks that a regular file of at most `limit` bytes was opened.
 std::optional<FileError> OpenChecked(const QString& path, qint64 limit, int& out, qint64& size)
@@ -67,6 +81,8 @@ std::optional<FileError> OpenChecked(const QString& path, qint64 limit, int& out
         return OpenError(path, NotRegularReason(info.st_mode));
     if (info.st_size > limit)
         return LimitError(path, limit);
+    if (!MemoryFor(info.st_size))
+        return TooLargeError(path);
     // Regular files never block; reads should simply wait for the disk.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size = info.st_size;

@@ -5,6 +5,8 @@
 
 #include <QIcon>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 namespace tolvanix::ui {
 
@@ -27,6 +29,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        // The library's own texts are English; the user reads German.
+        ReportError(u"Die Daten sind zu groß für den verfügbaren Arbeitsspeicher"_s, activeWindow());
+    } catch (const std::length_error&) {
+        ReportError(u"Eine Tabellenzeile ist zu groß"_s, activeWindow());
     } catch (const std::exception& fault) {
         ReportError(QString::fromUtf8(fault.what()), activeWindow());
     } catch (...) {

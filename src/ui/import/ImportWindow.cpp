@@ -236,10 +236,14 @@ void ImportWindow::SaveImportGrid()
     QString target = chosen;
     if (!QFileInfo::exists(target))
         target += u".csv"_s;
-    if (QFileInfo::exists(target) &&
+    const bool exists = QFileInfo::exists(target);
+    if (exists &&
         !Dialogs::question(boxParent(), u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
         return;
-    if (const auto error = data::SaveImportGrid(m_table, target))
+    // Only the file the user agreed to replace is replaced, not one that appears meanwhile.
+    const auto existing =
+        exists ? data::FileReplacement::Existing::Replace : data::FileReplacement::Existing::Keep;
+    if (const auto error = data::SaveImportGrid(m_table, target, existing))
         ReportError(error->message(), boxParent());
 }
 

@@ -1,5 +1,6 @@
 #include "ui/report/PrinterChoiceWindow.h"
 
+#include "data/FileReplacement.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/report/PrintoutWindow.h"
@@ -106,30 +107,44 @@ void PrinterChoiceWindow::saveAsPdf()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u".pdf"_s;
-    if (QFileInfo::exists(fileName) &&
-        !Dialogs::question(this, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+    const bool exists = QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink();
+    if (exists && !Dialogs::question(this, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
         return;
 
+    // The page goes to a file beside the target, which replaces it only when
+    // complete; a file that appears meanwhile is kept unless replacing was agreed.
+    data::FileReplacement output(fileName, exists ? data::FileReplacement::Existing::Replace
+                                                  : data::FileReplacement::Existing::Keep);
+    if (const std::optional<data::FileError> error = output.open()) {
+        ReportError(error->message(), this);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
+    printer.setOutputFileName(output.temporaryPath());
     // A4 with margins narrow enough for the sheet's 19.6 × 26.7 cm.
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
-    printOn(printer);
+    if (!printOn(printer, fileName))
+        return;
+    if (const std::optional<data::FileError> error = output.commit())
+        ReportError(error->message(), this);
 }
 
-void PrinterChoiceWindow::printOn(QPrinter& printer)
+bool PrinterChoiceWindow::printOn(QPrinter& printer, const QString& targetName)
 {
     if (!m_sheetWindow) {
         ReportError(u"Der Ausdruck ist nicht verfügbar"_s, this);
-        return;
+        return false;
     }
     printer.setDocName(u"Tolvanix Ausdruck"_s);
     printer.setCreator(u"Tolvanix"_s);
-    const QString fault = PrintSheet(m_sheetWindow->sheet(), printer);
-    if (!fault.isEmpty())
+    const QString fault = PrintSheet(m_sheetWindow->sheet(), printer, targetName);
+    if (!fault.isEmpty()) {
         ReportError(fault, this);
+        return false;
+    }
+    return true;
 }
 
 } // namespace tolvanix::ui

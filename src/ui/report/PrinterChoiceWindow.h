@@ -41,7 +41,8 @@ public:
 
 private:
     int selectedPosition() const;
-    void printOn(QPrinter& printer);
+    // False when a fault was reported; `targetName` names the output in messages.
+    bool printOn(QPrinter& printer, const QString& targetName = QString());
     void saveAsPdf();
 
     std::unique_ptr<Ui::PrinterChoiceWindow> m_ui;

@@ -19,10 +19,11 @@ QSize PrintedSheetSize(int dotsPerInchX, int dotsPerInchY)
     return {scaled(PrintoutSheet::Width, dotsPerInchX), scaled(PrintoutSheet::Height, dotsPerInchY)};
 }
 
-QString PrintSheet(const PrintoutSheet& sheet, QPrinter& printer)
+QString PrintSheet(const PrintoutSheet& sheet, QPrinter& printer, const QString& targetName)
 {
-    const QString target =
-        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    const QString target = !targetName.isEmpty()                           ? targetName
+                           : printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                           : printer.printerName();
     QPainter painter;
     if (!painter.begin(&printer))
         return u"Der Druckauftrag für „%1“ konnte nicht gestartet werden"_s.arg(target);

@@ -16,7 +16,8 @@ class PrintoutSheet;
 QSize PrintedSheetSize(int dotsPerInchX, int dotsPerInchY);
 
 // Prints the sheet on `printer`, which is set up but not yet started. Returns
-// the fault's German text, or an empty text when the page went out.
-QString PrintSheet(const PrintoutSheet& sheet, QPrinter& printer);
+// the fault's German text, or an empty text when the page went out. The text
+// names `targetName`, else the printer or its output file.
+QString PrintSheet(const PrintoutSheet& sheet, QPrinter& printer, const QString& targetName = QString());
 
 } // namespace tolvanix::ui

@@ -3,6 +3,7 @@
 #include "ui/common/ErrorReport.h"
 
 #include <QTest>
+#include <new>
 #include <stdexcept>
 
 using namespace tolvanix::ui;
@@ -18,6 +19,7 @@ public:
     {
         None,
         Standard,
+        Memory,
         Other,
     };
     Fault fault = Fault::None;
@@ -31,6 +33,8 @@ protected:
         ++handled;
         if (fault == Fault::Standard)
             throw std::runtime_error("Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden");
+        if (fault == Fault::Memory)
+            throw std::bad_alloc();
         if (fault == Fault::Other)
             throw 42;
         return true;
@@ -57,6 +61,8 @@ private Q_SLOTS:
         QTest::newRow("standard exception")
             << int(FaultyReceiver::Fault::Standard)
             << u"Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden."_s;
+        QTest::newRow("lack of memory") << int(FaultyReceiver::Fault::Memory)
+                                        << u"Die Daten sind zu groß für den verfügbaren Arbeitsspeicher."_s;
         QTest::newRow("anything else") << int(FaultyReceiver::Fault::Other) << u"Unbekannter Fehler."_s;
     }
 

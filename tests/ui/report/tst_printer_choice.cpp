@@ -297,7 +297,7 @@ void TestPrinterChoice::pdfFileCannotBeWritten()
     QCOMPARE(Dialogs::shownBoxes().size(), 1);
     QCOMPARE(Dialogs::shownBoxes().first().icon, BoxIcon::Error);
     QCOMPARE(Dialogs::shownBoxes().first().text,
-             u"Der Druckauftrag für „%1“ konnte nicht gestartet werden."_s.arg(file));
+             u"Datei \"%1\" kann nicht erstellt werden. Datei oder Verzeichnis nicht gefunden."_s.arg(file));
     QVERIFY(!QFile::exists(file));
 }
 
