@@ -1,18 +1,26 @@
 #include "ui/help/ManualWindow.h"
 
 #include "data/ProgramFiles.h"
-#include "ui/common/ScreenFit.h"
+#include "ui/help/ManualPageView.h"
+#include "ui/help/PdfLinks.h"
 #include "ui_ManualWindow.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QPdfBookmarkModel>
 #include <QPdfDocument>
-#include <QPdfView>
-#include <QResizeEvent>
+#include <QPdfLink>
+#include <QPdfSearchModel>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
-#include <QStackedLayout>
+#include <QSignalBlocker>
+#include <QTimer>
 
 namespace tolvanix::ui {
 
@@ -40,6 +48,53 @@ QString UnreadableText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// The hits as the list shows them: "Seite 5: … Text vor Treffer Text danach …".
+class HitList : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        const auto* search = static_cast<const QPdfSearchModel*>(sourceModel());
+        const QModelIndex source = mapToSource(index);
+        // The model marks line ends with "⏎".
+        const auto text = [&](QPdfSearchModel::Role r) {
+            return source.data(int(r)).toString().replace(QChar(0x23CE), u' ').simplified();
+        };
+        return QStringLiteral("Seite %1: \u2026%2 %3 %4\u2026")
+            .arg(source.data(int(QPdfSearchModel::Role::Page)).toInt() + 1)
+            .arg(text(QPdfSearchModel::Role::ContextBefore), search->searchString(),
+                 text(QPdfSearchModel::Role::ContextAfter));
+    }
+};
+
+// Qt 6.4's search model warns about every hit whose case differs from the
+// searched text, though it finds those hits on purpose.
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void QuietPdfSearch(QLoggingCategory* category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.pdf.search") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
+void InstallQuietPdfSearch()
+{
+    static const bool installed = [] {
+        previousFilter = QLoggingCategory::installFilter(QuietPdfSearch);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// Typing pauses this long before the search runs.
+constexpr int kSearchDelayMs = 250;
+
 } // namespace
 
 ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
@@ -48,38 +103,102 @@ ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::Window);
-    setFont(PixelFont(QStringLiteral("Tahoma"), 11, false));
     setAutoFillBackground(true);
 
     pdf = new QPdfDocument(this);
-    pdfView = new QPdfView(m_ui->WebBrowser1);
-    pdfView->setObjectName(QStringLiteral("PdfView"));
-    pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-    pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    pdfView->setDocument(pdf);
+    contents = new QPdfBookmarkModel(this);
+    contents->setDocument(pdf);
+    hits = new QPdfSearchModel(this);
+    hits->setDocument(pdf);
+    InstallQuietPdfSearch();
+    searchDelay = new QTimer(this);
+    searchDelay->setSingleShot(true);
+    searchDelay->setInterval(kSearchDelayMs);
 
-    missingLabel = new QLabel(m_ui->WebBrowser1);
-    missingLabel->setObjectName(QStringLiteral("LabelNotFound"));
-    missingLabel->setAlignment(Qt::AlignCenter);
-    missingLabel->setWordWrap(true);
-    missingLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    missingLabel->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
-    missingLabel->setMargin(24);
-    missingLabel->setAutoFillBackground(true);
-    QPalette white = missingLabel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    missingLabel->setPalette(white);
-
-    auto* stack = new QStackedLayout(m_ui->WebBrowser1);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(pdfView);
-    stack->addWidget(missingLabel);
-
+    SetUpViews();
+    ConnectToolBar();
+    ConnectSearch();
+    AddShortcuts();
     DockToWorkArea();
 }
 
 ManualWindow::~ManualWindow() = default;
+
+void ManualWindow::SetUpViews()
+{
+    m_ui->PdfView->setDocument(pdf);
+    m_ui->TreeInhalt->setModel(contents);
+    auto* hitList = new HitList(this);
+    hitList->setSourceModel(hits);
+    m_ui->ListTreffer->setModel(hitList);
+    m_ui->Teiler->setStretchFactor(1, 1);
+    m_ui->Teiler->setSizes({280, 1000});
+
+    QLabel* label = m_ui->LabelNotFound;
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
+    label->setMargin(24);
+    label->setAutoFillBackground(true);
+    QPalette white = label->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(white);
+}
+
+void ManualWindow::ConnectToolBar()
+{
+    ManualPageView* pages = m_ui->PdfView;
+    connect(m_ui->BtInhalt, &QToolButton::toggled, m_ui->Seitenleiste, &QWidget::setVisible);
+    connect(m_ui->BtSeiteZurueck, &QToolButton::clicked, this,
+            [this] { GoToPage(view()->currentPage() - 1); });
+    connect(m_ui->BtSeiteVor, &QToolButton::clicked, this, [this] { GoToPage(view()->currentPage() + 1); });
+    connect(m_ui->SpinSeite, &QSpinBox::valueChanged, this, [this](int page) { GoToPage(page - 1); });
+    connect(pages, &ManualPageView::currentPageChanged, this, &ManualWindow::UpdatePageNumber);
+    connect(m_ui->BtKleiner, &QToolButton::clicked, pages, [pages] { pages->zoomOut(); });
+    connect(m_ui->BtGroesser, &QToolButton::clicked, pages, [pages] { pages->zoomIn(); });
+    connect(m_ui->BtSeitenbreite, &QToolButton::clicked, pages, &ManualPageView::fitToWidth);
+    connect(pages, &ManualPageView::zoomChanged, this, &ManualWindow::UpdateZoomLabel);
+    connect(m_ui->TreeInhalt, &QTreeView::activated, this, &ManualWindow::showContentsEntry);
+    connect(m_ui->TreeInhalt, &QTreeView::clicked, this, &ManualWindow::showContentsEntry);
+}
+
+void ManualWindow::ConnectSearch()
+{
+    connect(m_ui->EditSuche, &QLineEdit::textChanged, searchDelay, qOverload<>(&QTimer::start));
+    connect(searchDelay, &QTimer::timeout, this, [this] { Search(m_ui->EditSuche->text()); });
+    connect(m_ui->EditSuche, &QLineEdit::returnPressed, this, &ManualWindow::nextHit);
+    connect(m_ui->BtTrefferVor, &QToolButton::clicked, this, &ManualWindow::nextHit);
+    connect(m_ui->BtTrefferZurueck, &QToolButton::clicked, this, &ManualWindow::previousHit);
+    const auto showRow = [this](const QModelIndex& index) { showHit(index.row()); };
+    connect(m_ui->ListTreffer, &QListView::activated, this, showRow);
+    connect(m_ui->ListTreffer, &QListView::clicked, this, showRow);
+}
+
+void ManualWindow::AddShortcuts()
+{
+    ManualPageView* pages = m_ui->PdfView;
+    const auto add = [this](const QKeySequence& keys, auto slot) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    };
+    // Plus and minus of the main keys and of the number pad; "=" is plus
+    // without Shift on an English keyboard.
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)})
+        add(keys, [pages] { pages->zoomIn(); });
+    for (const QKeySequence& keys : {QKeySequence(QKeySequence::ZoomOut),
+                                     QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)})
+        add(keys, [pages] { pages->zoomOut(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), [pages] { pages->fitToWidth(); });
+    add(QKeySequence::Find, [this] {
+        m_ui->EditSuche->setFocus(Qt::ShortcutFocusReason);
+        m_ui->EditSuche->selectAll();
+    });
+    add(QKeySequence::FindNext, [this] { nextHit(); });
+    add(QKeySequence::FindPrevious, [this] { previousHit(); });
+}
 
 QString ManualWindow::ManualFileName()
 {
@@ -103,14 +222,14 @@ QPdfDocument* ManualWindow::document() const
     return pdf;
 }
 
-QPdfView* ManualWindow::view() const
+ManualPageView* ManualWindow::view() const
 {
-    return pdfView;
+    return m_ui->PdfView;
 }
 
 QLabel* ManualWindow::notFoundLabel() const
 {
-    return missingLabel;
+    return m_ui->LabelNotFound;
 }
 
 QWidget* ManualWindow::WebBrowser1() const
@@ -118,9 +237,54 @@ QWidget* ManualWindow::WebBrowser1() const
     return m_ui->WebBrowser1;
 }
 
+QPdfBookmarkModel* ManualWindow::contentsModel() const
+{
+    return contents;
+}
+
+QTreeView* ManualWindow::contentsView() const
+{
+    return m_ui->TreeInhalt;
+}
+
+QPdfSearchModel* ManualWindow::searchModel() const
+{
+    return hits;
+}
+
+QListView* ManualWindow::hitsView() const
+{
+    return m_ui->ListTreffer;
+}
+
+QLineEdit* ManualWindow::searchField() const
+{
+    return m_ui->EditSuche;
+}
+
+QSpinBox* ManualWindow::pageField() const
+{
+    return m_ui->SpinSeite;
+}
+
+QLabel* ManualWindow::pageCountLabel() const
+{
+    return m_ui->LabelSeitenzahl;
+}
+
+QLabel* ManualWindow::zoomLabel() const
+{
+    return m_ui->LabelZoom;
+}
+
+QLabel* ManualWindow::hitLabel() const
+{
+    return m_ui->LabelTreffer;
+}
+
 // Design placement: at the right edge of the primary screen's work area and
-// as high as it. The first showing maximises the window anyway; this is where
-// it returns to when the user restores it.
+// as high as it. Every showing maximises the window; this is where it returns
+// to when the user restores it.
 void ManualWindow::DockToWorkArea()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -133,42 +297,63 @@ void ManualWindow::DockToWorkArea()
     move(work.right() + 1 - outerWidth, work.top());
 }
 
-// The document area keeps its width at the window's right edge and takes the
-// window's height, with its top margin on every side.
-void ManualWindow::AlignBrowserRight()
-{
-    QWidget* browser = m_ui->WebBrowser1;
-    const int margin = browser->y();
-    const int width = browser->width();
-    browser->setGeometry(this->width() - margin - width, margin, width, std::max(0, height() - 2 * margin));
-}
-
 void ManualWindow::LoadManual()
 {
+    // The search runs page by page on its own; it must not look at a
+    // document that is being replaced.
+    m_ui->EditSuche->clear();
+    SearchNow();
+    hits->setDocument(nullptr);
+    view()->setHighlight(-1, {});
+
     const QString path = manualPath();
+    view()->setLinks({});
     const QPdfDocument::Error error = pdf->load(path);
-    auto* stack = static_cast<QStackedLayout*>(m_ui->WebBrowser1->layout());
-    if (error == QPdfDocument::Error::None) {
-        missingLabel->clear();
-        stack->setCurrentWidget(pdfView);
+    const bool loaded = error == QPdfDocument::Error::None;
+    m_ui->Werkzeugleiste->setVisible(loaded);
+    if (!loaded) {
+        pdf->close();
+        m_ui->LabelNotFound->setText(error == QPdfDocument::Error::FileNotFound ? NotFoundText(path)
+                                                                                : UnreadableText(path));
+        m_ui->Anzeige->setCurrentWidget(m_ui->LabelNotFound);
         return;
     }
-    pdf->close();
-    missingLabel->setText(error == QPdfDocument::Error::FileNotFound ? NotFoundText(path)
-                                                                     : UnreadableText(path));
-    stack->setCurrentWidget(missingLabel);
+    m_ui->LabelNotFound->clear();
+    m_ui->Anzeige->setCurrentWidget(m_ui->Teiler);
+    view()->setLinks(ReadPdfLinks(path));
+    hits->setDocument(pdf);
+    m_ui->Seitenleiste->setCurrentWidget(m_ui->TabInhalt);
+    m_ui->TreeInhalt->expandToDepth(0);
+    FitContentsPane();
+    m_ui->LabelSeitenzahl->setText(QStringLiteral("von %1").arg(pdf->pageCount()));
+    view()->fitToWidth();
+    view()->showPage(0);
+    UpdatePageNumber(view()->currentPage());
+}
+
+// Wide enough for the longest title, but never more than a third of the
+// screen (the window is being maximised and may not have its size yet).
+void ManualWindow::FitContentsPane()
+{
+    QTreeView* tree = m_ui->TreeInhalt;
+    const int wanted = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) + tree->indentation() +
+                       2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width() + 8;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pane = std::min(wanted, shown->availableGeometry().width() / 3);
+    const int total = std::max(m_ui->Teiler->width(), pane + 200);
+    m_ui->Teiler->setSizes({pane, total - pane});
 }
 
 void ManualWindow::FormShow()
 {
-    MaximizeAndScale(this);
+    showMaximized();
 
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(202, 242, 230));
     setPalette(background);
 
     LoadManual();
-    AlignBrowserRight();
+    view()->setFocus();
 }
 
 void ManualWindow::showEvent(QShowEvent* event)
@@ -180,10 +365,122 @@ void ManualWindow::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void ManualWindow::resizeEvent(QResizeEvent* event)
+// A number past the last page shows the last page.
+void ManualWindow::GoToPage(int page)
 {
-    QWidget::resizeEvent(event);
-    AlignBrowserRight();
+    if (pdf->pageCount() == 0)
+        return;
+    page = std::clamp(page, 0, pdf->pageCount() - 1);
+    view()->showPage(page);
+    UpdatePageNumber(page);
+}
+
+void ManualWindow::UpdatePageNumber(int page)
+{
+    const QSignalBlocker quiet(m_ui->SpinSeite);
+    m_ui->SpinSeite->setValue(page + 1);
+    m_ui->BtSeiteZurueck->setEnabled(page > 0);
+    m_ui->BtSeiteVor->setEnabled(page + 1 < pdf->pageCount());
+}
+
+void ManualWindow::UpdateZoomLabel()
+{
+    m_ui->LabelZoom->setText(QStringLiteral("%1 %").arg(view()->zoomPercent()));
+    m_ui->BtKleiner->setEnabled(view()->effectiveZoom() > ManualPageView::kMinZoom + 1e-9);
+    m_ui->BtGroesser->setEnabled(view()->effectiveZoom() < ManualPageView::kMaxZoom - 1e-9);
+}
+
+void ManualWindow::showContentsEntry(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int page = index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+    view()->showLocation(page, index.data(int(QPdfBookmarkModel::Role::Location)).toPointF());
+    UpdatePageNumber(view()->currentPage());
+}
+
+void ManualWindow::Search(const QString& text)
+{
+    hit = -1;
+    view()->setHighlight(-1, {});
+    hits->setSearchString(text.trimmed());
+    // The model searches page by page in the background; all pages at once
+    // give the count and the order of the hits right away.
+    for (int page = 0; !text.trimmed().isEmpty() && page < pdf->pageCount(); ++page)
+        hits->resultsOnPage(page);
+    if (!text.trimmed().isEmpty())
+        m_ui->Seitenleiste->setCurrentWidget(m_ui->TabTreffer);
+    UpdateHitLabel();
+}
+
+void ManualWindow::SearchNow()
+{
+    if (searchDelay->isActive()) {
+        searchDelay->stop();
+        Search(m_ui->EditSuche->text());
+    }
+}
+
+void ManualWindow::nextHit()
+{
+    SearchNow();
+    const int count = hits->rowCount({});
+    if (count == 0)
+        return;
+    int row = (hit + 1) % count;
+    if (hit < 0) {
+        // The first hit from the page on screen on.
+        const int page = view()->currentPage();
+        row = 0;
+        while (row < count && hits->resultAtIndex(row).page() < page)
+            ++row;
+        row %= count;
+    }
+    showHit(row);
+}
+
+void ManualWindow::previousHit()
+{
+    SearchNow();
+    const int count = hits->rowCount({});
+    if (count == 0)
+        return;
+    int row = (hit - 1 + count) % count;
+    if (hit < 0) {
+        const int page = view()->currentPage();
+        row = count - 1;
+        while (row >= 0 && hits->resultAtIndex(row).page() > page)
+            --row;
+        row = (row + count) % count;
+    }
+    showHit(row);
+}
+
+void ManualWindow::showHit(int row)
+{
+    const QPdfLink link = hits->resultAtIndex(row);
+    if (!link.isValid())
+        return;
+    hit = row;
+    const QList<QRectF> rectangles = link.rectangles();
+    view()->setHighlight(link.page(), rectangles);
+    view()->showLocation(link.page(), rectangles.isEmpty() ? link.location() : rectangles.first().topLeft());
+    m_ui->ListTreffer->setCurrentIndex(m_ui->ListTreffer->model()->index(row, 0));
+    UpdatePageNumber(view()->currentPage());
+    UpdateHitLabel();
+}
+
+void ManualWindow::UpdateHitLabel()
+{
+    const int count = hits->rowCount({});
+    QString text;
+    if (!hits->searchString().isEmpty())
+        text = count == 0 ? QStringLiteral("Kein Treffer")
+               : hit < 0  ? QStringLiteral("%1 Treffer").arg(count)
+                          : QStringLiteral("%1 von %2").arg(hit + 1).arg(count);
+    m_ui->LabelTreffer->setText(text);
+    m_ui->BtTrefferVor->setEnabled(count > 0);
+    m_ui->BtTrefferZurueck->setEnabled(count > 0);
 }
 
 } // namespace tolvanix::ui

@@ -1,0 +1,23 @@
+// The links inside a PDF that lead to another place of the same document.
+// QtPdf 6.4 shows a document but does not tell where its links are; Poppler
+// reads them.
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+namespace tolvanix::ui {
+
+struct PdfLink
+{
+    int page = 0; // from 0
+    QRectF area;  // on the page, in fractions of its width and height from the top left
+    int targetPage = 0;
+    double targetTop = 0.0; // fraction of the target page's height from its top
+};
+
+// Empty when the file cannot be read or holds no such link.
+QList<PdfLink> ReadPdfLinks(const QString& path);
+
+} // namespace tolvanix::ui
