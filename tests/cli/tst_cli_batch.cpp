@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUtf8StringView>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void help();
+    void sampleFileBesideTheProgram();
 };
 
 void TestCliBatch::completeRunsWriteTheSavedGrid_data()
@@ -229,6 +232,36 @@ void TestCliBatch::help()
     QVERIFY(run.out.startsWith(u"Aufruf: tolvanix-cli batch EINGABE.csv --output ERGEBNIS.csv"_s));
     for (const QString& option : {u"--output ERGEBNIS"_s, u"--force"_s, u"--today DATUM"_s, u"--help"_s})
         QVERIFY2(run.out.contains(u"  "_s + option), qPrintable(option));
+}
+
+// The sample import file that the build puts beside the program: Windows-1252
+// with umlauts, boys and girls, evaluated without a fault.
+void TestCliBatch::sampleFileBesideTheProgram()
+{
+    const QString sample = QStringLiteral(TOLVANIX_BIN_DIR "/Beispiel_Import.csv");
+    const QByteArray bytes = ReadBytes(sample);
+    QVERIFY(bytes.contains("M\xFCller"));
+    QVERIFY(!QUtf8StringView(bytes).isValidUtf8());
+    QVERIFY(bytes.endsWith("\r\n"));
+
+    QTemporaryDir dir;
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    const Run run = RunCli({sample, u"--output"_s, output});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"12 Zeilen berechnet und nach "_s + Native(output) + u" geschrieben.\n"_s);
+
+    const QList<QByteArray> lines = ReadBytes(output).split('\n');
+    QCOMPARE(lines.size(), 14); // header, 12 athletes, nothing behind the last line break
+    QSet<QByteArray> sexes, classes;
+    for (const QByteArray& line : lines.mid(1, 12)) {
+        const QList<QByteArray> fields = line.chopped(1).split(';');
+        sexes.insert(fields.value(2));
+        classes.insert(fields.last());
+    }
+    QCOMPARE(sexes, (QSet<QByteArray>{"m\xE4nnlich", "weiblich"}));
+    QCOMPARE(classes,
+             (QSet<QByteArray>{"fr\xFCh entwickelt", "durchschnittlich entwickelt", "sp\xE4t entwickelt"}));
 }
 
 QTEST_GUILESS_MAIN(TestCliBatch)
