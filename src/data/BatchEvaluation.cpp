@@ -151,6 +151,11 @@ QString BatchEvaluator::FaultyCellMessage()
     return EngineText(UnreadableMeasurementMessage());
 }
 
+QString BatchEvaluator::FaultPlace(int row, int column)
+{
+    return QStringLiteral("Zeile %1, Spalte %2").arg(row + 1).arg(RecordFileHeaderTexts().value(column));
+}
+
 BatchEvaluator::BatchEvaluator(TextTable& grid, WorkingTable* working, Clock today)
     : m_grid(grid), m_working(working), m_today(std::move(today))
 {}

@@ -75,6 +75,9 @@ public:
 
     // The message box text of a faulty measurement.
     static QString FaultyCellMessage(); // "Falsche Dateneingabe! Bitte die Daten bearbeiten!"
+    // Where a fault lies, as the user finds it in the file: "Zeile 180001,
+    // Spalte Datum" for data row 180000, column 0 (the header line is line 1).
+    static QString FaultPlace(int row, int column);
 
     // `working` may be null (tolvanix-cli keeps no working table). Without a
     // clock the system date is used.

@@ -47,6 +47,11 @@ QString InstalledDataFolder(const QString& programFolder)
     return QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(TOLVANIX_DATA_FROM_BIN)));
 }
 
+QString SampleImportFileName()
+{
+    return QStringLiteral("Beispiel_Import.csv");
+}
+
 QString FindProgramFile(const QString& fileName, const QString& programFolder)
 {
     for (const QString& folder : {programFolder, InstalledDataFolder(programFolder)}) {

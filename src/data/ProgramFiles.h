@@ -26,6 +26,9 @@ QString ProgramFolder();
 // the same relative way from bin to share as the install rules use.
 QString InstalledDataFolder(const QString& programFolder);
 
+// "Beispiel_Import.csv": the sample import file that comes with the program.
+QString SampleImportFileName();
+
 // A file of the program: beside the executable first, then in the installed
 // share/tolvanix. Empty when it is in neither.
 QString FindProgramFile(const QString& fileName, const QString& programFolder = ProgramFolder());

@@ -1,6 +1,7 @@
 #include "ui/import/ImportWindow.h"
 
 #include "data/ImportFile.h"
+#include "data/ProgramFiles.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
@@ -122,6 +124,11 @@ void ImportWindow::setUpGrid()
     m_grid = new StringGrid(
         m_ui->SGImport, m_table, ImportGridPainting(), StringGrid::AppendedRow::KeepsCurrentCell,
         [this] { SGImportClick(); }, this);
+    // Row numbers are the lines of the file: the header line is line 1, so
+    // the first data row is 2, as a spreadsheet shows it and as a report names it.
+    QHeaderView* rowNumbers = m_ui->SGImport->verticalHeader();
+    rowNumbers->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rowNumbers->show();
 }
 
 void ImportWindow::FormCreate()
@@ -155,8 +162,11 @@ void ImportWindow::showEvent(QShowEvent* event)
 
 void ImportWindow::FormShow()
 {
-    if (m_importFolder.isEmpty())
-        m_importFolder = QDir::homePath();
+    // The first choice starts where the sample import file lies.
+    if (m_importFolder.isEmpty()) {
+        const QString sample = data::FindProgramFile(data::SampleImportFileName());
+        m_importFolder = sample.isEmpty() ? QDir::homePath() : QFileInfo(sample).absolutePath();
+    }
     QString path = Dialogs::openFileName(this, m_importFolder, OpenFilter);
     if (path.isEmpty()) {
         Dialogs::notice(this, u"Keine Datei ausgewählt!"_s);
@@ -169,6 +179,8 @@ void ImportWindow::FormShow()
     setWindowTitle(u"Import: "_s + file.fileName());
     if (const auto error = data::LoadImportFile(path, m_table))
         ReportError(error->message(), this);
+    // The correction field shows the new file's text, never the last file's.
+    SGImportClick();
 }
 
 void ImportWindow::resizeEvent(QResizeEvent* event)
@@ -203,14 +215,15 @@ void ImportWindow::Button1Click()
     const data::BatchOutcome outcome = evaluator.run();
     switch (outcome.kind) {
     case data::BatchOutcome::Kind::FaultyCell:
-        // First the row, then the column, as the grid's cursor moves.
-        m_grid->moveCurrentCell(GridCell{outcome.row, m_grid->currentCell().column}, false);
-        m_grid->moveCurrentCell(GridCell{outcome.row, outcome.column}, false);
-        m_ui->SGImport->scrollTo(m_grid->model()->index(outcome.row, outcome.column));
+        moveToFaultyCell(outcome.row, outcome.column);
         Dialogs::notice(this, data::BatchEvaluator::FaultyCellMessage());
         return;
     case data::BatchOutcome::Kind::Error:
-        ReportError(outcome.errorText, this);
+        // The cursor goes to the cell the fault is about, and the report names it.
+        moveToFaultyCell(outcome.row, outcome.column);
+        ReportError(data::BatchEvaluator::FaultPlace(outcome.row, outcome.column) + u": "_s +
+                        outcome.errorText,
+                    this);
         return;
     case data::BatchOutcome::Kind::Complete:
         break;
@@ -219,6 +232,14 @@ void ImportWindow::Button1Click()
         return;
     data::TakeOverHeader(m_table);
     SaveImportGrid();
+}
+
+void ImportWindow::moveToFaultyCell(int row, int column)
+{
+    // First the row, then the column, as the grid's cursor moves.
+    m_grid->moveCurrentCell(GridCell{row, m_grid->currentCell().column}, false);
+    m_grid->moveCurrentCell(GridCell{row, column}, false);
+    m_ui->SGImport->scrollTo(m_grid->model()->index(row, column));
 }
 
 void ImportWindow::SaveImportGrid()
@@ -232,9 +253,9 @@ void ImportWindow::SaveImportGrid()
     m_saveFolder = QFileInfo(chosen).absolutePath();
 
     // A file of exactly the chosen name is replaced; otherwise ".csv" is
-    // appended, also to a name that already ends in it.
+    // appended unless the name ends in it already.
     QString target = chosen;
-    if (!QFileInfo::exists(target))
+    if (!QFileInfo::exists(target) && !target.endsWith(u".csv"_s, Qt::CaseInsensitive))
         target += u".csv"_s;
     const bool exists = QFileInfo::exists(target);
     if (exists &&
@@ -249,10 +270,8 @@ void ImportWindow::SaveImportGrid()
 
 void ImportWindow::SGImportClick()
 {
-    const QModelIndex current = m_ui->SGImport->currentIndex();
-    if (!current.isValid() || current.row() < 1)
-        return;
-    m_ui->Edit3->setText(m_table.cell(current.row(), current.column()));
+    const GridCell cell = m_grid->currentCell();
+    m_ui->Edit3->setText(m_table.cell(cell.row, cell.column));
 }
 
 void ImportWindow::Button2Click()

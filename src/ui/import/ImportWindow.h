@@ -65,6 +65,7 @@ private:
     void setUpControls();
     void setUpGrid();
     void followBottomEdge();
+    void moveToFaultyCell(int row, int column);
     QWidget* boxParent();
 
     std::unique_ptr<Ui::ImportWindow> m_ui;

@@ -11,6 +11,7 @@
 #include "ui/common/GridColours.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void correctionThroughEdit3();
     void runErrorsGoToErrorReport_data();
     void runErrorsGoToErrorReport();
+    void dateErrorDeepInLargeFile();
+    void sampleFileEvaluatesWithoutFault();
 
     void storingQuestionAtWindowCorner();
     void saveStepNames_data();
@@ -202,7 +205,11 @@ void TestImportWindow::loadSetsCaptionAndRows()
     const ui::ShownFileDialog& dialog = Dialogs::shownFileDialogs().first();
     QCOMPARE(dialog.kind, FileDialogKind::Open);
     QCOMPARE(dialog.filter, OpenFilter);
-    QCOMPARE(dialog.directory, QDir::homePath());
+    // The first choice starts where the sample import file lies beside the program.
+    QCOMPARE(dialog.directory, QStringLiteral(TOLVANIX_BIN_DIR));
+    QVERIFY(QFileInfo::exists(dialog.directory + QStringLiteral("/Beispiel_Import.csv")));
+    // The correction field reads the current cell of the new grid.
+    QCOMPARE(rig.edit()->text(), QStringLiteral("15.03.2016"));
 }
 
 void TestImportWindow::cancelGivesSecondChance()
@@ -287,7 +294,7 @@ void TestImportWindow::openDialogStartsInFolderOfLastImport()
 
     const QList<ui::ShownFileDialog>& dialogs = Dialogs::shownFileDialogs();
     QCOMPARE(dialogs.size(), 5);
-    QCOMPARE(dialogs.at(0).directory, QDir::homePath());
+    QCOMPARE(dialogs.at(0).directory, QStringLiteral(TOLVANIX_BIN_DIR));
     for (int i = 1; i < dialogs.size(); ++i)
         QCOMPARE(dialogs.at(i).directory, folder);
 }
@@ -323,8 +330,8 @@ void TestImportWindow::loadKeepsCurrentCellInGrid_data()
     QTest::addColumn<QPoint>("currentAfter");
     QTest::addColumn<QString>("editAfter");
 
-    // A row that is still there keeps the cursor and Edit3 keeps its text.
-    QTest::newRow("row kept") << 2 << 3 << QPoint(3, 2) << QStringLiteral("Berg");
+    // A row that is still there keeps the cursor; Edit3 reads the cell's new text.
+    QTest::newRow("row kept") << 2 << 3 << QPoint(3, 2) << QStringLiteral("Kurz");
     // A row that dropped out moves the cursor to the last row, which reads it.
     QTest::newRow("row dropped") << 8 << 4 << QPoint(4, 3) << QStringLiteral("Ben");
 }
@@ -428,21 +435,30 @@ void TestImportWindow::runErrorsGoToErrorReport_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("report");
     QTest::addColumn<bool>("bodyMassIndexWritten");
+    QTest::addColumn<QPoint>("faultyCell");
 
     QTest::newRow("birth date") << QByteArray("15.03.2016;10:30;m\xe4nnlich;Muster;Max;31.02.2003;A;Judo;;"
                                               "160,0;80,0;50,0")
-                                << QStringLiteral("'31.02.2003' ist kein gültiges Datum.") << true;
+                                << QStringLiteral(
+                                       "Zeile 3, Spalte Geburtsdatum: '31.02.2003' ist kein gültiges Datum.")
+                                << true << QPoint(5, 2);
     QTest::newRow("test date") << QByteArray("15.13.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;"
                                              "160,0;80,0;50,0")
-                               << QStringLiteral("'15.13.2016' ist kein gültiges Datum.") << true;
+                               << QStringLiteral(
+                                      "Zeile 3, Spalte Datum: '15.13.2016' ist kein gültiges Datum.")
+                               << true << QPoint(0, 2);
     // An unknown sex keeps column 16, which a file without results leaves empty.
     QTest::newRow("growth reserve") << QByteArray(
                                            "15.03.2016;10:30;M\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;"
                                            "160,0;80,0;50,0")
-                                    << QStringLiteral("'' ist kein gültiger Gleitkommawert.") << true;
+                                    << QStringLiteral(
+                                           "Zeile 3, Spalte Wachstumsreserve [cm]: '' ist kein gültiger "
+                                           "Gleitkommawert.")
+                                    << true << QPoint(16, 2);
     QTest::newRow("standing height zero")
         << QByteArray("15.03.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;0;80,0;50,0")
-        << QStringLiteral("Gleitkommadivision durch Null.") << false;
+        << QStringLiteral("Zeile 3, Spalte Körperhöhe stehend [cm]: Gleitkommadivision durch Null.") << false
+        << QPoint(9, 2);
 }
 
 void TestImportWindow::runErrorsGoToErrorReport()
@@ -450,6 +466,7 @@ void TestImportWindow::runErrorsGoToErrorReport()
     QFETCH(QByteArray, line);
     QFETCH(QString, report);
     QFETCH(bool, bodyMassIndexWritten);
+    QFETCH(QPoint, faultyCell);
 
     ImportRig rig;
     const QByteArray valid = "15.03.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0";
@@ -471,7 +488,58 @@ void TestImportWindow::runErrorsGoToErrorReport()
     QCOMPARE(rig.table().cell(2, 12), bodyMassIndexWritten ? QStringLiteral("   19,5") : QString());
     QCOMPARE(rig.table().row(2).mid(13), before.at(2).mid(13));
     QCOMPARE(rig.table().row(3), before.at(3));
-    QCOMPARE(rig.currentCell(), QPoint(0, 1));
+    // The cursor is on the cell the report names, and Edit3 shows its text.
+    QCOMPARE(rig.currentCell(), faultyCell);
+    QCOMPARE(rig.edit()->text(), rig.table().cell(faultyCell.y(), faultyCell.x()));
+}
+
+// The case of a large file: the report names the line of the file, the
+// grid's row numbers are those lines, and the cursor stands on the date.
+void TestImportWindow::dateErrorDeepInLargeFile()
+{
+    ImportRig rig;
+    const QByteArray valid = "15.03.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n";
+    QByteArray bytes = "Kopf\r\n" + valid.repeated(179999);
+    bytes += "12.13.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n" + valid;
+    QVERIFY(rig.show({rig.writeFile(QStringLiteral("gross.csv"), bytes)}));
+    QCOMPARE(rig.table().rowCount(), 180002);
+    Dialogs::clear();
+
+    rig.click(rig.window->Button1());
+
+    QCOMPARE(BoxTexts(), QStringList{QStringLiteral(
+                             "Zeile 180001, Spalte Datum: '12.13.2016' ist kein gültiges Datum.")});
+    QCOMPARE(rig.currentCell(), QPoint(0, 180000));
+    QCOMPARE(rig.edit()->text(), QStringLiteral("12.13.2016"));
+    const QHeaderView* rowNumbers = rig.grid()->verticalHeader();
+    QVERIFY(rowNumbers->isVisible());
+    QCOMPARE(rig.grid()->model()->headerData(180000, Qt::Vertical).toString(), QStringLiteral("180001"));
+    QCOMPARE(rig.grid()->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    // The faulty row is scrolled into view, its number beside it.
+    const int y = rig.grid()->rowViewportPosition(180000);
+    QVERIFY(y >= 0 && y < rig.grid()->viewport()->height());
+    QCOMPARE(rowNumbers->logicalIndexAt(y + 1), 180000);
+}
+
+// The sample file beside the program, chosen in the dialog that starts in its
+// folder: every row is evaluated and the storing question follows.
+void TestImportWindow::sampleFileEvaluatesWithoutFault()
+{
+    ImportRig rig;
+    QVERIFY(rig.show({QStringLiteral(TOLVANIX_BIN_DIR "/Beispiel_Import.csv")}));
+    QCOMPARE(rig.window->windowTitle(), QStringLiteral("Import: Beispiel_Import.csv"));
+    QCOMPARE(rig.table().rowCount(), 13);
+    QCOMPARE(rig.table().cell(1, 3), QStringLiteral("Müller"));
+    QCOMPARE(rig.table().cell(9, 4), QStringLiteral("Zoë"));
+    Dialogs::clear();
+
+    rig.click(rig.window->Button1());
+
+    QCOMPARE(BoxTexts(), QStringList{StoringQuestion});
+    for (int row = 1; row < rig.table().rowCount(); ++row) {
+        const QString result = rig.table().cell(row, 17);
+        QVERIFY2(result.endsWith(QStringLiteral(" entwickelt")), qPrintable(result));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -529,7 +597,11 @@ void TestImportWindow::saveStepNames_data()
     QTest::newRow("appended name exists, no")
         << u"Ergebnis"_s << QStringList{u"Ergebnis.csv"_s} << BoxAnswer::No << true << none;
     QTest::newRow("new name ending in .csv")
-        << u"Neu.csv"_s << QStringList{} << BoxAnswer::No << false << u"Neu.csv.csv"_s;
+        << u"Neu.csv"_s << QStringList{} << BoxAnswer::No << false << u"Neu.csv"_s;
+    QTest::newRow("new name ending in .CSV")
+        << u"Neu.CSV"_s << QStringList{} << BoxAnswer::No << false << u"Neu.CSV"_s;
+    QTest::newRow("new name ending in .csv.txt")
+        << u"Neu.csv.txt"_s << QStringList{} << BoxAnswer::No << false << u"Neu.csv.txt.csv"_s;
     QTest::newRow("existing name without suffix")
         << u"Ergebnis"_s << QStringList{u"Ergebnis"_s} << BoxAnswer::Yes << true << u"Ergebnis"_s;
 }
