@@ -55,6 +55,9 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     connect(main, &MainWindow::manualRequested, this, &AppWindows::showManual);
     connect(main, &MainWindow::helpRequested, this, &AppWindows::showHelp);
     connect(main, &MainWindow::infoRequested, this, &AppWindows::showInfo);
+    // The sheet, open or not, always holds what the main window shows: the
+    // printer choice prints it as it is.
+    connect(main, &MainWindow::shownAssessmentChanged, m_printout, &PrintoutWindow::FormCreate);
 }
 
 AppWindows::~AppWindows()

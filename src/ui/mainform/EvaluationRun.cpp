@@ -36,20 +36,21 @@ EvaluationRun::EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDa
     : m_ui(ui), m_window(window), m_database(database)
 {}
 
-void EvaluationRun::run()
+bool EvaluationRun::run()
 {
     // A date or time typed but not yet read is read now; a refused one ends the run.
     for (TypedDateTimeEdit* field : {static_cast<TypedDateTimeEdit*>(m_ui.DateTimePickerGeb),
                                      static_cast<TypedDateTimeEdit*>(m_ui.DateTimePickerDate),
                                      static_cast<TypedDateTimeEdit*>(m_ui.DateTimePickerTime)}) {
         if (!field->takeTypedText())
-            return;
+            return false;
     }
     if (checkEntries() == Checks::Failed)
-        return;
+        return false;
     if (!computeAndShow())
-        return;
+        return false;
     offerToStore();
+    return true;
 }
 
 EvaluationRun::Checks EvaluationRun::checkEntries()

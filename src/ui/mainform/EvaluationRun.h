@@ -20,7 +20,8 @@ class EvaluationRun
 public:
     EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDatabase& database);
 
-    void run();
+    // True when the run got as far as showing its results.
+    bool run();
 
 private:
     enum class Checks

@@ -225,6 +225,7 @@ void MainWindow::ClearEntry()
     // The next athlete starts with the name.
     if (m_ui->editName->isVisible())
         m_ui->editName->setFocus(Qt::OtherFocusReason);
+    Q_EMIT shownAssessmentChanged();
 }
 
 void MainWindow::FitLabelsToText()
@@ -423,7 +424,8 @@ void MainWindow::FormResize()
 
 void MainWindow::BtAuswertungClick()
 {
-    EvaluationRun(*m_ui, *this, m_database).run();
+    if (EvaluationRun(*m_ui, *this, m_database).run())
+        Q_EMIT shownAssessmentChanged();
 }
 
 } // namespace tolvanix::ui

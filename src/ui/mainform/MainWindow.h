@@ -38,6 +38,9 @@ Q_SIGNALS:
     void manualRequested();
     void helpRequested();
     void infoRequested();
+    // The results and entries on show were replaced: by an evaluation, or
+    // emptied for a new entry.
+    void shownAssessmentChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

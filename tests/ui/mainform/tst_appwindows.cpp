@@ -4,11 +4,16 @@
 #include "ui/common/Dialogs.h"
 #include "ui/help/InfoBox.h"
 #include "ui/mainform/MainWindow.h"
+#include "ui/report/PrintoutWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -113,6 +118,72 @@ private Q_SLOTS:
             QCOMPARE(window->windowHandle()->transientParent(), windows.mainWindow().windowHandle());
             QVERIFY2(!window->isModal(), qPrintable(name));
         }
+    }
+
+    // The printout sheet holds what the main window shows after every
+    // evaluation and after "Neue Dateneingabe", open or not: the printer
+    // choice prints the sheet as it stands.
+    void printoutFollowsMainWindow()
+    {
+        QTemporaryDir folder;
+        AppWindows windows(folder.path());
+        windows.start();
+        MainWindow& main = windows.mainWindow();
+        auto set = [&main](const QString& name, const QString& text) {
+            main.findChild<QLineEdit*>(name)->setText(text);
+        };
+        main.findChild<QAction*>(u"ffnen1"_s)->trigger();
+        set(u"editName"_s, u"Muster"_s);
+        set(u"editVorname"_s, u"Max"_s);
+        set(u"EditSport"_s, u"Judo"_s);
+        set(u"EditMasse"_s, u"50,0"_s);
+        set(u"EditHoSi"_s, u"80,0"_s);
+        set(u"EditHoSt"_s, u"160,0"_s);
+        main.findChild<QDateTimeEdit*>(u"DateTimePickerGeb"_s)->setDate(QDate(2003, 3, 15));
+        main.findChild<QDateTimeEdit*>(u"DateTimePickerDate"_s)
+            ->setDateTime(QDateTime(QDate(2016, 3, 15), QTime(10, 30)));
+        auto* printout = qobject_cast<PrintoutWindow*>(windows.windows().at(3));
+        QVERIFY(printout);
+        const PrintoutSheet& sheet = printout->sheet();
+        windows.showPrintout();
+        QVERIFY(printout->isVisible());
+        QCOMPARE(sheet.text(u"Label10"_s), u"Reifegrad: Reifegrad"_s);
+        Dialogs::clear();
+
+        auto evaluate = [&main] {
+            Dialogs::setNextAnswer(BoxAnswer::No);
+            main.findChild<QPushButton*>(u"BtAuswertung"_s)->click();
+        };
+        evaluate();
+        QCOMPARE(sheet.text(u"Label10"_s), u"Reifegrad: durchschnittlich entwickelt"_s);
+        QCOMPARE(sheet.text(u"Label24"_s), u"Body-Mass-Index (BMI):  19,53 kg/m²"_s);
+        QCOMPARE(sheet.text(u"Label1"_s), u"Name: Muster, Max"_s);
+
+        // Closed, and another athlete evaluated.
+        printout->hide();
+        set(u"editVorname"_s, u"Lea"_s);
+        main.findChild<QComboBox*>(u"CBoxGeschlecht"_s)->setCurrentIndex(1);
+        evaluate();
+        QCOMPARE(sheet.text(u"Label1"_s), u"Name: Muster, Lea"_s);
+        QCOMPARE(sheet.text(u"Label3"_s), u"Geschlecht: weiblich"_s);
+
+        // A run that ends at a check changes nothing on the sheet.
+        set(u"EditMasse"_s, u"20"_s);
+        set(u"editVorname"_s, u"Tom"_s);
+        main.findChild<QPushButton*>(u"BtAuswertung"_s)->click();
+        QCOMPARE(sheet.text(u"Label1"_s), u"Name: Muster, Lea"_s);
+
+        // A new entry empties it.
+        main.findChild<QPushButton*>(u"ButtonNeu"_s)->click();
+        QCOMPARE(sheet.text(u"Label1"_s), u"Name: , "_s);
+        QCOMPARE(sheet.text(u"Label10"_s), u"Reifegrad: "_s);
+        QCOMPARE(sheet.text(u"Label7"_s), u"Körpermasse:  kg"_s);
+        QStringList texts;
+        for (const ShownBox& box : Dialogs::shownBoxes())
+            texts.append(box.text);
+        QCOMPARE(texts, (QStringList{u"Soll der Datensatz übernommen und gespeichert werden?"_s,
+                                     u"Soll der Datensatz übernommen und gespeichert werden?"_s,
+                                     u"Falsche Dateneingabe! Bitte Eingabe Körpermasse überprüfen!"_s}));
     }
 
     void recordTableFromTheProgramFolder()
