@@ -9,10 +9,8 @@ set(tolvanix_doc "${CMAKE_INSTALL_DATADIR}/doc/tolvanix")
 
 install(TARGETS tolvanix-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES resources/organisation/organisation.ini resources/organisation/logo.png
+              resources/Beispiel_Import.csv
         DESTINATION "${tolvanix_share}")
-if(EXISTS "${PROJECT_SOURCE_DIR}/resources/Beispiel_Import.csv")
-  install(FILES resources/Beispiel_Import.csv DESTINATION "${tolvanix_share}")
-endif()
 install(FILES LICENSE DESTINATION "${tolvanix_doc}" RENAME copyright)
 
 # The man pages, German like every text of the programs, whatever the

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void iconsRenderedAtTheirSizes();
     void manPagesFormatCleanly();
     void unpackedCliAssessesTheBoy();
+    void installedSampleEvaluates();
     void unpackedProgramKeepsRecordsInTheUserDataFolder();
 };
 
@@ -104,6 +105,7 @@ void TestPackage::initTestCase()
 void TestPackage::filesWhereTheRulesSay()
 {
     QStringList expected = {
+        u"usr/share/tolvanix/Beispiel_Import.csv"_s,
         u"usr/bin/tolvanix"_s,
         u"usr/bin/tolvanix-cli"_s,
         u"usr/share/applications/%1.desktop"_s.arg(kId),
@@ -120,8 +122,6 @@ void TestPackage::filesWhereTheRulesSay()
         u"usr/share/tolvanix/logo.png"_s,
         u"usr/share/tolvanix/organisation.ini"_s,
     };
-    if (TOLVANIX_HAS_SAMPLE)
-        expected.append(u"usr/share/tolvanix/Beispiel_Import.csv"_s);
     expected.sort();
     QCOMPARE(FilesBelow(m_root), expected);
 
@@ -234,6 +234,17 @@ void TestPackage::unpackedCliAssessesTheBoy()
     for (const QString& value :
          {u"19,53"_s, u"14,02"_s, u"185,63"_s, u"86,19"_s, u"25,63"_s, u"durchschnittlich entwickelt"_s})
         QVERIFY2(assess.out.contains(value), qPrintable(value + u'\n' + assess.out));
+}
+
+void TestPackage::installedSampleEvaluates()
+{
+    const QString result = m_work.filePath(u"Ergebnis.csv"_s);
+    const Run batch =
+        RunProgram(inRoot(u"usr/bin/tolvanix-cli"_s),
+                   {u"batch"_s, inRoot(u"usr/share/tolvanix/Beispiel_Import.csv"_s), u"--output"_s, result},
+                   QProcessEnvironment::systemEnvironment(), 30000);
+    QVERIFY2(batch.exitCode == 0, qPrintable(Report(batch)));
+    QVERIFY(tolvanix::test::ReadBytes(result).count("\r\n") > 2);
 }
 
 void TestPackage::unpackedProgramKeepsRecordsInTheUserDataFolder()
