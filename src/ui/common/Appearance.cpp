@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -21,17 +22,46 @@ int ColourValue(const QColor& colour)
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
 
-QFont DesignFont(int pixelSize, bool bold)
+namespace {
+
+void EnsureTahoma()
 {
-    QFont font(u"Arial"_s);
+    static const bool done = [] {
+        if (QFontDatabase::families().contains(u"Tahoma"_s))
+            return true;
+        for (const QString& file :
+             {u"/usr/share/wine/fonts/tahoma.ttf"_s, u"/usr/share/wine/fonts/tahomabd.ttf"_s})
+            QFontDatabase::addApplicationFont(file); // -1 when missing: the family then falls back
+        return true;
+    }();
+    (void)done;
+}
+
+QFont PixelFont(const QString& family, int pixelSize, bool bold, bool underline)
+{
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    font.setUnderline(underline);
     return font;
+}
+
+} // namespace
+
+QFont ArialFont(int pixelSize, bool bold, bool underline)
+{
+    return PixelFont(u"Arial"_s, pixelSize, bold, underline);
 }
 
 void SetDesignFont(QWidget* widget, int pixelSize, bool bold)
 {
-    widget->setFont(DesignFont(pixelSize, bold));
+    widget->setFont(ArialFont(pixelSize, bold));
+}
+
+QFont TahomaFont(int pixelSize, bool bold)
+{
+    EnsureTahoma();
+    return PixelFont(u"Tahoma"_s, pixelSize, bold, false);
 }
 
 void SetBackground(QWidget* widget, const QColor& colour)

@@ -16,9 +16,15 @@ inline constexpr int CreamValue = 0xF0FBFF;       // 255, 251, 240
 QColor FromColourValue(int value);
 int ColourValue(const QColor& colour);
 
-// Arial with a pixel size.
-QFont DesignFont(int pixelSize, bool bold);
+// Arial (on Linux its metric twin Liberation Sans through fontconfig). On
+// the printer the painter's scale turns the pixel size into the same
+// physical size.
+QFont ArialFont(int pixelSize, bool bold = false, bool underline = false);
 void SetDesignFont(QWidget* widget, int pixelSize, bool bold);
+
+// Tahoma. When the system does not know the family, the Tahoma clone that
+// comes with Wine's fonts is registered with the application once.
+QFont TahomaFont(int pixelSize, bool bold = false);
 
 // Fills the widget's background with the colour (its palette's window role).
 void SetBackground(QWidget* widget, const QColor& colour);

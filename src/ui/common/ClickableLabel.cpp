@@ -4,22 +4,31 @@
 
 namespace tolvanix::ui {
 
-ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
-
-void ClickableLabel::mousePressEvent(QMouseEvent* event)
+ClickDetector::ClickDetector(QWidget* widget) : QObject(widget), m_widget(widget)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
+    widget->installEventFilter(this);
 }
 
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+bool ClickDetector::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        Q_EMIT clicked();
+    if (watched != m_widget)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool click = m_pressed && mouse->button() == Qt::LeftButton &&
+                           m_widget->rect().contains(mouse->position().toPoint());
+        m_pressed = false;
+        if (click)
+            Q_EMIT clicked();
+    }
+    return false; // the widget sees every event as before
+}
+
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent)
+{
+    connect(new ClickDetector(this), &ClickDetector::clicked, this, &ClickableLabel::clicked);
 }
 
 } // namespace tolvanix::ui

@@ -1,9 +1,31 @@
-// A label that reports a click of the left mouse button.
+// A label that reports a click of the left mouse button, and the detector
+// behind it that any widget can use.
 #pragma once
 
 #include <QLabel>
 
 namespace tolvanix::ui {
+
+// Watches a widget's mouse: a left-button press and a release inside the
+// widget make a click.
+class ClickDetector : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs itself as the widget's event filter and goes with the widget.
+    explicit ClickDetector(QWidget* widget);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_widget;
+    bool m_pressed = false;
+};
 
 class ClickableLabel : public QLabel
 {
@@ -14,13 +36,6 @@ public:
 
 Q_SIGNALS:
     void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_pressed = false;
 };
 
 } // namespace tolvanix::ui

@@ -1,6 +1,7 @@
 #include "ui/common/PictureBox.h"
 
-#include <QMouseEvent>
+#include "ui/common/ClickableLabel.h"
+
 #include <QPainter>
 
 namespace tolvanix::ui {
@@ -8,6 +9,7 @@ namespace tolvanix::ui {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    connect(new ClickDetector(this), &ClickDetector::clicked, this, &PictureBox::clicked);
 }
 
 void PictureBox::setPicture(const QImage& picture)
@@ -33,22 +35,6 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(pictureRect(), m_picture);
-}
-
-void PictureBox::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    QWidget::mousePressEvent(event);
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    QWidget::mouseReleaseEvent(event);
-    if (click)
-        Q_EMIT clicked();
 }
 
 } // namespace tolvanix::ui

@@ -24,12 +24,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage m_picture;
-    bool m_pressed = false;
 };
 
 } // namespace tolvanix::ui

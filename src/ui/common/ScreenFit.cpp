@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -189,6 +190,18 @@ void CentreOnScreen(QWidget* window, const QScreen* screen)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->geometry().center());
     window->move(frame.topLeft());
+}
+
+bool StartShowing(QWidget* window, const QShowEvent* event, bool& shownBefore, QWidget* firstFocus)
+{
+    if (event->spontaneous())
+        return false;
+    if (!shownBefore) {
+        shownBefore = true;
+        CentreOnScreen(window);
+        firstFocus->setFocus();
+    }
+    return true;
 }
 
 } // namespace tolvanix::ui

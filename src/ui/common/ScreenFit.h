@@ -5,6 +5,7 @@
 #include <QSize>
 
 class QScreen;
+class QShowEvent;
 class QWidget;
 
 namespace tolvanix::ui {
@@ -35,5 +36,10 @@ void MaximizeAndScale(QWidget* window);
 // Puts the window's frame in the middle of `screen` (the window's own screen
 // when none is given).
 void CentreOnScreen(QWidget* window, const QScreen* screen = nullptr);
+
+// The start of a grid window's showEvent. False when the showing only
+// restores a minimised window; the first real showing also centres the window
+// on its screen and gives `firstFocus` the focus.
+bool StartShowing(QWidget* window, const QShowEvent* event, bool& shownBefore, QWidget* firstFocus);
 
 } // namespace tolvanix::ui

@@ -113,16 +113,14 @@ int DatabaseEditorWindow::headerRowHeight() const
 
 void DatabaseEditorWindow::setUpControls()
 {
-    SetDesignFont(this, 11, false);
-    SetBackground(this, grid::InitialWindowGreen());
-    SetBackground(m_ui->PanelBearbeiten, Qt::white);
+    grid::ApplyWindowLook(this, m_ui->PanelBearbeiten);
 
     for (QWidget* button :
          {static_cast<QWidget*>(m_ui->Btspeichern), static_cast<QWidget*>(m_ui->Btbearbeiten),
           static_cast<QWidget*>(m_ui->BtDSloeschen), static_cast<QWidget*>(m_ui->Button3)})
         SetDesignFont(button, 13, true);
     SetDesignFont(m_ui->Button2, 11, false);
-    QFont italic = DesignFont(16, false);
+    QFont italic = ArialFont(16);
     italic.setItalic(true);
     m_ui->Edit1->setFont(italic);
     SetDesignFont(m_ui->SGbearbeiten, GridFontPixelSize, false);
@@ -168,15 +166,8 @@ void DatabaseEditorWindow::FormCreate()
 void DatabaseEditorWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Restoring a minimised window is no new showing.
-    if (event->spontaneous())
-        return;
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        CentreOnScreen(this);
-        m_ui->SGbearbeiten->setFocus();
-    }
-    FormShow();
+    if (StartShowing(this, event, m_shownBefore, m_ui->SGbearbeiten))
+        FormShow();
 }
 
 void DatabaseEditorWindow::FormShow()

@@ -1,6 +1,7 @@
 #include "ui/help/ManualWindow.h"
 
 #include "data/ProgramFiles.h"
+#include "ui/common/Appearance.h"
 #include "ui/help/ManualPageView.h"
 #include "ui/help/PdfLinks.h"
 #include "ui_ManualWindow.h"
@@ -25,14 +26,6 @@
 namespace tolvanix::ui {
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixels, bool bold)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QString NotFoundText(const QString& path)
 {
@@ -138,7 +131,7 @@ void ManualWindow::SetUpViews()
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
+    label->setFont(ArialFont(16, true));
     label->setMargin(24);
     label->setAutoFillBackground(true);
     QPalette white = label->palette();

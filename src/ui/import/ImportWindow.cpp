@@ -102,9 +102,7 @@ int ImportWindow::headerRowHeight() const
 
 void ImportWindow::setUpControls()
 {
-    SetDesignFont(this, 11, false);
-    SetBackground(this, grid::InitialWindowGreen());
-    SetBackground(m_ui->Panel1, Qt::white);
+    grid::ApplyWindowLook(this, m_ui->Panel1);
 
     SetDesignFont(m_ui->Label1, 16, true);
     m_ui->Label1->adjustSize();
@@ -149,15 +147,8 @@ void ImportWindow::FormCreate()
 void ImportWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Restoring a minimised window is no new showing.
-    if (event->spontaneous())
-        return;
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        CentreOnScreen(this);
-        m_ui->SGImport->setFocus();
-    }
-    FormShow();
+    if (StartShowing(this, event, m_shownBefore, m_ui->SGImport))
+        FormShow();
 }
 
 void ImportWindow::FormShow()

@@ -41,7 +41,7 @@ MainWindow::MainWindow(data::RecordDatabase& database, QWidget* parent)
     menuPalette.setResolveMask(~QPalette::ResolveMask(0));
     m_ui->MainMenu1->setPalette(menuPalette);
     m_ui->MainMenu1->setAutoFillBackground(true);
-    setFont(DesignFont(13, true));
+    setFont(ArialFont(13, true));
     ApplyDesignFonts();
     ApplyDesignColours();
 

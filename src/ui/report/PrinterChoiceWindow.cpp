@@ -1,10 +1,10 @@
 #include "ui/report/PrinterChoiceWindow.h"
 
 #include "data/FileReplacement.h"
+#include "ui/common/Appearance.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/report/PrintoutWindow.h"
-#include "ui/report/ReportFonts.h"
 #include "ui/report/SheetPrinting.h"
 #include "ui_PrinterChoiceWindow.h"
 

@@ -1,8 +1,8 @@
 #include "ui/report/PrintoutSheet.h"
 
+#include "ui/common/Appearance.h"
 #include "ui/common/Organisation.h"
 #include "ui/mainform/MainWindowTexts.h"
-#include "ui/report/ReportFonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/report/PrintoutWindow.h"
 
-#include "ui/report/ReportFonts.h"
+#include "ui/common/Appearance.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,5 @@
 // The date field's calendar pop-up: German weekday headings that can be read.
+#include "Ink.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/DateField.h"
 
@@ -16,19 +17,8 @@ namespace {
 // Width of the dark text drawn inside `cell`.
 int InkWidth(const QImage& image, const QRect& cell)
 {
-    int left = -1;
-    int right = -1;
-    for (int x = cell.left(); x <= cell.right(); ++x) {
-        for (int y = cell.top(); y <= cell.bottom(); ++y) {
-            if (qGray(image.pixel(x, y)) < 110) {
-                if (left < 0)
-                    left = x;
-                right = x;
-                break;
-            }
-        }
-    }
-    return left < 0 ? 0 : right - left + 1;
+    const QRect ink = tolvanix::test::DarkBounds(image, cell, 110);
+    return ink.isValid() ? ink.width() : 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ControlChecks.h"
 #include "DialogsTestCase.h"
 #include "EditorRig.h"
+#include "Ink.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/ColumnWidthCache.h"
@@ -127,19 +128,8 @@ QColor Pixel(const QImage& image, QPoint at)
 // Leftmost and rightmost pixel columns inside `cell` that hold dark text.
 std::pair<int, int> InkSpan(const QImage& image, const QRect& cell)
 {
-    int left = -1;
-    int right = -1;
-    for (int x = cell.left() + 1; x < cell.right(); ++x) {
-        for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                if (left < 0)
-                    left = x;
-                right = x;
-                break;
-            }
-        }
-    }
-    return {left, right};
+    const QRect ink = DarkBounds(image, cell.adjusted(1, 1, -1, -1));
+    return ink.isValid() ? std::pair(ink.left(), ink.right()) : std::pair(-1, -1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // pdftoppm at 50 dpi.
 #pragma once
 
+#include "Ink.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -93,16 +95,7 @@ inline QImage Rasterise(const QString& pdf, const QTemporaryDir& work)
     return QImage(prefix + u".png"_s).convertToFormat(QImage::Format_RGB32);
 }
 
-inline int Dark(const QImage& image, const QRect& area, int threshold)
-{
-    int count = 0;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if (qGray(image.pixel(x, y)) < threshold)
-                ++count;
-    return count;
-}
+using tolvanix::test::DarkPixels;
 
 // The sheet on a 50-dpi page whose printable area begins at `origin` inches:
 // printed at all, at 742 × 1009 pixels of 96 dpi, and with the contact line
@@ -114,26 +107,28 @@ inline void CheckSheetOnPage(const QImage& page, QPointF origin)
     const auto at = [&](double sheetX, double sheetY) {
         return QPoint(qRound(origin.x() * 50 + sheetX * k), qRound(origin.y() * 50 + sheetY * k));
     };
-    QVERIFY2(Dark(page, page.rect(), 128) > 2000, "the page is blank");
+    QVERIFY2(DarkPixels(page, page.rect(), 128) > 2000, "the page is blank");
 
     // The contact line's region holds dark pixels.
     const QRect contact(at(79, 945), at(742, 962));
-    QVERIFY2(Dark(page, contact, 160) > 20, qPrintable(u"no contact line in %1,%2 %3x%4"_s.arg(contact.x())
-                                                           .arg(contact.y())
-                                                           .arg(contact.width())
-                                                           .arg(contact.height())));
+    QVERIFY2(DarkPixels(page, contact, 160) > 20,
+             qPrintable(u"no contact line in %1,%2 %3x%4"_s.arg(contact.x())
+                            .arg(contact.y())
+                            .arg(contact.width())
+                            .arg(contact.height())));
 
     // The rule above it spans 600 sheet pixels at its place: size and origin are right.
     const QPoint ruleStart = at(86, 940);
     int longest = 0;
     for (int y = ruleStart.y() - 3; y <= ruleStart.y() + 3; ++y)
-        longest = std::max(longest, Dark(page, QRect(ruleStart.x() - 4, y, qRound(600 * k) + 8, 1), 235));
+        longest =
+            std::max(longest, DarkPixels(page, QRect(ruleStart.x() - 4, y, qRound(600 * k) + 8, 1), 235));
     QVERIFY2(std::abs(longest - qRound(600 * k)) <= 4, qPrintable(u"rule of %1 pixels"_s.arg(longest)));
 
     // Nothing beyond the sheet's right and lower edges.
     const QPoint corner = at(742, 1009);
-    QCOMPARE(Dark(page, QRect(corner.x() + 2, 0, page.width(), page.height()), 235), 0);
-    QCOMPARE(Dark(page, QRect(0, corner.y() + 2, page.width(), page.height()), 235), 0);
+    QCOMPARE(DarkPixels(page, QRect(corner.x() + 2, 0, page.width(), page.height()), 235), 0);
+    QCOMPARE(DarkPixels(page, QRect(0, corner.y() + 2, page.width(), page.height()), 235), 0);
 }
 
 } // namespace printed

@@ -1,5 +1,6 @@
 // The printout sheet PrintoutWindow: its fill from the main window, when it fills,
 // where its window stands, and what the drawn sheet looks like.
+#include "Ink.h"
 #include "MainWindowDriver.h"
 #include "ui/report/PrintoutWindow.h"
 
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using tolvanix::test::DarkBounds;
+using tolvanix::test::DarkPixels;
 using tolvanix::ui::PrintoutSheet;
 using tolvanix::ui::PrintoutWindow;
 
@@ -22,29 +25,6 @@ const QString Title =
 QString Blanks(int count)
 {
     return QString(count, u' ');
-}
-
-int DarkPixels(const QImage& image, const QRect& area, int threshold = 128)
-{
-    int count = 0;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if (qGray(image.pixel(x, y)) < threshold)
-                ++count;
-    return count;
-}
-
-// The smallest rectangle around the dark pixels inside `area`.
-QRect DarkBounds(const QImage& image, const QRect& area)
-{
-    QRect bounds;
-    const QRect clipped = area & image.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 } // namespace
