@@ -2,6 +2,8 @@
 
 #include "cli/Console.h"
 #include "data/AssessmentInput.h"
+#include "data/StoredAssessment.h"
+#include "data/VisibleText.h"
 #include "engine/MeasurementLimits.h"
 
 namespace tolvanix::cli {
@@ -31,7 +33,7 @@ std::optional<DateAndTime> ParseDateTime(const QString& text, bool allowTime)
         return std::nullopt;
     DateAndTime result;
     result.date = QDate::fromString(parts[0], QStringLiteral("d.M.yyyy"));
-    if (!result.date.isValid())
+    if (!data::InAssessmentYears(result.date))
         return std::nullopt;
     if (parts.size() == 2) {
         result.time = QTime::fromString(parts[1], QStringLiteral("H:mm"));
@@ -40,6 +42,17 @@ std::optional<DateAndTime> ParseDateTime(const QString& text, bool allowTime)
     }
     return result;
 }
+
+} // namespace
+
+QString YearRangeText()
+{
+    return QStringLiteral(", ein Jahr von %1 bis %2")
+        .arg(data::FirstAssessmentYear)
+        .arg(data::LastAssessmentYear);
+}
+
+namespace {
 
 // Every option is given: the texts as typed.
 OrExit<AssessmentEntry> ReadTexts(const CommandLine& line)
@@ -61,21 +74,22 @@ std::optional<Exit> ReadSexAndDates(const CommandLine& line, AssessmentEntry& en
 {
     const std::optional<Sex> sex = data::ReadSex(entry.sexText);
     if (!sex) {
-        return line.usageError(QStringLiteral("--sex muss %1 oder %2 sein, nicht \"%3\".")
-                                   .arg(data::SexName(Sex::Male), data::SexName(Sex::Female), entry.sexText));
+        return line.usageError(
+            QStringLiteral("--sex muss %1 oder %2 sein, nicht \"%3\".")
+                .arg(data::SexName(Sex::Male), data::SexName(Sex::Female), data::VisibleText(entry.sexText)));
     }
     const QString birthText = line.value(kBirth);
     const std::optional<DateAndTime> birth = ParseDateTime(birthText, false);
     if (!birth) {
-        return line.usageError(
-            QStringLiteral("Ungültiges Geburtsdatum: \"%1\" (erwartet TT.MM.JJJJ).").arg(birthText));
+        return line.usageError(QStringLiteral("Ungültiges Geburtsdatum: \"%1\" (erwartet TT.MM.JJJJ%2).")
+                                   .arg(data::VisibleText(birthText), YearRangeText()));
     }
     const QString testText = line.value(kTest);
     const std::optional<DateAndTime> test = ParseDateTime(testText, true);
     if (!test) {
         return line.usageError(
-            QStringLiteral("Ungültiges Testdatum: \"%1\" (erwartet TT.MM.JJJJ oder \"TT.MM.JJJJ HH:MM\").")
-                .arg(testText));
+            QStringLiteral("Ungültiges Testdatum: \"%1\" (erwartet TT.MM.JJJJ oder \"TT.MM.JJJJ HH:MM\"%2).")
+                .arg(data::VisibleText(testText), YearRangeText()));
     }
     entry.input.Sex = *sex;
     entry.birthDate = birth->date;
@@ -89,22 +103,25 @@ std::optional<Exit> ReadSexAndDates(const CommandLine& line, AssessmentEntry& en
 
 } // namespace
 
+QList<OptionSpec> AssessmentOptionSpecs()
+{
+    return {
+        {kSex, QStringLiteral("TEXT"),
+         QStringLiteral("Geschlecht: %1 oder %2").arg(data::SexName(Sex::Male), data::SexName(Sex::Female))},
+        {kBirth, QStringLiteral("DATUM"), QStringLiteral("Geburtsdatum, Tag.Monat.Jahr (z.B. 15.03.2003)")},
+        {kTest, QStringLiteral("DATUM"),
+         QStringLiteral("Testdatum, Tag.Monat.Jahr, wahlweise mit Uhrzeit\n"
+                        "(z.B. \"15.03.2016 10:30\"); ohne Uhrzeit gilt 00:00")},
+        {kMass, QStringLiteral("TEXT"), QStringLiteral("Körpermasse in kg mit Dezimalkomma (z.B. 69,2)")},
+        {kSitting, QStringLiteral("TEXT"), QStringLiteral("Körperhöhe sitzend in cm (z.B. 89,5)")},
+        {kStanding, QStringLiteral("TEXT"), QStringLiteral("Körperhöhe stehend in cm (z.B. 161,0)")},
+    };
+}
+
 void AddAssessmentOptions(CommandLine& line)
 {
-    line.addOption(
-        {kSex, QStringLiteral("TEXT"),
-         QStringLiteral("Geschlecht: %1 oder %2").arg(data::SexName(Sex::Male), data::SexName(Sex::Female))});
-    line.addOption(
-        {kBirth, QStringLiteral("DATUM"), QStringLiteral("Geburtsdatum, Tag.Monat.Jahr (z.B. 15.03.2003)")});
-    line.addOption({kTest, QStringLiteral("DATUM"),
-                    QStringLiteral("Testdatum, Tag.Monat.Jahr, wahlweise mit Uhrzeit\n"
-                                   "(z.B. \"15.03.2016 10:30\"); ohne Uhrzeit gilt 00:00")});
-    line.addOption(
-        {kMass, QStringLiteral("TEXT"), QStringLiteral("Körpermasse in kg mit Dezimalkomma (z.B. 69,2)")});
-    line.addOption(
-        {kSitting, QStringLiteral("TEXT"), QStringLiteral("Körperhöhe sitzend in cm (z.B. 89,5)")});
-    line.addOption(
-        {kStanding, QStringLiteral("TEXT"), QStringLiteral("Körperhöhe stehend in cm (z.B. 161,0)")});
+    for (const OptionSpec& option : AssessmentOptionSpecs())
+        line.addOption(option);
 }
 
 OrExit<AssessmentEntry> ReadAssessmentEntry(const CommandLine& line)

@@ -12,7 +12,11 @@
 
 namespace tolvanix::cli {
 
-// The option table rows, for the commands' help.
+// ", ein Jahr von 1900 bis 2100": what a date option's message adds.
+QString YearRangeText();
+
+// The options, and the same added to a command line (in this order).
+QList<OptionSpec> AssessmentOptionSpecs();
 void AddAssessmentOptions(CommandLine& line);
 
 // The assessment as typed and as the engine takes it.
@@ -28,9 +32,9 @@ struct AssessmentEntry
     engine::MeasurementInput input;
 };
 
-// A missing option, an unknown sex or an impossible date is a usage error
-// (exit 2). Then the measurements are checked as the main window checks them:
-// empty texts, the limits, numbers; a failure prints that message (exit 1).
+// A missing option, an unknown sex or an impossible date (also one outside
+// the years 1900 to 2100) is a usage error (exit 2). Then the measurements are checked as the main window
+// checks them: empty texts, the limits, numbers; a failure prints that message (exit 1).
 OrExit<AssessmentEntry> ReadAssessmentEntry(const CommandLine& line);
 
 } // namespace tolvanix::cli

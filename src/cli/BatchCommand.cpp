@@ -2,6 +2,7 @@
 // window's "Berechnung" does and writes the result file as its save step
 // writes it after "Yes". Unlike the window it does not stop at the first
 // faulty row: it lists them all and then writes nothing.
+#include "cli/AssessmentOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
@@ -10,7 +11,9 @@
 #include "data/BatchEvaluation.h"
 #include "data/ImportFile.h"
 #include "data/ImportTable.h"
+#include "data/StoredAssessment.h"
 #include "data/SystemError.h"
+#include "data/VisibleText.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -89,11 +92,17 @@ OrExit<BatchRequest> ReadRequest(const CommandLine& line)
     if (line.isSet(kToday)) {
         const QString text = line.value(kToday);
         request.today = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-        if (!request.today.isValid())
-            return line.usageError(
-                QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ, nicht \"%1\".").arg(text));
+        if (!InAssessmentYears(request.today))
+            return line.usageError(QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ%1, nicht \"%2\".")
+                                       .arg(YearRangeText(), VisibleText(text)));
     }
     return request;
+}
+
+QString ExistsText(const QString& output)
+{
+    return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
+        .arg(VisibleText(SystemError::NativeAbsolutePath(output)));
 }
 
 // Inputs from this many rows on show their progress on a terminal.
@@ -129,11 +138,19 @@ QString UnknownSexText(const QString& cell)
         .arg(cell, SexName(engine::Sex::Male), SexName(engine::Sex::Female));
 }
 
-QString FaultText(const ImportTable& table, int row, const BatchRowResult& result)
+// "/pfad/Kader.csv, Zeile 3, Spalte 10 "Körperhöhe stehend [cm]""
+QString Place(const QString& input, int row, int column)
 {
-    const QString where = QStringLiteral("Zeile %1, Spalte \"%2\" (\"%3\"): ")
-                              .arg(row + 1)
-                              .arg(TakeOverHeaderTexts().at(result.column), table.cell(row, result.column));
+    QString place = QStringLiteral("%1, Zeile %2").arg(SystemError::NativeAbsolutePath(input)).arg(row + 1);
+    if (column >= 0)
+        place += QStringLiteral(", Spalte %1 \"%2\"").arg(column + 1).arg(TakeOverHeaderTexts().at(column));
+    return place;
+}
+
+QString FaultText(const QString& input, const ImportTable& table, int row, const BatchRowResult& result)
+{
+    const QString where =
+        Place(input, row, result.column) + QStringLiteral(" (\"%1\"): ").arg(table.cell(row, result.column));
     if (result.kind == BatchRowResult::Kind::FaultyCell)
         return where + QStringLiteral("keine gültige Zahl");
     QString text = where + result.errorText;
@@ -144,7 +161,7 @@ QString FaultText(const ImportTable& table, int row, const BatchRowResult& resul
 
 // Evaluates every row; lists the faulty ones and the rows of an unknown sex.
 // Returns the number of faulty rows.
-int EvaluateAll(ImportTable& table, const QDate& today, bool terminal)
+int EvaluateAll(const QString& input, ImportTable& table, const QDate& today, bool terminal)
 {
     const int dataRows = table.rowCount() - 1;
     Progress evaluation(terminal && dataRows >= kProgressRows);
@@ -158,13 +175,15 @@ int EvaluateAll(ImportTable& table, const QDate& today, bool terminal)
             if (result.kind != BatchRowResult::Kind::Done) {
                 ++faulty;
                 evaluation.clear();
-                Err(FaultText(table, row, result) + u'\n');
+                // Cell texts may hold control characters; the terminal shows them as text.
+                Err(VisibleText(FaultText(input, table, row, result)) + u'\n');
             } else if (!result.sexRecognised) {
                 evaluation.clear();
-                Err(QStringLiteral("Hinweis: Zeile %1: %2; Zeitpunkt max. Wachstumsschub, Wachstumsreserve "
-                                   "und Ergebnis behalten ihren Text.\n")
-                        .arg(row + 1)
-                        .arg(UnknownSexText(table.cell(row, RecordColumn::Sex))));
+                Err(VisibleText(QStringLiteral("Hinweis: %1: %2; Zeitpunkt max. Wachstumsschub, "
+                                               "Wachstumsreserve und Ergebnis behalten ihren Text.")
+                                    .arg(Place(input, row, RecordColumn::Sex),
+                                         UnknownSexText(table.cell(row, RecordColumn::Sex)))) +
+                    u'\n');
             }
         },
         [&](int done) {
@@ -195,16 +214,22 @@ bool LoadInput(const QString& input, ImportTable& table, bool terminal)
     return true;
 }
 
-int WriteResult(ImportTable& table, const QString& output, bool terminal)
+int WriteResult(ImportTable& table, const QString& output, bool force, bool terminal)
 {
     const int dataRows = table.rowCount() - 1;
     TakeOverHeader(table);
     Progress writing(terminal && dataRows >= kProgressRows);
     writing.show(QStringLiteral("Schreibe %1 …").arg(SystemError::NativeAbsolutePath(output)));
-    const std::optional<FileError> error = SaveImportGrid(table, output);
+    // Without --force not even a file that appeared while the rows were evaluated is replaced.
+    const std::optional<FileError> error = SaveImportGrid(
+        table, output, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
     writing.clear();
+    if (error && error->kind == FileError::Kind::Exists) {
+        Err(ExistsText(output));
+        return 1;
+    }
     if (error) {
-        Err(error->message() + u'\n');
+        Err(VisibleText(error->message()) + u'\n');
         return 1;
     }
     Out((dataRows == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(dataRows)) +
@@ -224,10 +249,10 @@ int RunBatch(const QStringList& args)
         return exit->status;
     const BatchRequest& request = std::get<BatchRequest>(read);
 
+    // Told before the work; the rename checks again.
     const QFileInfo target(request.output);
     if ((target.exists() || target.isSymLink()) && !request.force) {
-        Err(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
-                .arg(SystemError::NativeAbsolutePath(request.output)));
+        Err(ExistsText(request.output));
         return 1;
     }
 
@@ -235,13 +260,13 @@ int RunBatch(const QStringList& args)
     ImportTable table;
     if (!LoadInput(request.input, table, terminal))
         return 1;
-    if (const int faulty = EvaluateAll(table, request.today, terminal); faulty > 0) {
+    if (const int faulty = EvaluateAll(request.input, table, request.today, terminal); faulty > 0) {
         Err(faulty == 1
                 ? QStringLiteral("1 fehlerhafte Zeile; es wurde nichts geschrieben.\n")
                 : QStringLiteral("%1 fehlerhafte Zeilen; es wurde nichts geschrieben.\n").arg(faulty));
         return 1;
     }
-    return WriteResult(table, request.output, terminal);
+    return WriteResult(table, request.output, request.force, terminal);
 }
 
 } // namespace tolvanix::cli

@@ -1,4 +1,6 @@
-// UTF-8 output of tolvanix-cli, independent of the machine's locale.
+// UTF-8 output of tolvanix-cli, independent of the machine's locale. Every
+// write is checked: the first failure is kept, and FinishOutput turns it into
+// a message on standard error and the exit status 1.
 #pragma once
 
 #include <QString>
@@ -6,11 +8,7 @@
 
 namespace tolvanix::cli {
 
-inline void PrintTo(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
+void PrintTo(std::FILE* stream, const QString& text);
 
 inline void Out(const QString& text)
 {
@@ -20,5 +18,9 @@ inline void Err(const QString& text)
 {
     PrintTo(stderr, text);
 }
+
+// Flushes both streams. A failed write of either makes a successful status
+// 1; a failure of standard output is reported on standard error.
+int FinishOutput(int status);
 
 } // namespace tolvanix::cli

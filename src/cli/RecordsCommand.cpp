@@ -1,14 +1,21 @@
 // tolvanix-cli records: checks a record database file with the program's own
-// reader, rewrites it as the program would save it, or tells where the
-// program keeps it.
+// reader, rewrites it as the program would save it, stores an assessment in
+// it as the main window does, or tells where the program keeps it.
+#include "cli/AssessmentOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "data/AssessmentInput.h"
 #include "data/GridWriter.h"
 #include "data/ProgramFiles.h"
+#include "data/RecordDatabase.h"
 #include "data/RecordFile.h"
+#include "data/RecordFileLock.h"
 #include "data/RecordTable.h"
+#include "data/StoredAssessment.h"
 #include "data/SystemError.h"
+#include "data/VisibleText.h"
+#include "engine/Assessment.h"
 
 #include <algorithm>
 
@@ -19,6 +26,31 @@ namespace {
 using namespace tolvanix::data;
 
 const QString kOutput = QStringLiteral("output");
+const QString kForce = QStringLiteral("force");
+const QString kName = QStringLiteral("name");
+const QString kFirstName = QStringLiteral("first-name");
+const QString kSquad = QStringLiteral("squad");
+const QString kSport = QStringLiteral("sport");
+const QString kRemark = QStringLiteral("remark");
+const QString kYes = QStringLiteral("yes");
+
+QList<OptionSpec> AddOptions()
+{
+    QList<OptionSpec> options{
+        {kName, QStringLiteral("TEXT"), QStringLiteral("Name des Sportlers (add)")},
+        {kFirstName, QStringLiteral("TEXT"), QStringLiteral("Vorname (add)")},
+        {kSquad, QStringLiteral("TEXT"),
+         QStringLiteral("Kader (add): %1; ohne die Option \"%2\"")
+             .arg(SquadNames().join(QStringLiteral(", ")), SquadNames().constFirst())},
+        {kSport, QStringLiteral("TEXT"), QStringLiteral("Sportart (add)")},
+        {kRemark, QStringLiteral("TEXT"), QStringLiteral("Anmerkung (add)")},
+        {kYes, QString(),
+         QStringLiteral("speichert auch mit dem Geburtsdatum %1 (add), nach dem\n"
+                        "das Hauptfenster eigens fragt")
+             .arg(PlaceholderBirthDate().toString(QStringLiteral("dd.MM.yyyy")))},
+    };
+    return options + AssessmentOptionSpecs();
+}
 
 // Lines listed per kind of note before the rest is only counted.
 constexpr int kListedLines = 20;
@@ -42,27 +74,65 @@ QString EncodingText(TextEncoding encoding)
 class NoteList
 {
 public:
-    explicit NoteList(QString restText) : m_restText(std::move(restText)) {}
+    // Without a limit every line is listed.
+    explicit NoteList(QString restText, qsizetype limit = kListedLines)
+        : m_restText(std::move(restText)), m_limit(limit)
+    {}
 
     void add(const QString& line)
     {
-        if (m_lines.size() < kListedLines)
+        if (m_limit < 0 || m_lines.size() < m_limit)
             m_lines.append(line);
         else
             ++m_rest;
     }
-    void print() const
+    void print(void (*to)(const QString&) = Out) const
     {
         for (const QString& line : m_lines)
-            Out(line + u'\n');
+            to(line + u'\n');
         if (m_rest > 0)
-            Out(m_restText.arg(m_rest) + u'\n');
+            to(m_restText.arg(m_rest) + u'\n');
     }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    qsizetype size() const { return m_lines.size() + m_rest; }
 
 private:
     QString m_restText;
+    qsizetype m_limit;
     QStringList m_lines;
     int m_rest = 0;
+};
+
+// The lines whose content a save would not keep whole: fields past the 18th,
+// bytes that are no UTF-8 after a UTF-8 mark. The header line is never kept.
+class LossyLines
+{
+public:
+    LossyLines() : m_lines(QString(), -1) {}
+
+    RecordLineObserver observer()
+    {
+        return [this](int line, const LineSplit& split) {
+            if (line > 0 && split.fieldCount > ColumnCount)
+                m_lines.add(
+                    QStringLiteral("Zeile %1: %2 Felder; die Felder nach dem 18. werden nicht übernommen.")
+                        .arg(line + 1)
+                        .arg(split.fieldCount));
+        };
+    }
+    void addUtf8(const RecordFileRead& read)
+    {
+        for (const int line : read.invalidUtf8Lines) {
+            if (line > 0)
+                m_lines.add(QStringLiteral("Zeile %1: kein gültiges UTF-8; die fehlerhaften Bytes werden als "
+                                           "\"\uFFFD\" gelesen.")
+                                .arg(line + 1));
+        }
+    }
+    const NoteList& lines() const { return m_lines; }
+
+private:
+    NoteList m_lines;
 };
 
 QString RecordCountText(int count)
@@ -72,18 +142,16 @@ QString RecordCountText(int count)
 
 int Check(const CommandLine&, const QString& path)
 {
-    NoteList more(QStringLiteral("… und %1 weitere Zeilen mit mehr als 18 Feldern."));
+    LossyLines lossy;
+    const RecordLineObserver lossyObserver = lossy.observer();
     NoteList fewer(QStringLiteral("… und %1 weitere Zeilen mit weniger als 18 Feldern."));
     NoteList unclosed(QStringLiteral("… und %1 weitere Zeilen mit nicht geschlossenem Anführungszeichen."));
     const RecordLineObserver observer = [&](int line, const LineSplit& split) {
+        lossyObserver(line, split);
         if (line == 0)
             return; // the header line is never read as a record
         const int number = line + 1;
-        if (split.fieldCount > ColumnCount) {
-            more.add(QStringLiteral("Zeile %1: %2 Felder; die Felder nach dem 18. werden nicht übernommen.")
-                         .arg(number)
-                         .arg(split.fieldCount));
-        } else if (split.fieldCount == 0) {
+        if (split.fieldCount == 0) {
             fewer.add(
                 QStringLiteral("Zeile %1: leer; sie wird zu einer Zeile mit 18 leeren Zellen.").arg(number));
         } else if (split.fieldCount < ColumnCount) {
@@ -104,12 +172,13 @@ int Check(const CommandLine&, const QString& path)
     RecordTable table;
     RecordFileRead read;
     if (const std::optional<FileError> error = LoadRecordTableFromFile(path, table, &read, observer)) {
-        Err(error->message() + u'\n');
+        Err(VisibleText(error->message()) + u'\n');
         return 1;
     }
+    lossy.addUtf8(read);
 
     const bool keepsUtf8 = ChooseOutputEncoding(table) == OutputEncoding::Utf8WithBom;
-    Out(QStringLiteral("Datei: %1\n").arg(SystemError::NativeAbsolutePath(path)));
+    Out(QStringLiteral("Datei: %1\n").arg(VisibleText(SystemError::NativeAbsolutePath(path))));
     Out(QStringLiteral("Kodierung: %1%2\n")
             .arg(EncodingText(read.encoding), read.encoding == TextEncoding::Windows1252
                                                   ? QStringLiteral(" (ohne Byte-Order-Markierung)")
@@ -118,7 +187,7 @@ int Check(const CommandLine&, const QString& path)
     Out(QStringLiteral("Datensätze: %1\n").arg(table.recordCount()));
     if (read.lineCount == 0)
         Out(QStringLiteral("Die Datei ist leer; es gibt keine Kopfzeile und keine Datensätze.\n"));
-    more.print();
+    lossy.lines().print();
     fewer.print();
     unclosed.print();
     if (read.appendedNewRecordRow) {
@@ -133,7 +202,19 @@ int Check(const CommandLine&, const QString& path)
                 : QStringLiteral("Beim nächsten Speichern wird die Datei als Windows-1252 ohne "
                                  "Byte-Order-Markierung geschrieben.\n"));
     }
-    return 0;
+    if (lossy.lines().isEmpty())
+        return 0;
+    Out(QStringLiteral("Beim Speichern gingen Daten aus %1 verloren; records normalize schreibt die Datei "
+                       "nur mit --force.\n")
+            .arg(lossy.lines().size() == 1 ? QStringLiteral("1 Zeile")
+                                           : QStringLiteral("%1 Zeilen").arg(lossy.lines().size())));
+    return 1;
+}
+
+QString ExistsText(const QString& path)
+{
+    return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
+        .arg(VisibleText(SystemError::NativeAbsolutePath(path)));
 }
 
 int Normalize(const CommandLine& line, const QString& path)
@@ -141,19 +222,106 @@ int Normalize(const CommandLine& line, const QString& path)
     const QString output = line.value(kOutput);
     if (line.isSet(kOutput) && output.isEmpty())
         return line.usageError(QStringLiteral("Zur Option --output fehlt der Wert.")).status;
+    const bool force = line.isSet(kForce);
+    // Rewritten in place, the file is locked from the read to the write, so
+    // that no record another program stores meanwhile is lost.
+    std::optional<RecordFileLock> lock;
+    if (output.isEmpty()) {
+        lock.emplace(path);
+        if (const std::optional<FileError> error = lock->acquire(RecordDatabase::DefaultLockTimeoutMs)) {
+            Err(VisibleText(error->message()) + u'\n');
+            return 1;
+        }
+    }
+    LossyLines lossy;
     RecordTable table;
-    if (const std::optional<FileError> error = LoadRecordTableFromFile(path, table)) {
-        Err(error->message() + u'\n');
+    RecordFileRead read;
+    if (const std::optional<FileError> error =
+            LoadRecordTableFromFile(path, table, &read, lossy.observer())) {
+        Err(VisibleText(error->message()) + u'\n');
+        return 1;
+    }
+    lossy.addUtf8(read);
+    if (!lossy.lines().isEmpty() && !force) {
+        lossy.lines().print(Err);
+        Err(QStringLiteral("Es wurde nichts geschrieben, weil dabei Daten verloren gingen; mit --force wird "
+                           "die Datei trotzdem geschrieben.\n"));
         return 1;
     }
     const QString target = output.isEmpty() ? path : output;
-    if (const std::optional<FileError> error = SaveRecordTableToFile(table, target)) {
-        Err(error->message() + u'\n');
+    const auto existing =
+        output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
+    if (const std::optional<FileError> error = SaveRecordTableToFile(table, target, existing)) {
+        Err(error->kind == FileError::Kind::Exists ? ExistsText(target)
+                                                   : VisibleText(error->message()) + u'\n');
         return 1;
     }
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")
             .arg(RecordCountText(table.recordCount()))
-            .arg(SystemError::NativeAbsolutePath(target)));
+            .arg(VisibleText(SystemError::NativeAbsolutePath(target))));
+    return 0;
+}
+
+// The window's checks of the athlete's texts, in the order of the evaluation
+// run: name, first name, the birth-date question, sport.
+std::optional<QString> RefusedEntry(const CommandLine& line, const AssessmentEntry& entry)
+{
+    if (line.value(kName).isEmpty())
+        return MissingTextMessage(RequiredText::Surname);
+    if (line.value(kFirstName).isEmpty())
+        return MissingTextMessage(RequiredText::FirstName);
+    if (entry.birthDate == PlaceholderBirthDate() && !line.isSet(kYes)) {
+        return PlaceholderBirthDateQuestion() +
+               QStringLiteral("\nOhne --yes wird ein Datensatz mit diesem Geburtsdatum nicht gespeichert.");
+    }
+    if (line.value(kSport).isEmpty())
+        return MissingTextMessage(RequiredText::Sport);
+    return std::nullopt;
+}
+
+int Add(const CommandLine& line, const QString& path)
+{
+    const QString squad = line.isSet(kSquad) ? line.value(kSquad) : SquadNames().constFirst();
+    if (!SquadNames().contains(squad)) {
+        return line
+            .usageError(QStringLiteral("--squad muss eines von %1 sein, nicht \"%2\".")
+                            .arg(SquadNames().join(QStringLiteral(", ")), VisibleText(squad)))
+            .status;
+    }
+    const OrExit<AssessmentEntry> read = ReadAssessmentEntry(line);
+    if (const Exit* exit = std::get_if<Exit>(&read))
+        return exit->status;
+    const AssessmentEntry& entry = std::get<AssessmentEntry>(read);
+    if (const std::optional<QString> refusal = RefusedEntry(line, entry)) {
+        Err(*refusal + u'\n');
+        return 1;
+    }
+
+    AssessmentEntryTexts texts;
+    texts.testDate = entry.testDate;
+    texts.testTime = entry.testTime;
+    texts.sex = entry.input.Sex;
+    texts.surname = line.value(kName);
+    texts.firstName = line.value(kFirstName);
+    texts.birthDate = entry.birthDate;
+    texts.squad = squad;
+    texts.sport = line.value(kSport);
+    texts.remark = line.value(kRemark);
+    texts.standingHeight = entry.standingHeightText;
+    texts.sittingHeight = entry.sittingHeightText;
+    texts.bodyMass = entry.bodyMassText;
+
+    RecordTable table;
+    RecordDatabase database(RecordDatabase::AtPath{path}, table);
+    const RecordDatabase::SaveResult saved =
+        database.store(AssessmentRecordCells(texts, engine::Assess(entry.input)));
+    if (saved.error) {
+        Err(VisibleText(saved.error->message()) +
+            QStringLiteral(".\nDer Datensatz wurde nicht gespeichert.\n"));
+        return 1;
+    }
+    Out(QStringLiteral("Datensatz nach %1 geschrieben; die Datei enthält jetzt %2.\n")
+            .arg(VisibleText(SystemError::NativeAbsolutePath(path)), RecordCountText(table.recordCount())));
     return 0;
 }
 
@@ -200,8 +368,25 @@ const QList<Subcommand>& Subcommands()
                         "Windows-1252, CR LF. Ohne --output wird DATEI ersetzt; die\n"
                         "alte Datei bleibt erhalten, bis die neue vollständig ist."),
          {{kOutput, QStringLiteral("ZIEL"),
-           QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL.")}},
+           QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL; eine\n"
+                          "vorhandene Datei ZIEL nur mit --force.")},
+          {kForce, QString(),
+           QStringLiteral("schreibt auch, wenn Zeilen mehr als 18 Felder oder\n"
+                          "ungültiges UTF-8 haben (die Felder nach dem 18. und die\n"
+                          "fehlerhaften Bytes gehen verloren), und ersetzt ZIEL.")}},
          Normalize},
+        {QStringLiteral("add"), QStringLiteral("DATEI"),
+         QStringLiteral(" --name TEXT --first-name TEXT [--squad TEXT]\n"
+                        "                             [--sport TEXT] [--remark TEXT] [--yes]\n"
+                        "                             --sex TEXT --birth DATUM --test DATUM\n"
+                        "                             --mass TEXT --sitting TEXT --standing TEXT"),
+         QStringLiteral("berechnet eine Auswertung wie assess und fügt sie als\n"
+                        "Datensatz an DATEI an, genau so, wie das Hauptfenster\n"
+                        "speichert; die Datei wird angelegt, wenn es sie nicht\n"
+                        "gibt. Geprüft wird wie im Hauptfenster: Messwerte, Name,\n"
+                        "Vorname, Sportart. Andere Programme, die gleichzeitig in\n"
+                        "DATEI speichern, verlieren nichts."),
+         AddOptions(), Add},
         {QStringLiteral("path"),
          QString(),
          QString(),
@@ -260,8 +445,9 @@ CommandLine RecordsCommandLine()
          QStringLiteral("Arbeitet auf einer Datenbankdatei im Format von Datenbank_Tolvanix.csv und\n"
                         "liest sie genau so, wie das Programm sie beim Öffnen des Datenbankfensters "
                         "liest.\n"),
-         QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar,\n"
-                        "2 falscher Aufruf.\n")});
+         QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar, Zeilen,\n"
+                        "deren Inhalt beim Speichern verloren ginge (check, normalize), oder eine\n"
+                        "abgelehnte Auswertung (add), 2 falscher Aufruf.\n")});
     for (const Subcommand& subcommand : Subcommands()) {
         line.addArgumentRow(Syntax(subcommand), subcommand.description);
     }

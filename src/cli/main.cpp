@@ -1,8 +1,11 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "data/ProgramFiles.h"
+#include "data/VisibleText.h"
 
 #include <QCoreApplication>
+#include <csignal>
+#include <new>
 
 namespace tolvanix::cli {
 
@@ -10,7 +13,8 @@ std::span<const Command> Commands()
 {
     static const Command commands[] = {
         {u"assess", u"eine Auswertung aus Messwerten berechnen", RunAssess},
-        {u"records", u"die Datenbankdatei prüfen, neu schreiben oder ihren Ort nennen", RunRecords},
+        {u"records", u"Datensätze anfügen, die Datenbankdatei prüfen, neu schreiben oder ihren Ort nennen",
+         RunRecords},
         {u"batch", u"eine Importdatei vollständig auswerten", RunBatch},
     };
     return commands;
@@ -31,13 +35,9 @@ QString Overview()
     return text + QStringLiteral("\n  tolvanix-cli BEFEHL --help zeigt die Optionen eines Befehls.\n");
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int Run(const QStringList& arguments)
 {
-    QCoreApplication app(argc, argv);
-    tolvanix::data::SetProgramNames();
-    QStringList args = QCoreApplication::arguments();
+    QStringList args = arguments;
     args.removeFirst();
     if (args.isEmpty()) {
         Err(Overview());
@@ -52,6 +52,23 @@ int main(int argc, char* argv[])
         if (name == QStringView(command.name))
             return command.run(args);
     }
-    Err(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(name) + Overview());
+    Err(QStringLiteral("Unbekannter Befehl: %1\n\n").arg(tolvanix::data::VisibleText(name)) + Overview());
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // A reader that went away is a failed write (exit status 1), not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    tolvanix::data::SetProgramNames();
+    int status = 1;
+    try {
+        status = Run(QCoreApplication::arguments());
+    } catch (const std::bad_alloc&) {
+        Err(QStringLiteral("tolvanix-cli: Die Daten sind zu groß für den verfügbaren Arbeitsspeicher.\n"));
+    }
+    return FinishOutput(status);
 }

@@ -4,78 +4,19 @@
 #include "data/GridWriter.h"
 #include "data/InputFile.h"
 #include "data/RecordFile.h"
+#include "data/RecordFileLock.h"
 #include "data/RecordTable.h"
 #include "data/SystemError.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
-#include <QThread>
 #include <cerrno>
-#include <chrono>
 #include <new>
 
 namespace tolvanix::data {
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// A lock older than this is taken over even when its holder's host cannot
-// tell whether the holder still runs; a save holds it for seconds at most.
-constexpr auto kStaleLockTime = 10min;
-
-QString LockPath(const QString& recordPath)
-{
-    const QFileInfo info(recordPath);
-    const QString resolved = info.canonicalFilePath();
-    return (resolved.isEmpty() ? info.absoluteFilePath() : resolved) + QStringLiteral(".lock");
-}
-
-// The lock beside the record file, taken with short polls so that several
-// waiting programs all get their turn before the timeout.
-class RecordFileLock
-{
-public:
-    explicit RecordFileLock(const QString& recordPath)
-        : m_recordPath(recordPath), m_lock(LockPath(recordPath))
-    {
-        m_lock.setStaleLockTime(kStaleLockTime);
-    }
-
-    std::optional<FileError> acquire(int timeoutMs)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        for (;;) {
-            if (m_lock.tryLock(0))
-                return std::nullopt;
-            if (m_lock.error() != QLockFile::LockFailedError) {
-                const int error = m_lock.error() == QLockFile::PermissionError ? EACCES : EIO;
-                return FileError{FileError::Kind::Create, SystemError::NativeAbsolutePath(m_recordPath),
-                                 QStringLiteral("Die Sperrdatei \"%1\" kann nicht angelegt werden: %2")
-                                     .arg(QDir::toNativeSeparators(m_lock.fileName()),
-                                          SystemError::Reason(error, QString()))};
-            }
-            if (deadline.hasExpired())
-                break;
-            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-        }
-        return FileError{
-            FileError::Kind::Locked, SystemError::NativeAbsolutePath(m_recordPath),
-            QStringLiteral(
-                "Ein anderes Tolvanix-Programm speichert gerade in diese Datei (Sperrdatei \"%1\"); "
-                "nach %2 Sekunden Warten wurde aufgegeben")
-                .arg(QDir::toNativeSeparators(m_lock.fileName()),
-                     QString::number(timeoutMs / 1000.0, 'g', 3).replace(u'.', u','))};
-    }
-
-private:
-    QString m_recordPath;
-    QLockFile m_lock;
-};
 
 // Passes the written bytes on and hashes what the file took.
 class HashingDevice : public QIODevice

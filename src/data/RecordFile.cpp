@@ -20,6 +20,23 @@ bool HoldsRecord(std::string_view joined)
     return false;
 }
 
+// The lines after a UTF-8 mark that are not valid UTF-8. A line break byte is
+// never part of a multi-byte sequence, so the raw lines are those of the text.
+std::vector<int> InvalidUtf8Lines(const QByteArray& file)
+{
+    std::vector<int> lines;
+    const std::string_view text(file.constData() + 3, static_cast<std::size_t>(file.size() - 3));
+    if (IsValidUtf8(text))
+        return lines;
+    int number = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        if (!IsValidUtf8(line))
+            lines.push_back(number);
+        ++number;
+    });
+    return lines;
+}
+
 } // namespace
 
 RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const RecordLineObserver& observer)
@@ -27,6 +44,8 @@ RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const
     const TextSource source(file);
     RecordFileRead read;
     read.encoding = source.encoding();
+    if (read.encoding == TextEncoding::Utf8)
+        read.invalidUtf8Lines = InvalidUtf8Lines(file);
 
     detail::TextRows rows;
     rows.reserve(static_cast<int>(std::min<qsizetype>(file.size() / 64 + 2, 1 << 24)));

@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tolvanix::data {
 
@@ -23,6 +24,9 @@ struct RecordFileRead
     int lineCount = 0;
     // The last line held a record, so an empty new-record row was appended.
     bool appendedNewRecordRow = false;
+    // Lines (0-based) of a file with a UTF-8 byte-order mark whose bytes are
+    // no valid UTF-8; their broken sequences were read as U+FFFD.
+    std::vector<int> invalidUtf8Lines;
 };
 
 // Called for every line (0-based) with what the splitter found.

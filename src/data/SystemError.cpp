@@ -40,6 +40,8 @@ QString Reason(int errnoValue, const QString& fallback)
     case EMFILE:
     case ENFILE:
         return QStringLiteral("Zu viele geöffnete Dateien");
+    case EPIPE:
+        return QStringLiteral("Der Empfänger hat die Verbindung geschlossen");
     case ENOMEM:
         return QStringLiteral("Nicht genügend Arbeitsspeicher");
     default:

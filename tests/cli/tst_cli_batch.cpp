@@ -92,21 +92,30 @@ void TestCliBatch::everyFaultyRowReported()
     file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;0;80,0;50,0\r\n";     // line 7
     file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;\r\n";     // line 8
     file += "\r\n";                                                        // line 9
+    // Line 10: terminal control characters in cells are shown, not obeyed.
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003\x1b[2J;;;;160,0;80,0;50,0\r\n";
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;16\x1b[31m0\x07;80,0;50,0\r\n"; // line 11
     QVERIFY(WriteBytes(input, file));
     const QString output = dir.filePath(u"Ergebnis.csv"_s);
     const Run run = RunCli({input, u"--output"_s, output});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{
-                 u"Zeile 3, Spalte \"Körperhöhe stehend [cm]\" (\"160.5\"): keine gültige Zahl"_s,
-                 u"Zeile 4, Spalte \"Wachstumsreserve [cm]\" (\"\"): '' ist kein gültiger Gleitkommawert "
+    const QString at = Native(input) + u", Zeile "_s;
+    QCOMPARE(
+        run.err.split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{
+            at + u"3, Spalte 10 \"Körperhöhe stehend [cm]\" (\"160.5\"): keine gültige Zahl"_s,
+            at + u"4, Spalte 17 \"Wachstumsreserve [cm]\" (\"\"): '' ist kein gültiger Gleitkommawert "
                  u"(Geschlecht \"Männlich\" ist weder \"männlich\" noch \"weiblich\")"_s,
-                 u"Zeile 6, Spalte \"Geburtsdatum\" (\"31.02.2003\"): '31.02.2003' ist kein gültiges Datum"_s,
-                 u"Zeile 7, Spalte \"Körperhöhe stehend [cm]\" (\"0\"): Gleitkommadivision durch Null"_s,
-                 u"Zeile 8, Spalte \"Körpermasse [kg]\" (\" \"): keine gültige Zahl"_s,
-                 u"Zeile 9, Spalte \"Körperhöhe stehend [cm]\" (\"\"): keine gültige Zahl"_s,
-                 u"6 fehlerhafte Zeilen; es wurde nichts geschrieben."_s}));
+            at + u"6, Spalte 6 \"Geburtsdatum\" (\"31.02.2003\"): '31.02.2003' ist kein gültiges Datum"_s,
+            at + u"7, Spalte 10 \"Körperhöhe stehend [cm]\" (\"0\"): Gleitkommadivision durch Null"_s,
+            at + u"8, Spalte 12 \"Körpermasse [kg]\" (\" \"): keine gültige Zahl"_s,
+            at + u"9, Spalte 10 \"Körperhöhe stehend [cm]\" (\"\"): keine gültige Zahl"_s,
+            at + u"10, Spalte 6 \"Geburtsdatum\" (\"15.03.2003\\x1b[2J\"): '15.03.2003\\x1b[2J' ist kein "
+                 u"gültiges Datum"_s,
+            at + u"11, Spalte 10 \"Körperhöhe stehend [cm]\" (\"16\\x1b[31m0\\x07\"): keine gültige Zahl"_s,
+            u"8 fehlerhafte Zeilen; es wurde nichts geschrieben."_s}));
+    QVERIFY(!run.err.contains(u'\x1b'));
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
 }
 
@@ -121,8 +130,10 @@ void TestCliBatch::unknownSexIsANote()
     const Run run = RunCli({input, u"--output"_s, output});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err,
-             u"Hinweis: Zeile 3: Geschlecht \"divers\" ist weder \"männlich\" noch \"weiblich\"; Zeitpunkt "
-             u"max. Wachstumsschub, Wachstumsreserve und Ergebnis behalten ihren Text.\n"_s);
+             u"Hinweis: "_s + Native(input) +
+                 u", Zeile 3, Spalte 3 \"Geschlecht\": Geschlecht \"divers\" ist weder \"männlich\" noch "
+                 u"\"weiblich\"; Zeitpunkt max. Wachstumsschub, Wachstumsreserve und Ergebnis behalten ihren "
+                 u"Text.\n"_s);
     const QList<QByteArray> lines = ReadBytes(output).split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[2],
@@ -210,7 +221,15 @@ void TestCliBatch::usageErrors_data()
                                     << u"Unbekannte Option: -f"_s;
     QTest::newRow("bad today") << QStringList{u"a.csv"_s, u"--output"_s, u"c.csv"_s, u"--today"_s,
                                               u"2016-06-15"_s}
-                               << u"--today erwartet ein Datum TT.MM.JJJJ, nicht \"2016-06-15\"."_s;
+                               << u"--today erwartet ein Datum TT.MM.JJJJ, ein Jahr von 1900 bis 2100, nicht "
+                                  u"\"2016-06-15\"."_s;
+    QTest::newRow("today before 1900")
+        << QStringList{u"a.csv"_s, u"--output"_s, u"c.csv"_s, u"--today"_s, u"31.12.1899"_s}
+        << u"--today erwartet ein Datum TT.MM.JJJJ, ein Jahr von 1900 bis 2100, "
+           u"nicht \"31.12.1899\"."_s;
+    QTest::newRow("today with a negative year")
+        << QStringList{u"a.csv"_s, u"--output"_s, u"c.csv"_s, u"--today"_s, u"15.06.-2016"_s}
+        << u"--today erwartet ein Datum TT.MM.JJJJ, ein Jahr von 1900 bis 2100, nicht \"15.06.-2016\"."_s;
 }
 
 void TestCliBatch::usageErrors()

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void normalizeInPlace();
     void normalizeToOutput();
     void normalizeCannotWrite();
+    void lossyLinesRefused_data();
+    void lossyLinesRefused();
     void pathBesideTheProgram();
     void pathInTheUserDataFolderWhenInstalled();
     void usageErrors_data();
@@ -49,12 +51,17 @@ void TestCliRecords::checkReportsWhatTheReaderNotices_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("lines");
+    // A line whose fields past the 18th a save would drop makes the check fail.
     QTest::newRow("field counts")
         << u"field-count"_s
-        << QStringList{u"Kodierung: Windows-1252 (ohne Byte-Order-Markierung)"_s, u"Zeilen: 4"_s,
-                       u"Datensätze: 2"_s,
-                       u"Zeile 2: 20 Felder; die Felder nach dem 18. werden nicht übernommen."_s,
-                       u"Zeile 3: nur 5 Felder; die Spalten 6 bis 18 bleiben leer."_s};
+        << QStringList{
+               u"Kodierung: Windows-1252 (ohne Byte-Order-Markierung)"_s,
+               u"Zeilen: 4"_s,
+               u"Datensätze: 2"_s,
+               u"Zeile 2: 20 Felder; die Felder nach dem 18. werden nicht übernommen."_s,
+               u"Zeile 3: nur 5 Felder; die Spalten 6 bis 18 bleiben leer."_s,
+               u"Beim Speichern gingen Daten aus 1 Zeile verloren; records normalize schreibt die Datei "
+               u"nur mit --force."_s};
     QTest::newRow("last line holds a record")
         << u"last-line-record"_s
         << QStringList{
@@ -97,7 +104,7 @@ void TestCliRecords::checkReportsWhatTheReaderNotices()
     const QString path = kFixtures + u'/' + fixture + u"/input.csv"_s;
     const QByteArray before = ReadBytes(path);
     const Run run = RunCli({u"check"_s, path});
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.exitCode, fixture == u"field-count" ? 1 : 0);
     QCOMPARE(run.err, QString());
     const QStringList out = run.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(out.value(0), u"Datei: "_s + QDir::toNativeSeparators(path));
@@ -134,9 +141,11 @@ void TestCliRecords::checkUnreadableFile()
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, u"Datei "_s + QDir::toNativeSeparators(dir.filePath(u"fehlt.csv"_s)) +
                           u" kann nicht geöffnet werden. Datei oder Verzeichnis nicht gefunden\n"_s);
+    // A folder gets a message in German only.
     const Run folder = RunCli({u"check"_s, dir.path()});
     QCOMPARE(folder.exitCode, 1);
-    QVERIFY(folder.err.contains(u"kann nicht geöffnet werden"_s));
+    QCOMPARE(folder.err, u"Datei "_s + QDir::toNativeSeparators(dir.path()) +
+                             u" kann nicht geöffnet werden. Es ist ein Ordner, keine gewöhnliche Datei\n"_s);
 }
 
 void TestCliRecords::normalizeInPlace()
@@ -159,9 +168,17 @@ void TestCliRecords::normalizeToOutput()
     const Run run = RunCli({u"normalize"_s, input, u"--output"_s, output});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(ReadBytes(output), ReadBytes(kFixtures + u"/utf8-bom/expected.csv"_s));
-    // An existing output is replaced as a whole.
+    // An existing output is kept, and with --force replaced as a whole.
     QVERIFY(QFile::resize(output, 3));
-    const Run again = RunCli({u"normalize"_s, u"--output"_s, output, kFixtures + u"/one-record/input.csv"_s});
+    const QByteArray kept = ReadBytes(output);
+    const Run refused =
+        RunCli({u"normalize"_s, u"--output"_s, output, kFixtures + u"/one-record/input.csv"_s});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err, u"Die Datei \""_s + QDir::toNativeSeparators(output) +
+                              u"\" ist bereits vorhanden; mit --force wird sie ersetzt.\n"_s);
+    QCOMPARE(ReadBytes(output), kept);
+    const Run again =
+        RunCli({u"normalize"_s, u"--output"_s, output, u"--force"_s, kFixtures + u"/one-record/input.csv"_s});
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(ReadBytes(output), ReadBytes(kFixtures + u"/one-record/expected.csv"_s));
 }
@@ -190,6 +207,58 @@ void TestCliRecords::normalizeCannotWrite()
                               u"Datei; es wird nicht ersetzt\n"_s),
         qPrintable(onFolder.err));
     QCOMPARE(FolderEntries(dir.path()), (QStringList{u"datei"_s, u"ordner.csv"_s}));
+}
+
+void TestCliRecords::lossyLinesRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("lines"); // what check and normalize name
+    const QByteArray header = "Datum;Uhrzeit;Geschlecht;Name;Vorname\r\n";
+    const QByteArray last = QByteArray(17, ';') + "\r\n";
+    // A spreadsheet wrote a surname and a remark with blanks but without quotes.
+    QTest::newRow("21 fields")
+        << header +
+               "15.03.2016;10:30;m\xE4nnlich;von Berg;Max;15.03.2003;A;Judo;Knie links;160,0;80,0;"
+               "50,0;  19,53;  14,02;185,63;  86,19;25,63;durchschnittlich entwickelt\r\n" +
+               last
+        << QStringList{u"Zeile 2: 21 Felder; die Felder nach dem 18. werden nicht übernommen."_s};
+    QTest::newRow("invalid UTF-8 after the mark")
+        << "\xEF\xBB\xBF" + header + "a;b\xC3\x28;c\r\nGr\xC3\xBC\xC3\x9F;x\r\nz\xFF\r\n" + last
+        << QStringList{
+               u"Zeile 2: kein gültiges UTF-8; die fehlerhaften Bytes werden als \"\uFFFD\" gelesen."_s,
+               u"Zeile 4: kein gültiges UTF-8; die fehlerhaften Bytes werden als \"\uFFFD\" gelesen."_s};
+}
+
+// What a save would drop makes check fail and normalize refuse, naming every
+// such line, unless --force.
+void TestCliRecords::lossyLinesRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    QVERIFY(WriteBytes(path, file));
+
+    const Run check = RunCli({u"check"_s, path});
+    QCOMPARE(check.exitCode, 1);
+    for (const QString& line : lines)
+        QVERIFY2(check.out.contains(u'\n' + line + u'\n'), qPrintable(check.out));
+
+    const Run refused = RunCli({u"normalize"_s, path});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out, QString());
+    QCOMPARE(refused.err, lines.join(u'\n') +
+                              u"\nEs wurde nichts geschrieben, weil dabei Daten verloren gingen; "
+                              u"mit --force wird die Datei trotzdem geschrieben.\n"_s);
+    QCOMPARE(ReadBytes(path), file);
+    const Run toOutput = RunCli({u"normalize"_s, path, u"--output"_s, dir.filePath(u"neu.csv"_s)});
+    QCOMPARE(toOutput.exitCode, 1);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
+
+    const Run forced = RunCli({u"normalize"_s, path, u"--force"_s});
+    QCOMPARE(forced.exitCode, 0);
+    QVERIFY(ReadBytes(path).contains("Datum;Uhrzeit;Geschlecht;Name;Vorname;Geburtsdatum;"));
+    QCOMPARE(RunCli({u"check"_s, path}).exitCode, 0);
 }
 
 void TestCliRecords::pathBesideTheProgram()
@@ -236,14 +305,18 @@ void TestCliRecords::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check, normalize oder path."_s;
+    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check, normalize, add oder path."_s;
     QTest::newRow("unknown command") << QStringList{u"repair"_s, u"x.csv"_s}
                                      << u"Unbekannter Befehl: repair"_s;
     QTest::newRow("no file") << QStringList{u"check"_s} << u"Es fehlt die Datei."_s;
     QTest::newRow("two files") << QStringList{u"check"_s, u"a.csv"_s, u"b.csv"_s}
                                << u"Nur eine Datei angeben, nicht 2."_s;
-    QTest::newRow("unknown option") << QStringList{u"normalize"_s, u"a.csv"_s, u"--force"_s}
-                                    << u"Unbekannte Option: --force"_s;
+    QTest::newRow("unknown option") << QStringList{u"normalize"_s, u"a.csv"_s, u"--schnell"_s}
+                                    << u"Unbekannte Option: --schnell"_s;
+    QTest::newRow("force for check") << QStringList{u"check"_s, u"a.csv"_s, u"--force"_s}
+                                     << u"--force gilt nur für normalize."_s;
+    QTest::newRow("name for normalize")
+        << QStringList{u"normalize"_s, u"a.csv"_s, u"--name"_s, u"X"_s} << u"--name gilt nur für add."_s;
     QTest::newRow("output without value")
         << QStringList{u"normalize"_s, u"a.csv"_s, u"--output"_s} << u"Zur Option --output fehlt der Wert."_s;
     QTest::newRow("file for path") << QStringList{u"path"_s, u"a.csv"_s} << u"path nimmt keine Datei."_s;

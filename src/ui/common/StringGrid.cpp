@@ -37,7 +37,13 @@ StringGrid::StringGrid(QTableView* view, data::TextTable& table, const GridPaint
     m_model = new TextGridModel(table, this);
     // The current cell is noted before the view and its selection move it
     // (connected ahead of them), and put back after they are done.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &StringGrid::keepCurrentCell);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keepCurrentCell();
+        // The new-record row is known by its place: a grid on it stays on it
+        // (in a table without records it is also the first row, which a load keeps).
+        m_keptOnLastRow = m_appendedRow == AppendedRow::BecomesCurrent && m_table.rowCount() > 2 &&
+                          m_keptCell.row == m_table.rowCount() - 1;
+    });
     connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &StringGrid::keepCurrentCell);
     connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &StringGrid::keepCurrentCell);
     view->setModel(m_model);
@@ -90,7 +96,9 @@ void StringGrid::restoreCurrentCell()
 {
     --m_quiet;
     const GridCell kept = m_keptCell;
-    const GridCell cell{std::clamp(kept.row, 1, m_table.rowCount() - 1),
+    const int row = m_keptOnLastRow ? m_table.rowCount() - 1 : kept.row;
+    m_keptOnLastRow = false;
+    const GridCell cell{std::clamp(row, 1, m_table.rowCount() - 1),
                         std::clamp(kept.column, 0, grid::ColumnCount - 1)};
     moveCurrentCell(cell);
     if (cell.row != kept.row || cell.column != kept.column)

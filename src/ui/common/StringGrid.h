@@ -64,7 +64,8 @@ private:
     AppendedRow m_appendedRow;
     std::function<void()> m_cellHandler;
     GridCell m_keptCell;
-    int m_quiet = 0; // > 0 while the current cell moves without the user's doing
+    bool m_keptOnLastRow = false; // a reset found the current cell in the new-record row
+    int m_quiet = 0;              // > 0 while the current cell moves without the user's doing
 };
 
 } // namespace tolvanix::ui

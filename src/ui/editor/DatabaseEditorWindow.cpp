@@ -287,7 +287,8 @@ void DatabaseEditorWindow::BtDSloeschenClick()
     if (!Dialogs::question(this, QStringLiteral("Soll der Datensatz wirklich gelöscht werden?\r\n"
                                                 "Er wird auch aus der Datenbankdatei gelöscht!")))
         return;
-    if (!saved(m_database.deleteRecord(cell.row), m_ui->Edit1->text()))
+    const QString typed = m_ui->Edit1->text();
+    if (!saved(m_database.deleteRecord(cell.row), typed))
         return;
     applyDesignColumnWidths();
 }
@@ -297,8 +298,9 @@ void DatabaseEditorWindow::Button3Click()
     if (!Dialogs::question(this, QStringLiteral("Sollen wirklich alle Daten gelöscht werden?\r\n"
                                                 "Die Daten werden auch aus der Datenbankdatei gelöscht!")))
         return;
+    const QString typed = m_ui->Edit1->text();
     const data::RecordDatabase::SaveResult result = m_database.deleteAll();
-    if (!saved(result, m_ui->Edit1->text()))
+    if (!saved(result, typed))
         return;
     if (result.recordsKept > 0) {
         applyDesignColumnWidths();

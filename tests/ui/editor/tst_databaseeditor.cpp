@@ -6,6 +6,7 @@
 #include "DialogsTestCase.h"
 #include "EditorRig.h"
 #include "Ink.h"
+#include "data/RecordFile.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/ColumnWidthCache.h"
@@ -13,9 +14,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tolvanix;
+using namespace Qt::StringLiterals;
 using namespace tolvanix::test;
 using ui::BoxAnswer;
 using ui::BoxButtons;
@@ -172,6 +175,11 @@ private Q_SLOTS:
     void screenFit_undoneBy();
     void screenFit_measuresAllRowsOnce();
     void storedRecord_appearsWhileShown();
+    void otherProgram_storedMeanwhile_data();
+    void otherProgram_storedMeanwhile();
+    void otherProgram_storedBeforeThisStore();
+    void otherProgram_changedTheRecord_data();
+    void otherProgram_changedTheRecord();
     void failedRewrite_data();
     void failedRewrite();
     void failedRewrite_nextShowingSavesAgain();
@@ -869,9 +877,7 @@ void TestDatabaseEditor::storedRecord_appearsWhileShown()
     // What the evaluation run does when the user confirms storing.
     QStringList record = rig.table.row(3);
     record[3] = QStringLiteral("Neumann");
-    rig.table.appendRow();
-    rig.table.setRow(rig.table.rowCount() - 2, record);
-    QVERIFY(!rig.database->save());
+    QVERIFY(!rig.database->store(record).error);
     rig.settle();
 
     QCOMPARE(rig.grid()->model()->rowCount(), rows + 1);
@@ -885,6 +891,163 @@ void TestDatabaseEditor::storedRecord_appearsWhileShown()
     QCOMPARE(lines.size(), rows + 1);
     QVERIFY(lines[rows - 1].contains(";Neumann;"));
     QCOMPARE(lines.last(), EmptyLine);
+}
+
+namespace {
+
+// tolvanix-cli records add, a second program storing into the same file.
+bool StoreFromOtherProgram(const QString& file, const QString& surname)
+{
+    QProcess other;
+    other.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), {QStringLiteral("records"),
+                                                                   QStringLiteral("add"),
+                                                                   file,
+                                                                   QStringLiteral("--name"),
+                                                                   surname,
+                                                                   QStringLiteral("--first-name"),
+                                                                   QStringLiteral("Eva"),
+                                                                   QStringLiteral("--sport"),
+                                                                   QStringLiteral("Rudern"),
+                                                                   QStringLiteral("--sex"),
+                                                                   QStringLiteral("weiblich"),
+                                                                   QStringLiteral("--birth"),
+                                                                   QStringLiteral("15.03.2003"),
+                                                                   QStringLiteral("--test"),
+                                                                   QStringLiteral("15.03.2016"),
+                                                                   QStringLiteral("--mass"),
+                                                                   QStringLiteral("50,0"),
+                                                                   QStringLiteral("--sitting"),
+                                                                   QStringLiteral("80,0"),
+                                                                   QStringLiteral("--standing"),
+                                                                   QStringLiteral("160,0")});
+    return other.waitForFinished(30000) && other.exitCode() == 0;
+}
+
+QStringList Surnames(const data::RecordTable& table)
+{
+    QStringList names;
+    for (int r = 1; r < table.rowCount() - 1; ++r)
+        names.append(table.cell(r, 3));
+    return names;
+}
+
+const QString ConflictMessage = QStringLiteral(
+    "Der Datensatz wurde inzwischen von einem anderen Programm geändert oder gelöscht. Ihre Änderung wurde "
+    "deshalb nicht gespeichert.\n\nDie Tabelle zeigt jetzt den aktuellen Inhalt der Datei "
+    "Datenbank_Tolvanix.csv; ein eingegebener Text steht weiter im Eingabefeld.");
+
+} // namespace
+
+void TestDatabaseEditor::otherProgram_storedMeanwhile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("surnames"); // the records afterwards, in file and grid
+    QTest::newRow("cell change") << "change" << QString(u"Meyer Neu Schulz Fremd"_s).split(u' ');
+    QTest::newRow("deletion") << "delete" << QString(u"Meyer Schulz Fremd"_s).split(u' ');
+    QTest::newRow("delete all") << "delete all" << QStringList{u"Fremd"_s};
+}
+
+// Another program stores a record after the editor loaded the file: the
+// editor's change is made on the file as it is, the other record survives,
+// and the grid shows it.
+void TestDatabaseEditor::otherProgram_storedMeanwhile()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, surnames);
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    rig.clickCell(2, 3);
+    QVERIFY(StoreFromOtherProgram(rig.filePath(), QStringLiteral("Fremd")));
+
+    if (action == QLatin1String("change")) {
+        rig.edit()->setText(QStringLiteral("Neu"));
+        rig.button("Btbearbeiten")->click();
+    } else {
+        Dialogs::setNextAnswer(BoxAnswer::Yes);
+        rig.button(action == QLatin1String("delete") ? "BtDSloeschen" : "Button3")->click();
+    }
+    rig.settle();
+
+    data::RecordTable file;
+    QVERIFY(!data::LoadRecordTableFromFile(rig.filePath(), file));
+    QCOMPARE(Surnames(file), surnames);
+    QCOMPARE(Surnames(rig.table), surnames);
+    if (action == QLatin1String("delete all")) {
+        QCOMPARE(
+            BoxTexts(),
+            (QStringList{DeleteAllQuestion,
+                         QStringLiteral("Ein Datensatz, den ein anderes Programm inzwischen gespeichert hat, "
+                                        "wurde nicht gelöscht.")}));
+        QVERIFY(!rig.editor->isVisible());
+    } else {
+        QCOMPARE(rig.edit()->text(), rig.table.cell(2, 3));
+        QCOMPARE(rig.table.cell(0, 5), QStringLiteral("Geburts- datum")); // display headers stay
+    }
+}
+
+// The evaluation run stores while the window is on show, after another
+// program stored: both records appear, and the new-record row stays current
+// with an empty edit box.
+void TestDatabaseEditor::otherProgram_storedBeforeThisStore()
+{
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    rig.clickCell(4, 3);
+    QCOMPARE(rig.edit()->text(), QString());
+    QVERIFY(StoreFromOtherProgram(rig.filePath(), QStringLiteral("Fremd")));
+
+    QStringList record = rig.table.row(1);
+    record[3] = QStringLiteral("Neumann");
+    const data::RecordDatabase::SaveResult saved = rig.database->store(record);
+    QVERIFY(!saved.error);
+    QVERIFY(!saved.conflict);
+    rig.settle();
+
+    QCOMPARE(Surnames(rig.table),
+             (QStringList{u"Meyer"_s, u"van Dijk"_s, u"Schulz"_s, u"Fremd"_s, u"Neumann"_s}));
+    QCOMPARE(rig.currentCell(), QPoint(3, 6));
+    QCOMPARE(rig.edit()->text(), QString());
+}
+
+void TestDatabaseEditor::otherProgram_changedTheRecord_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("cell change") << "change";
+    QTest::newRow("deletion") << "delete";
+    QTest::newRow("delete all") << "delete all";
+}
+
+// A program that does not lock (a spreadsheet) changed the very record the
+// editor changes: nothing is written, the grid shows the file as it is now,
+// and the typed text stays in the edit box.
+void TestDatabaseEditor::otherProgram_changedTheRecord()
+{
+    QFETCH(QString, action);
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    rig.clickCell(2, 3);
+    QByteArray changed = rig.bytes();
+    changed.replace("\"Knie \"\"links\"\"\"", "\"Knie rechts\"");
+    QVERIFY(WriteBytes(rig.filePath(), changed));
+
+    rig.edit()->setText(QStringLiteral("Neu"));
+    if (action == QLatin1String("change")) {
+        rig.button("Btbearbeiten")->click();
+    } else {
+        Dialogs::setNextAnswer(BoxAnswer::Yes);
+        rig.button(action == QLatin1String("delete") ? "BtDSloeschen" : "Button3")->click();
+    }
+    rig.settle();
+
+    QCOMPARE(BoxTexts().constLast(), ConflictMessage);
+    QCOMPARE(Dialogs::shownBoxes().constLast().icon, BoxIcon::Information);
+    QCOMPARE(rig.bytes(), changed);
+    QCOMPARE(Surnames(rig.table), (QStringList{u"Meyer"_s, u"van Dijk"_s, u"Schulz"_s}));
+    QCOMPARE(rig.grid()->model()->index(2, 8).data().toString(), QStringLiteral("Knie rechts"));
+    QCOMPARE(rig.edit()->text(), QStringLiteral("Neu"));
+    QVERIFY(!rig.database->hasUnsavedChanges());
+    QVERIFY(rig.editor->isVisible());
+    QCOMPARE(rig.table.cell(0, 5), QStringLiteral("Geburts- datum"));
 }
 
 void TestDatabaseEditor::failedRewrite_data()

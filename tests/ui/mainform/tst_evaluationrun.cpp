@@ -1,15 +1,19 @@
 #include "MainWindowDriver.h"
 #include "TestFiles.h"
+#include "data/StoredAssessment.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/Shape.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 using namespace tolvanix::ui;
 using tolvanix::test::ReadBytes;
 using tolvanix::test::WriteBytes;
+
+Q_DECLARE_METATYPE(Entry)
 
 namespace {
 
@@ -70,6 +74,9 @@ private Q_SLOTS:
     void storeYesTwiceGivesTwoRecords();
     void storeJoinsTheLoadedRecords();
     void storedRemarkKeepsItsLines();
+    void recordsAddStoresTheSameRecord_data();
+    void recordsAddStoresTheSameRecord();
+    void storeAfterAnotherProgramStored();
     void failedSaveKeepsTheRecord_data();
     void failedSaveKeepsTheRecord();
 };
@@ -469,6 +476,109 @@ void TestEvaluationRun::storedRemarkKeepsItsLines()
 
     QCOMPARE(driver.table().cell(1, 8), u"Zeile 1\nZeile 2"_s);
     QVERIFY(QFileInfo::exists(driver.databasePath()));
+}
+
+namespace {
+
+// tolvanix-cli records add with `args` into `file`; its standard error, or
+// a marker when it did not succeed.
+QString RecordsAdd(const QString& file, const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"),
+                  QStringList{u"records"_s, u"add"_s, file} + args);
+    if (!process.waitForFinished(30000))
+        return u"<did not finish>"_s;
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode() == 0 ? err : u"<exit %1> "_s.arg(process.exitCode()) + err;
+}
+
+} // namespace
+
+void TestEvaluationRun::recordsAddStoresTheSameRecord_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("squad");
+    QTest::addColumn<QString>("remark");
+    QTest::newRow("boy") << Entry() << u"ohne"_s << QString();
+    Entry girl;
+    girl.sex = 1;
+    girl.name = u"von Berg"_s;
+    girl.firstName = u"Lena"_s;
+    girl.sport = u"Rudern; Kanu"_s;
+    girl.birthDate = QDate(2004, 6, 1);
+    girl.testDate = QDateTime(QDate(2016, 5, 10), QTime(14, 0));
+    girl.testTime = QTime(14, 0);
+    girl.bodyMass = u" 42,5"_s;
+    girl.sittingHeight = u"78,5"_s;
+    girl.standingHeight = u"152,5"_s;
+    QTest::newRow("girl, squad, two-line remark") << girl << u"D/C"_s << u"Knie \"links\"\nSchonung"_s;
+}
+
+// The window and tolvanix-cli records add store the same bytes for the same
+// entries, and offer the same squads.
+void TestEvaluationRun::recordsAddStoresTheSameRecord()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QString, squad);
+    QFETCH(QString, remark);
+    MainWindowDriver driver;
+    auto* squads = driver.control<QComboBox>(u"CBoxKader"_s);
+    QStringList listed;
+    for (int i = 0; i < squads->count(); ++i)
+        listed.append(squads->itemText(i));
+    QCOMPARE(listed, tolvanix::data::SquadNames());
+    driver.open();
+    driver.fill(entry);
+    squads->setCurrentIndex(squads->findText(squad));
+    driver.remark()->setPlainText(remark);
+    driver.evaluate({BoxAnswer::Yes});
+    QCOMPARE(driver.boxTexts(), QStringList{kStoreQuestion});
+
+    QTemporaryDir other;
+    const QString file = other.filePath(u"Datenbank_Tolvanix.csv"_s);
+    const QString test =
+        entry.testDate.date().toString(u"dd.MM.yyyy"_s) + u' ' + entry.testTime.toString(u"HH:mm"_s);
+    QCOMPARE(RecordsAdd(file, {u"--name"_s,       entry.name,
+                               u"--first-name"_s, entry.firstName,
+                               u"--sport"_s,      entry.sport,
+                               u"--squad"_s,      squad,
+                               u"--remark"_s,     remark,
+                               u"--sex"_s,        entry.sex == 0 ? u"männlich"_s : u"weiblich"_s,
+                               u"--birth"_s,      entry.birthDate.toString(u"dd.MM.yyyy"_s),
+                               u"--test"_s,       test,
+                               u"--mass"_s,       entry.bodyMass,
+                               u"--sitting"_s,    entry.sittingHeight,
+                               u"--standing"_s,   entry.standingHeight}),
+             QString());
+    QCOMPARE(ReadBytes(file), ReadBytes(driver.databasePath()));
+}
+
+// Another program stored after this window loaded the file: the window's
+// record goes behind it, and its table shows both.
+void TestEvaluationRun::storeAfterAnotherProgramStored()
+{
+    MainWindowDriver driver;
+    QVERIFY(WriteBytes(driver.databasePath(), kHeaderLine + kNewRecordLine));
+    QVERIFY(!driver.database().load());
+    QCOMPARE(
+        RecordsAdd(driver.databasePath(),
+                   {u"--name"_s, u"Fremd"_s, u"--first-name"_s, u"Eva"_s, u"--sport"_s, u"Rudern"_s,
+                    u"--sex"_s, u"weiblich"_s, u"--birth"_s, u"15.03.2003"_s, u"--test"_s, u"15.03.2016"_s,
+                    u"--mass"_s, u"50,0"_s, u"--sitting"_s, u"80,0"_s, u"--standing"_s, u"160,0"_s}),
+        QString());
+    driver.open();
+    driver.fill(Entry());
+    driver.evaluate({BoxAnswer::Yes});
+
+    QCOMPARE(driver.boxTexts(), QStringList{kStoreQuestion});
+    QCOMPARE(driver.table().rowCount(), 4);
+    QCOMPARE(driver.table().cell(1, 3), u"Fremd"_s);
+    QCOMPARE(driver.table().row(2), kBoyCells);
+    const QList<QByteArray> lines = ReadBytes(driver.databasePath()).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines[1].contains(";Fremd;Eva;"));
+    QCOMPARE(lines[2] + '\n', kBoyLine);
 }
 
 void TestEvaluationRun::failedSaveKeepsTheRecord_data()

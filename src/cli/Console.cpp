@@ -1,0 +1,58 @@
+#include "cli/Console.h"
+
+#include "data/SystemError.h"
+
+#include <cerrno>
+
+namespace tolvanix::cli {
+
+namespace {
+
+// The errno of the first failed write to each stream; 0 while none failed.
+int g_outError = 0;
+int g_errError = 0;
+
+int& ErrorOf(std::FILE* stream)
+{
+    return stream == stdout ? g_outError : g_errError;
+}
+
+void Note(std::FILE* stream)
+{
+    int& error = ErrorOf(stream);
+    if (error == 0)
+        error = errno != 0 ? errno : EIO;
+}
+
+void Flush(std::FILE* stream)
+{
+    errno = 0;
+    if (std::fflush(stream) != 0 || std::ferror(stream))
+        Note(stream);
+}
+
+} // namespace
+
+void PrintTo(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) !=
+        static_cast<std::size_t>(bytes.size()))
+        Note(stream);
+}
+
+int FinishOutput(int status)
+{
+    Flush(stdout);
+    if (g_outError != 0) {
+        Err(QStringLiteral("tolvanix-cli: Die Ausgabe kann nicht geschrieben werden: %1.\n")
+                .arg(data::SystemError::Reason(g_outError, QString())));
+    }
+    Flush(stderr);
+    if ((g_outError != 0 || g_errError != 0) && status == 0)
+        return 1;
+    return status;
+}
+
+} // namespace tolvanix::cli

@@ -1,0 +1,266 @@
+// tolvanix-cli at the edges every command shares: standard output or error
+// that cannot be written, inputs that never end or are no files, dates
+// outside the years the date fields offer, and a result file that appears
+// while batch works. (A command that blocked would be ended by the runner's
+// time limit and fail there.)
+#include "CliRun.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using tolvanix::test::FolderEntries;
+using tolvanix::test::ReadBytes;
+using tolvanix::test::WriteBytes;
+
+const QString kProgram = QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli");
+const QByteArray kBoy = "15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n";
+
+const QStringList kBoyOptions{u"--sex"_s,     u"männlich"_s,   u"--birth"_s,    u"15.03.2003"_s,
+                              u"--test"_s,    u"15.03.2016"_s, u"--mass"_s,     u"50,0"_s,
+                              u"--sitting"_s, u"80,0"_s,       u"--standing"_s, u"160,0"_s};
+
+struct Result
+{
+    int exitCode = -1; // -1: did not finish within the limit
+    QString out;
+    QString err;
+};
+
+// Runs the tool in `folder` with standard output and error each sent to a
+// file of their own, or to `outFile`/`errFile` (e.g. /dev/full) when given.
+Result RunIn(const QString& folder, const QStringList& args, const QString& outFile = {},
+             const QString& errFile = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    const QString out = outFile.isEmpty() ? QDir(folder).filePath(u".out"_s) : outFile;
+    const QString err = errFile.isEmpty() ? QDir(folder).filePath(u".err"_s) : errFile;
+    process.setStandardOutputFile(out);
+    process.setStandardErrorFile(err);
+    process.start(kProgram, args);
+    Result result;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitCode();
+    if (outFile.isEmpty())
+        result.out = QString::fromUtf8(ReadBytes(out));
+    if (errFile.isEmpty())
+        result.err = QString::fromUtf8(ReadBytes(err));
+    QFile::remove(QDir(folder).filePath(u".out"_s));
+    QFile::remove(QDir(folder).filePath(u".err"_s));
+    return result;
+}
+
+const QString kFullDisk = u"Auf dem Datenträger ist nicht genügend Speicherplatz verfügbar"_s;
+
+} // namespace
+
+class TestCliSafety : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+    void fullStandardError();
+    void inputsThatAreNoFiles_data();
+    void inputsThatAreNoFiles();
+    void datesOutsideTheYears_data();
+    void datesOutsideTheYears();
+    void resultThatAppearsWhileBatchWorks();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCliSafety::init()
+{
+    QVERIFY(WriteBytes(m_dir.filePath(u"Kader.csv"_s), "Kopf\r\n" + kBoy));
+    QFile::remove(m_dir.filePath(u"Ergebnis.csv"_s));
+    QFile::remove(m_dir.filePath(u"db.csv"_s));
+}
+
+void TestCliSafety::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("overview") << QStringList{u"--help"_s};
+    QTest::newRow("assess") << QStringList{u"assess"_s} + kBoyOptions;
+    QTest::newRow("assess --json") << QStringList{u"assess"_s, u"--json"_s} + kBoyOptions;
+    QTest::newRow("records check") << QStringList{u"records"_s, u"check"_s, u"Kader.csv"_s};
+    QTest::newRow("records path") << QStringList{u"records"_s, u"path"_s};
+    QTest::newRow("records add") << QStringList{u"records"_s, u"add"_s,     u"db.csv"_s,
+                                                u"--name"_s,  u"M"_s,       u"--first-name"_s,
+                                                u"X"_s,       u"--sport"_s, u"Judo"_s} +
+                                        kBoyOptions;
+    QTest::newRow("batch") << QStringList{u"batch"_s, u"Kader.csv"_s, u"--output"_s, u"Ergebnis.csv"_s};
+}
+
+// A full disk behind standard output: the command's work is done, but it
+// ends with status 1 and says so on standard error.
+void TestCliSafety::fullStandardOutput()
+{
+    QFETCH(QStringList, args);
+    const Result result = RunIn(m_dir.path(), args, u"/dev/full"_s);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err,
+             u"tolvanix-cli: Die Ausgabe kann nicht geschrieben werden: "_s + kFullDisk + u".\n"_s);
+}
+
+void TestCliSafety::fullStandardError()
+{
+    // A usage error stays one.
+    QCOMPARE(RunIn(m_dir.path(), {u"assess"_s}, {}, u"/dev/full"_s).exitCode, 2);
+    // A note that cannot be written fails a batch that would succeed.
+    QVERIFY(
+        WriteBytes(m_dir.filePath(u"Kader.csv"_s),
+                   "Kopf\r\n15.03.2016;;divers;;;15.03.2003;;;;160,0;80,0;50,0;;  14,00;;;25,63;alt\r\n"));
+    const Result noted = RunIn(m_dir.path(), {u"batch"_s, u"Kader.csv"_s, u"--output"_s, u"Ergebnis.csv"_s},
+                               {}, u"/dev/full"_s);
+    QCOMPARE(noted.exitCode, 1);
+}
+
+void TestCliSafety::inputsThatAreNoFiles_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("reason");
+    const QStringList commands{u"records check"_s, u"records normalize"_s, u"batch"_s};
+    const struct
+    {
+        const char* name;
+        QString input;
+        QString reason;
+    } inputs[] = {
+        {"/dev/zero", u"/dev/zero"_s, u"Es ist eine Gerätedatei, keine gewöhnliche Datei"_s},
+        {"FIFO", u"fifo"_s, u"Es ist eine FIFO (benannte Pipe), keine gewöhnliche Datei"_s},
+        {"folder", u"ordner"_s, u"Es ist ein Ordner, keine gewöhnliche Datei"_s},
+        {"file above 1 GiB", u"gross.csv"_s, QString()},
+    };
+    for (const auto& input : inputs)
+        QTest::newRow(input.name) << input.input << input.reason;
+}
+
+// An input that never ends, that would block, or that is too large is
+// refused at once with a German message; nothing is written and a FIFO
+// stays a FIFO.
+void TestCliSafety::inputsThatAreNoFiles()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, reason);
+    QString path = input;
+    if (input == u"fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(m_dir.filePath(input)).constData(), 0644) == 0);
+    if (input == u"ordner")
+        QVERIFY(QDir(m_dir.path()).mkdir(input));
+    if (input == u"gross.csv") {
+        QFile large(m_dir.filePath(input));
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize((qint64(1) << 30) + 1));
+    }
+    if (!path.startsWith(u'/'))
+        path = m_dir.filePath(input);
+    const QStringList entries = FolderEntries(m_dir.path());
+    const QString expected =
+        u"Datei "_s + path +
+        (reason.isEmpty() ? u" ist zu groß. Es werden höchstens 1 GiB eingelesen\n"_s
+                          : QString(u" kann nicht geöffnet werden. "_s + reason + u'\n'));
+    for (const QStringList& args :
+         {QStringList{u"records"_s, u"check"_s, input}, QStringList{u"records"_s, u"normalize"_s, input},
+          QStringList{u"batch"_s, input, u"--output"_s, u"Ergebnis.csv"_s}}) {
+        const Result result = RunIn(m_dir.path(), args);
+        QVERIFY2(result.exitCode == 1,
+                 qPrintable(args.join(u' ') + u": "_s + QString::number(result.exitCode)));
+        QCOMPARE(result.err, expected);
+        QCOMPARE(FolderEntries(m_dir.path()), entries);
+    }
+    if (input == u"fifo") {
+        struct stat info
+        {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        QFile::remove(path);
+    }
+    if (input == u"ordner")
+        QDir(m_dir.path()).rmdir(input);
+    if (input == u"gross.csv")
+        QFile::remove(path);
+}
+
+void TestCliSafety::datesOutsideTheYears_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    const QString birth =
+        u"Ungültiges Geburtsdatum: \"%1\" (erwartet TT.MM.JJJJ, ein Jahr von 1900 bis 2100)."_s;
+    const auto with = [](const QString& option, const QString& value) {
+        QStringList options = kBoyOptions;
+        options[options.indexOf(option) + 1] = value;
+        return options;
+    };
+    QTest::newRow("assess, negative birth year")
+        << QStringList{u"assess"_s} + with(u"--birth"_s, u"15.03.-2003"_s) << birth.arg(u"15.03.-2003"_s);
+    QTest::newRow("assess, born 1899")
+        << QStringList{u"assess"_s} + with(u"--birth"_s, u"31.12.1899"_s) << birth.arg(u"31.12.1899"_s);
+    QTest::newRow("assess, tested 2101")
+        << QStringList{u"assess"_s} + with(u"--test"_s, u"01.01.2101 10:00"_s)
+        << u"Ungültiges Testdatum: \"01.01.2101 10:00\" (erwartet TT.MM.JJJJ oder \"TT.MM.JJJJ HH:MM\", ein "
+           u"Jahr "
+           u"von 1900 bis 2100)."_s;
+    QTest::newRow("records add, born 0015")
+        << QStringList{u"records"_s,      u"add"_s, u"db.csv"_s,  u"--name"_s, u"M"_s,
+                       u"--first-name"_s, u"X"_s,   u"--sport"_s, u"Judo"_s} +
+               with(u"--birth"_s, u"15.03.0015"_s)
+        << birth.arg(u"15.03.0015"_s);
+    QTest::newRow("batch, today 9999")
+        << QStringList{u"batch"_s,        u"Kader.csv"_s, u"--output"_s,
+                       u"Ergebnis.csv"_s, u"--today"_s,   u"01.01.9999"_s}
+        << u"--today erwartet ein Datum TT.MM.JJJJ, ein Jahr von 1900 bis 2100, nicht \"01.01.9999\"."_s;
+}
+
+// Every command takes dates of the years 1900 to 2100 only; others are usage errors.
+void TestCliSafety::datesOutsideTheYears()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Result result = RunIn(m_dir.path(), args);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.startsWith(message + u'\n'), qPrintable(result.err));
+    QCOMPARE(FolderEntries(m_dir.path()), QStringList{u"Kader.csv"_s});
+}
+
+// Without --force batch never replaces a result file, also not one that
+// another program makes while the rows are read and evaluated.
+void TestCliSafety::resultThatAppearsWhileBatchWorks()
+{
+    QByteArray rows = "Kopf\r\n";
+    for (int i = 0; i < 300000; ++i)
+        rows += kBoy;
+    QVERIFY(WriteBytes(m_dir.filePath(u"Kader.csv"_s), rows));
+    QProcess batch;
+    batch.setWorkingDirectory(m_dir.path());
+    batch.start(kProgram, {u"batch"_s, u"Kader.csv"_s, u"--output"_s, u"Ergebnis.csv"_s});
+    QVERIFY(batch.waitForStarted());
+    QTest::qWait(100); // past the check at the start, well before the rows are written
+    QVERIFY(WriteBytes(m_dir.filePath(u"Ergebnis.csv"_s), "vom anderen Programm"));
+    QVERIFY(batch.waitForFinished(120000));
+    QCOMPARE(batch.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(batch.readAllStandardError()),
+             u"Die Datei \""_s + m_dir.filePath(u"Ergebnis.csv"_s) +
+                 u"\" ist bereits vorhanden; mit --force wird sie ersetzt.\n"_s);
+    QCOMPARE(ReadBytes(m_dir.filePath(u"Ergebnis.csv"_s)), QByteArray("vom anderen Programm"));
+    QCOMPARE(FolderEntries(m_dir.path()), (QStringList{u"Ergebnis.csv"_s, u"Kader.csv"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestCliSafety)
+#include "tst_cli_safety.moc"
