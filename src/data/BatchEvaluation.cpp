@@ -96,6 +96,144 @@ BatchRowResult Error(int column, QString text)
 
 } // namespace
 
+// One data row on its way: its cells as read, the texts of the result
+// columns 12 to 17 as written so far, and the values between the stages.
+struct detail::RowWork
+{
+    std::string_view in[ColumnCount];
+    std::string_view out[ColumnCount];
+    NumberText bmiText, phvText, adultText, percentText;
+    double standing = 0;
+    double sitting = 0;
+    double mass = 0;
+    AgeResult age;
+    std::optional<Sex> sex; // none: the row keeps its own maturity texts
+    double offset = 0;
+    double ageAtPhv = 0; // not rounded to 15 digits
+    const GrowthReserveRow* reserveRow = nullptr;
+};
+
+namespace {
+
+using detail::RowWork;
+
+// The three measurements, in this order; the first that is no number stops the run.
+std::optional<BatchRowResult> ReadMeasurements(RowWork& w)
+{
+    const struct
+    {
+        int column;
+        double* value;
+    } measurements[] = {{RecordColumn::StandingHeight, &w.standing},
+                        {RecordColumn::SittingHeight, &w.sitting},
+                        {RecordColumn::BodyMass, &w.mass}};
+    for (const auto& m : measurements) {
+        const std::optional<double> value = TryParseDecimal(w.in[m.column]);
+        if (!value)
+            return Faulty(m.column);
+        *m.value = *value;
+    }
+    return std::nullopt;
+}
+
+// The first result; a row whose index is no number stays unchanged.
+std::optional<BatchRowResult> WriteBodyMassIndex(RowWork& w)
+{
+    const double bmi = ComputeBodyMassIndex(w.mass, w.standing);
+    if (!std::isfinite(bmi)) {
+        return Error(RecordColumn::StandingHeight,
+                     FloatingPointFault([&] { return ComputeBodyMassIndex(w.mass, w.standing); }));
+    }
+    for (int c = RecordColumn::BodyMassIndex; c < ColumnCount; ++c)
+        w.out[c] = w.in[c];
+    Fixed(w.bmiText, bmi, 7, 1);
+    w.out[RecordColumn::BodyMassIndex] = w.bmiText.view();
+    return std::nullopt;
+}
+
+// Birth date first, then the test date.
+std::optional<BatchRowResult> ReadDates(RowWork& w, int year)
+{
+    const std::optional<CalendarDate> birth = ParseImportDate(w.in[RecordColumn::BirthDate], year);
+    const std::optional<CalendarDate> test =
+        birth ? ParseImportDate(w.in[RecordColumn::TestDate], year) : std::nullopt;
+    if (!test) {
+        const int column = birth ? RecordColumn::TestDate : RecordColumn::BirthDate;
+        return Error(column, QStringLiteral("'%1' ist kein gültiges Datum").arg(CellText(w.in[column])));
+    }
+    w.age = ComputeAge(DayNumber(*birth), DayNumber(*test));
+    return std::nullopt;
+}
+
+std::optional<BatchRowResult> ComputeOffset(RowWork& w)
+{
+    w.sex = SexFromText(w.in[RecordColumn::Sex]);
+    const Sex sex = w.sex.value_or(Sex::Male);
+    if (w.sex) {
+        w.offset = ComputeMaturityOffset(sex, w.age.AgeYears, w.mass, w.standing, w.sitting,
+                                         FemaleRatioTerm::CoefficientFirst);
+        w.ageAtPhv = w.age.AgeYears - w.offset;
+    }
+    if (!std::isfinite(w.standing - w.sitting) || !std::isfinite(w.ageAtPhv)) {
+        return Error(RecordColumn::StandingHeight, FloatingPointFault([&] {
+                         return w.standing - w.sitting +
+                                ComputeMaturityOffset(sex, w.age.AgeYears, w.mass, w.standing, w.sitting,
+                                                      FemaleRatioTerm::CoefficientFirst);
+                     }));
+    }
+    return std::nullopt;
+}
+
+// Age at peak height velocity, class and growth reserve: only for a recognised sex.
+void WriteClassAndReserve(RowWork& w)
+{
+    if (!w.sex)
+        return;
+    Fixed(w.phvText, w.ageAtPhv, 7, 2);
+    w.out[RecordColumn::AgeAtPhv] = w.phvText.view();
+    // The class is decided on the text just written: the difference rounded to two decimals.
+    const MaturityClass maturityClass = ClassifyMaturity(*w.sex, FixedTextValue(w.phvText.view()));
+    w.out[RecordColumn::ResultText] = MaturityClassText(maturityClass);
+    w.reserveRow = &LookUpGrowthReserveRow(*w.sex, maturityClass, w.offset);
+    w.out[RecordColumn::GrowthReserve] = w.reserveRow->Text;
+}
+
+// Adult height and its share, from the growth reserve of column 16.
+BatchRowResult WritePrognosis(RowWork& w)
+{
+    // The growth reserve is read back from the text of column 16, whatever it
+    // holds; the table's own value when the row just got its text from there.
+    const std::optional<double> reserve = w.reserveRow ? std::optional<double>(w.reserveRow->Value)
+                                                       : TryParseDecimal(w.out[RecordColumn::GrowthReserve]);
+    BatchRowResult failed;
+    if (!reserve) {
+        failed = Error(RecordColumn::GrowthReserve, QStringLiteral("'%1' ist kein gültiger Gleitkommawert")
+                                                        .arg(CellText(w.out[RecordColumn::GrowthReserve])));
+        failed.sexRecognised = w.sex.has_value();
+        return failed;
+    }
+    const AdultHeightPrognosis prognosis = PredictAdultHeight(w.standing, *reserve);
+    if (!std::isfinite(prognosis.AdultHeight) || !std::isfinite(prognosis.PercentOfAdultHeight)) {
+        failed = Error(RecordColumn::GrowthReserve, FloatingPointFault([&] {
+                           const AdultHeightPrognosis again = PredictAdultHeight(w.standing, *reserve);
+                           return again.AdultHeight + again.PercentOfAdultHeight;
+                       }));
+        failed.sexRecognised = w.sex.has_value();
+        return failed;
+    }
+    // The percentage is already the value of its general text (15 digits), as
+    // reading back FormatGeneral's text would give it.
+    General(w.adultText, prognosis.AdultHeight);
+    Fixed(w.percentText, prognosis.PercentOfAdultHeight, 7, 2);
+    w.out[RecordColumn::AdultHeight] = w.adultText.view();
+    w.out[RecordColumn::PercentOfAdultHeight] = w.percentText.view();
+    BatchRowResult done;
+    done.sexRecognised = w.sex.has_value();
+    return done;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 
 const QStringList& WorkingTable::headerTexts()
@@ -213,117 +351,29 @@ void BatchEvaluator::runAll(const std::function<void(int, const BatchRowResult&)
 
 BatchRowResult BatchEvaluator::evaluateRow(int row, int year)
 {
-    const detail::TextRows& rows = m_grid.rows();
-    std::string_view in[ColumnCount];
-    rows.cells(row, in);
+    RowWork w;
+    m_grid.rows().cells(row, w.in);
+    if (std::optional<BatchRowResult> fault = ReadMeasurements(w))
+        return *fault;
+    if (std::optional<BatchRowResult> fault = WriteBodyMassIndex(w))
+        return *fault;
+    // From here on the row changes: whatever the outcome, its result texts are written.
+    const BatchRowResult result = evaluateMaturity(row, year, w);
+    writeResults(row, w.in, w.out);
+    return result;
+}
 
-    // The three measurements, in this order; the first that is no number stops the run.
-    const std::optional<double> standing = TryParseDecimal(in[RecordColumn::StandingHeight]);
-    if (!standing)
-        return Faulty(RecordColumn::StandingHeight);
-    const std::optional<double> sitting = TryParseDecimal(in[RecordColumn::SittingHeight]);
-    if (!sitting)
-        return Faulty(RecordColumn::SittingHeight);
-    const std::optional<double> mass = TryParseDecimal(in[RecordColumn::BodyMass]);
-    if (!mass)
-        return Faulty(RecordColumn::BodyMass);
-
-    const double bmi = ComputeBodyMassIndex(*mass, *standing);
-    if (!std::isfinite(bmi)) {
-        return Error(RecordColumn::StandingHeight,
-                     FloatingPointFault([&] { return ComputeBodyMassIndex(*mass, *standing); }));
-    }
-
-    // From here on the row changes; `out` holds the texts of columns 12 to 17.
-    std::string_view out[ColumnCount];
-    for (int c = RecordColumn::BodyMassIndex; c < ColumnCount; ++c)
-        out[c] = in[c];
-    NumberText bmiText, phvText, adultText, percentText;
-    Fixed(bmiText, bmi, 7, 1);
-    out[RecordColumn::BodyMassIndex] = bmiText.view();
-    auto commit = [&] { writeResults(row, in, out); };
-
-    // Birth date first, then the test date.
-    const std::optional<CalendarDate> birth = ParseImportDate(in[RecordColumn::BirthDate], year);
-    const std::optional<CalendarDate> test =
-        birth ? ParseImportDate(in[RecordColumn::TestDate], year) : std::nullopt;
-    if (!test) {
-        const int column = birth ? RecordColumn::TestDate : RecordColumn::BirthDate;
-        const QString text = QStringLiteral("'%1' ist kein gültiges Datum").arg(CellText(in[column]));
-        commit();
-        return Error(column, text);
-    }
-    const AgeResult age = ComputeAge(DayNumber(*birth), DayNumber(*test));
-    const double legLength = *standing - *sitting;
-
-    // A row of another sex text keeps its own texts in the maturity columns.
-    const std::optional<Sex> recognisedSex = SexFromText(in[RecordColumn::Sex]);
-    const Sex sex = recognisedSex.value_or(Sex::Male);
-    BatchRowResult done;
-    done.sexRecognised = recognisedSex.has_value();
-    double offset = 0;
-    double ageAtPhv = 0;
-    if (done.sexRecognised) {
-        offset = ComputeMaturityOffset(sex, age.AgeYears, *mass, *standing, *sitting,
-                                       FemaleRatioTerm::CoefficientFirst);
-        ageAtPhv = age.AgeYears - offset; // not rounded to 15 digits
-    }
-    if (!std::isfinite(legLength) || !std::isfinite(ageAtPhv)) {
-        const QString text = FloatingPointFault([&] {
-            return *standing - *sitting +
-                   ComputeMaturityOffset(sex, age.AgeYears, *mass, *standing, *sitting,
-                                         FemaleRatioTerm::CoefficientFirst);
-        });
-        commit();
-        return Error(RecordColumn::StandingHeight, text);
-    }
-
-    const GrowthReserveRow* reserveRow = nullptr;
-    if (done.sexRecognised) {
-        Fixed(phvText, ageAtPhv, 7, 2);
-        out[RecordColumn::AgeAtPhv] = phvText.view();
-        // The class is decided on the text just written: the difference rounded to two decimals.
-        const MaturityClass maturityClass = ClassifyMaturity(sex, FixedTextValue(phvText.view()));
-        out[RecordColumn::ResultText] = MaturityClassText(maturityClass);
-        reserveRow = &LookUpGrowthReserveRow(sex, maturityClass, offset);
-        out[RecordColumn::GrowthReserve] = reserveRow->Text;
-    }
+BatchRowResult BatchEvaluator::evaluateMaturity(int row, int year, RowWork& w)
+{
+    if (std::optional<BatchRowResult> fault = ReadDates(w, year))
+        return *fault;
+    if (std::optional<BatchRowResult> fault = ComputeOffset(w))
+        return *fault;
+    WriteClassAndReserve(w);
     if (m_working)
-        writeWorking(row, in, age.AgeYears, legLength, done.sexRecognised ? &offset : nullptr,
-                     phvText.view());
-
-    // The growth reserve is read back from the text of column 16, whatever it
-    // holds; the table's own value when the row just got its text from there.
-    const std::optional<double> reserve = done.sexRecognised
-                                              ? std::optional<double>(reserveRow->Value)
-                                              : TryParseDecimal(out[RecordColumn::GrowthReserve]);
-    if (!reserve) {
-        const QString text = QStringLiteral("'%1' ist kein gültiger Gleitkommawert")
-                                 .arg(CellText(out[RecordColumn::GrowthReserve]));
-        commit();
-        BatchRowResult error = Error(RecordColumn::GrowthReserve, text);
-        error.sexRecognised = done.sexRecognised;
-        return error;
-    }
-    const AdultHeightPrognosis prognosis = PredictAdultHeight(*standing, *reserve);
-    if (!std::isfinite(prognosis.AdultHeight) || !std::isfinite(prognosis.PercentOfAdultHeight)) {
-        const QString text = FloatingPointFault([&] {
-            const AdultHeightPrognosis again = PredictAdultHeight(*standing, *reserve);
-            return again.AdultHeight + again.PercentOfAdultHeight;
-        });
-        commit();
-        BatchRowResult error = Error(RecordColumn::GrowthReserve, text);
-        error.sexRecognised = done.sexRecognised;
-        return error;
-    }
-    // The percentage is already the value of its general text (15 digits), as
-    // reading back FormatGeneral's text would give it.
-    General(adultText, prognosis.AdultHeight);
-    Fixed(percentText, prognosis.PercentOfAdultHeight, 7, 2);
-    out[RecordColumn::AdultHeight] = adultText.view();
-    out[RecordColumn::PercentOfAdultHeight] = percentText.view();
-    commit();
-    return done;
+        writeWorking(row, w.in, w.age.AgeYears, w.standing - w.sitting, w.sex ? &w.offset : nullptr,
+                     w.phvText.view());
+    return WritePrognosis(w);
 }
 
 void BatchEvaluator::writeResults(int row, const std::string_view (&in)[ColumnCount],

@@ -14,6 +14,10 @@
 
 namespace tolvanix::data {
 
+namespace detail {
+struct RowWork;
+}
+
 // The working table of the run (never shown or saved): 11 columns, a header
 // row, and for each data row of the grid the values computed on the way.
 class WorkingTable
@@ -94,6 +98,8 @@ public:
 
 private:
     BatchRowResult evaluateRow(int row, int currentYear);
+    // The stages that change the row, once its measurements and index are read.
+    BatchRowResult evaluateMaturity(int row, int currentYear, detail::RowWork& work);
     void writeResults(int row, const std::string_view (&in)[ColumnCount],
                       const std::string_view (&out)[ColumnCount]);
     void writeWorking(int row, const std::string_view (&in)[ColumnCount], double ageYears, double legLength,

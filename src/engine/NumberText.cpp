@@ -40,10 +40,54 @@ std::size_t WriteSpecial(char* out, std::size_t capacity, double value, int widt
     return WritePadded(out, capacity, text, std::strlen(text), width);
 }
 
-// Grammar check and translation of a decimal-comma text into the C form that
-// std::from_chars reads. Works on any character type so that UTF-16 cells of
+// A decimal text taken apart: its significant digits and where the point goes.
+// The parser runs for every number cell, so its stages below are inlined into
+// one function (a call between them costs a fifth of the time).
+struct DecimalParts
+{
+    // Past kMaxDigits significant digits a tail can no longer move the
+    // rounding (a tie of two doubles needs fewer than 770 of them), so it is
+    // only remembered as a sticky non-zero.
+    static constexpr std::size_t kMaxDigits = 800;
+    char digits[kMaxDigits + 1];
+    std::size_t digitCount = 0;
+    long long exponentShift = 0; // decimal places to move the point
+    long long exponent = 0;      // the written exponent
+    bool anyNonZeroDropped = false;
+    bool negative = false;
+};
+
+// Digits of the whole and the fractional part. Leading zeros carry no digit;
+// in the fractional part they move the point. (Counters are kept in locals:
+// the char digits could alias the struct's fields.)
+template <typename At>
+[[gnu::always_inline]] inline void ScanDigits(At& at, std::size_t& i, DecimalParts& d, bool fraction,
+                                              bool& sawDigit)
+{
+    std::size_t count = d.digitCount;
+    long long shift = d.exponentShift;
+    bool dropped = d.anyNonZeroDropped;
+    for (char32_t c = at(i); c >= U'0' && c <= U'9'; c = at(++i)) {
+        sawDigit = true;
+        if (count == 0 && c == U'0') {
+            shift -= fraction ? 1 : 0;
+        } else if (count < DecimalParts::kMaxDigits) {
+            d.digits[count++] = static_cast<char>(c);
+            shift -= fraction ? 1 : 0;
+        } else {
+            shift += fraction ? 0 : 1;
+            dropped |= c != U'0';
+        }
+    }
+    d.digitCount = count;
+    d.exponentShift = shift;
+    d.anyNonZeroDropped = dropped;
+}
+
+// The grammar check. Works on any character type so that UTF-16 cells of
 // the data layer need no conversion.
-template <typename Char> std::optional<double> ParseImpl(std::basic_string_view<Char> text) noexcept
+template <typename Char>
+[[gnu::always_inline]] inline bool ScanDecimal(std::basic_string_view<Char> text, DecimalParts& d) noexcept
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -52,55 +96,20 @@ template <typename Char> std::optional<double> ParseImpl(std::basic_string_view<
 
     while (i < n && at(i) == U' ')
         ++i;
-
-    // Significant digits are copied. Past kMaxDigits of them a tail can no
-    // longer move the rounding (a tie of two doubles needs fewer than 770
-    // significant digits), so it is only remembered as a sticky non-zero.
-    constexpr std::size_t kMaxDigits = 800;
-    char digits[kMaxDigits + 1];
-    std::size_t digitCount = 0;
-    long long exponentShift = 0; // decimal places to move the point
-    bool anyNonZeroDropped = false;
-    bool negative = false;
-
     if (at(i) == U'+' || at(i) == U'-') {
-        negative = at(i) == U'-';
+        d.negative = at(i) == U'-';
         ++i;
     }
     bool sawDigit = false;
-    bool sawComma = false;
-    while (isDigit(at(i))) {
-        sawDigit = true;
-        if (digitCount == 0 && at(i) == U'0') {
-            // leading zeros carry no digit
-        } else if (digitCount < kMaxDigits) {
-            digits[digitCount++] = static_cast<char>(at(i));
-        } else {
-            ++exponentShift;
-            anyNonZeroDropped |= at(i) != U'0';
-        }
+    ScanDigits(at, i, d, false, sawDigit);
+    const bool sawComma = at(i) == U',';
+    if (sawComma) {
         ++i;
-    }
-    if (at(i) == U',') {
-        sawComma = true;
-        ++i;
-        while (isDigit(at(i))) {
-            sawDigit = true;
-            if (digitCount == 0 && at(i) == U'0') {
-                --exponentShift;
-            } else if (digitCount < kMaxDigits) {
-                digits[digitCount++] = static_cast<char>(at(i));
-                --exponentShift;
-            } else {
-                anyNonZeroDropped |= at(i) != U'0';
-            }
-            ++i;
-        }
+        ScanDigits(at, i, d, true, sawDigit);
     }
     if (!sawDigit && !sawComma)
-        return std::nullopt;
+        return false;
 
-    long long exponent = 0;
     if (at(i) == U'E' || at(i) == U'e') {
         ++i;
         bool expNegative = false;
@@ -109,62 +118,74 @@ template <typename Char> std::optional<double> ParseImpl(std::basic_string_view<
             ++i;
         }
         if (!isDigit(at(i)))
-            return std::nullopt;
+            return false;
         while (isDigit(at(i))) {
-            if (exponent < 100'000'000)
-                exponent = exponent * 10 + (at(i) - U'0');
+            if (d.exponent < 100'000'000)
+                d.exponent = d.exponent * 10 + (at(i) - U'0');
             ++i;
         }
         if (expNegative)
-            exponent = -exponent;
+            d.exponent = -d.exponent;
     }
     while (i < n && at(i) == U' ')
         ++i;
-    if (i != n)
-        return std::nullopt;
+    return i == n;
+}
 
-    if (digitCount == 0) // zero digits only, or a lone comma
-        return negative ? -0.0 : 0.0;
-    if (anyNonZeroDropped) {
+// The double nearest the decimal; nullopt when it is too large.
+[[gnu::always_inline]] inline std::optional<double> ToDouble(DecimalParts& d) noexcept
+{
+    if (d.digitCount == 0) // zero digits only, or a lone comma
+        return d.negative ? -0.0 : 0.0;
+    if (d.anyNonZeroDropped) {
         // Keeps a sticky digit so that a dropped tail still breaks a tie upwards.
-        digits[digitCount - 1] = digits[digitCount - 1] == '0' ? '1' : digits[digitCount - 1];
+        char& last = d.digits[d.digitCount - 1];
+        last = last == '0' ? '1' : last;
     }
 
     // Up to 15 digits and a power of ten up to 22 are exact doubles, so one
     // correctly rounded multiplication or division gives the nearest double.
-    const long long decimalExponent = exponent + exponentShift;
-    if (digitCount <= 15 && decimalExponent >= -22 && decimalExponent <= 22) {
+    const long long decimalExponent = d.exponent + d.exponentShift;
+    if (d.digitCount <= 15 && decimalExponent >= -22 && decimalExponent <= 22) {
         std::uint64_t whole = 0;
-        for (std::size_t k = 0; k < digitCount; ++k)
-            whole = whole * 10 + static_cast<std::uint64_t>(digits[k] - '0');
+        for (std::size_t k = 0; k < d.digitCount; ++k)
+            whole = whole * 10 + static_cast<std::uint64_t>(d.digits[k] - '0');
         const double mantissa = static_cast<double>(whole);
         const double value =
             decimalExponent < 0 ? mantissa / kPow10[-decimalExponent] : mantissa * kPow10[decimalExponent];
-        return negative ? -value : value;
+        return d.negative ? -value : value;
     }
 
-    char buffer[kMaxDigits + 32];
+    // Otherwise the C form "-digits e exponent" goes to std::from_chars.
+    char buffer[DecimalParts::kMaxDigits + 32];
     std::size_t len = 0;
-    if (negative)
+    if (d.negative)
         buffer[len++] = '-';
-    std::memcpy(buffer + len, digits, digitCount);
-    len += digitCount;
+    std::memcpy(buffer + len, d.digits, d.digitCount);
+    len += d.digitCount;
     buffer[len++] = 'e';
-    const auto exp = std::to_chars(buffer + len, buffer + sizeof buffer, exponent + exponentShift);
+    const auto exp = std::to_chars(buffer + len, buffer + sizeof buffer, decimalExponent);
     len = static_cast<std::size_t>(exp.ptr - buffer);
 
     double value = 0;
     const auto result = std::from_chars(buffer, buffer + len, value);
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars reports overflow and underflow alike; only overflow is an error.
-        const long long magnitude = exponent + exponentShift + static_cast<long long>(digitCount);
-        if (magnitude > 0)
+        if (decimalExponent + static_cast<long long>(d.digitCount) > 0)
             return std::nullopt;
-        return negative ? -0.0 : 0.0;
+        return d.negative ? -0.0 : 0.0;
     }
     if (result.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+template <typename Char> std::optional<double> ParseImpl(std::basic_string_view<Char> text) noexcept
+{
+    DecimalParts parts;
+    if (!ScanDecimal(text, parts))
+        return std::nullopt;
+    return ToDouble(parts);
 }
 
 struct Digits
