@@ -40,16 +40,32 @@ std::size_t WriteSpecial(char* out, std::size_t capacity, double value, int widt
     return WritePadded(out, capacity, text, std::strlen(text), width);
 }
 
+// Past this many significant digits a tail can no longer move the rounding
+// (a tie of two doubles needs fewer than 770 of them).
+constexpr std::size_t kMaxDigits = 800;
+
+// The double nearest "-digits e exponent" (at most kMaxDigits digits), by
+// std::from_chars; its error code.
+std::errc ReadScientific(bool negative, const char* digits, std::size_t count, long long exponent,
+                         double& value) noexcept
+{
+    char text[kMaxDigits + 32];
+    std::size_t len = 0;
+    if (negative)
+        text[len++] = '-';
+    std::memcpy(text + len, digits, count);
+    len += count;
+    text[len++] = 'e';
+    const auto end = std::to_chars(text + len, text + sizeof text, exponent);
+    return std::from_chars(text, end.ptr, value).ec;
+}
+
 // A decimal text taken apart: its significant digits and where the point goes.
 // The parser runs for every number cell, so its stages below are inlined into
 // one function (a call between them costs a fifth of the time).
 struct DecimalParts
 {
-    // Past kMaxDigits significant digits a tail can no longer move the
-    // rounding (a tie of two doubles needs fewer than 770 of them), so it is
-    // only remembered as a sticky non-zero.
-    static constexpr std::size_t kMaxDigits = 800;
-    char digits[kMaxDigits + 1];
+    char digits[kMaxDigits + 1]; // a longer tail is only remembered as a sticky non-zero
     std::size_t digitCount = 0;
     long long exponentShift = 0; // decimal places to move the point
     long long exponent = 0;      // the written exponent
@@ -71,7 +87,7 @@ template <typename At>
         sawDigit = true;
         if (count == 0 && c == U'0') {
             shift -= fraction ? 1 : 0;
-        } else if (count < DecimalParts::kMaxDigits) {
+        } else if (count < kMaxDigits) {
             d.digits[count++] = static_cast<char>(c);
             shift -= fraction ? 1 : 0;
         } else {
@@ -156,26 +172,15 @@ template <typename Char>
         return d.negative ? -value : value;
     }
 
-    // Otherwise the C form "-digits e exponent" goes to std::from_chars.
-    char buffer[DecimalParts::kMaxDigits + 32];
-    std::size_t len = 0;
-    if (d.negative)
-        buffer[len++] = '-';
-    std::memcpy(buffer + len, d.digits, d.digitCount);
-    len += d.digitCount;
-    buffer[len++] = 'e';
-    const auto exp = std::to_chars(buffer + len, buffer + sizeof buffer, decimalExponent);
-    len = static_cast<std::size_t>(exp.ptr - buffer);
-
     double value = 0;
-    const auto result = std::from_chars(buffer, buffer + len, value);
-    if (result.ec == std::errc::result_out_of_range) {
+    const std::errc result = ReadScientific(d.negative, d.digits, d.digitCount, decimalExponent, value);
+    if (result == std::errc::result_out_of_range) {
         // from_chars reports overflow and underflow alike; only overflow is an error.
         if (decimalExponent + static_cast<long long>(d.digitCount) > 0)
             return std::nullopt;
         return d.negative ? -0.0 : 0.0;
     }
-    if (result.ec != std::errc() || !std::isfinite(value))
+    if (result != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -471,16 +476,8 @@ double RoundToGeneral(double value) noexcept
     }
     Digits d;
     PrecisionDigits(value, d);
-    char text[64];
-    std::size_t len = 0;
-    if (d.negative)
-        text[len++] = '-';
-    std::memcpy(text + len, d.buffer, d.length);
-    len += d.length;
-    text[len++] = 'e';
-    const auto r = std::to_chars(text + len, text + sizeof text, d.point - d.length);
     double rounded = value;
-    std::from_chars(text, r.ptr, rounded);
+    ReadScientific(d.negative, d.buffer, static_cast<std::size_t>(d.length), d.point - d.length, rounded);
     return rounded;
 }
 
