@@ -19,24 +19,76 @@ QString Utf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Digits only, 1 .. maxDigits of them (exactly maxDigits when exact).
-std::optional<int> Number(QStringView text, int minDigits, int maxDigits)
+// Blanks are the characters up to U+0020, as for the record file's fields.
+template <typename Char> std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text)
+{
+    const auto blank = [](Char c) { return c > 0 && c <= 0x20; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Digits 0-9 only, minDigits .. maxDigits of them.
+template <typename Char>
+std::optional<int> Number(std::basic_string_view<Char> text, std::size_t minDigits, std::size_t maxDigits)
 {
     if (text.size() < minDigits || text.size() > maxDigits)
         return std::nullopt;
     int value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
+    for (const Char c : text) {
+        if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + static_cast<int>(c - '0');
     }
     return value;
+}
+
+template <typename Char> std::optional<QDate> ParseDate(std::basic_string_view<Char> text)
+{
+    text = TrimBlanks(text);
+    const std::size_t first = text.find(Char('.'));
+    const std::size_t second = first == text.npos ? text.npos : text.find(Char('.'), first + 1);
+    if (second == text.npos)
+        return std::nullopt;
+    const std::optional<int> day = Number(text.substr(0, first), 1, 2);
+    const std::optional<int> month = Number(text.substr(first + 1, second - first - 1), 1, 2);
+    const std::optional<int> year = Number(text.substr(second + 1), 4, 4);
+    if (!day || !month || !year)
+        return std::nullopt;
+    const QDate date(*year, *month, *day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+template <typename Char> std::optional<int> ParseTime(std::basic_string_view<Char> text)
+{
+    text = TrimBlanks(text);
+    const std::size_t colon = text.find(Char(':'));
+    if (colon == text.npos)
+        return std::nullopt;
+    const std::optional<int> hours = Number(text.substr(0, colon), 1, 2);
+    const std::optional<int> minutes = Number(text.substr(colon + 1), 2, 2);
+    if (!hours || !minutes || *hours > 23 || *minutes > 59)
+        return std::nullopt;
+    return *hours * 60 + *minutes;
+}
+
+std::u16string_view View(QStringView text)
+{
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
 // The name as QString::compare(..., Qt::CaseInsensitive) sees it: every code
 // point case-folded on its own.
 QString FoldedName(const QString& normalized)
 {
+    const bool ascii =
+        std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return normalized.toLower();
     QList<uint> codePoints = normalized.toUcs4();
     for (uint& c : codePoints)
         c = QChar::toCaseFolded(c);
@@ -82,32 +134,31 @@ QString Quoted(QStringView text)
 // The measurement's value, or the reason it cannot be used.
 std::variant<double, QString> ReadMeasurement(const MeasurementRule& rule, std::string_view cell)
 {
+    const std::optional<double> value = engine::TryParseDecimal(cell);
+    if (value && *value > rule.above && *value < rule.below)
+        return *value;
     const QString name = QString::fromUtf16(rule.name);
-    const QString text = Utf8(cell).trimmed();
+    const QString text = Utf8(TrimBlanks(cell));
     if (text.isEmpty())
         return u"%1 fehlt"_s.arg(name);
-    const std::optional<double> value = engine::TryParseDecimal(cell);
     if (!value)
         return u"%1 %2 ist keine Zahl"_s.arg(name, Quoted(text));
-    if (!(*value > rule.above) || !(*value < rule.below))
-        return u"%1 %2 liegt nicht über %3 und unter %4 %5"_s.arg(name, Quoted(text))
-            .arg(rule.above)
-            .arg(rule.below)
-            .arg(QString::fromUtf16(rule.unit));
-    return *value;
+    return u"%1 %2 liegt nicht über %3 und unter %4 %5"_s.arg(name, Quoted(text))
+        .arg(rule.above)
+        .arg(rule.below)
+        .arg(QString::fromUtf16(rule.unit));
 }
 
 bool IsEmptyRow(const std::string_view (&cells)[ColumnCount])
 {
-    return std::all_of(std::begin(cells), std::end(cells), [](std::string_view cell) {
-        return std::all_of(cell.begin(), cell.end(), [](char c) { return c == ' ' || c == '\t'; });
-    });
+    return std::all_of(std::begin(cells), std::end(cells),
+                       [](std::string_view cell) { return TrimBlanks(cell).empty(); });
 }
 
-std::optional<engine::Sex> ReadSex(const QString& text)
+std::optional<engine::Sex> ReadSex(std::string_view text)
 {
     for (const engine::Sex sex : {engine::Sex::Male, engine::Sex::Female}) {
-        if (text == Utf8(engine::SexText(sex)))
+        if (TrimBlanks(text) == engine::SexText(sex))
             return sex;
     }
     return std::nullopt;
@@ -119,14 +170,14 @@ std::variant<engine::MeasurementInput, QString> ReadInput(const std::string_view
                                                           QDate& testDate, QDate& birthDate)
 {
     const auto readDate = [&](int column, const QString& name, QDate& date) -> std::optional<QString> {
-        const QString text = Utf8(cells[column]).trimmed();
+        if (const std::optional<QDate> parsed = ParseDate(cells[column])) {
+            date = *parsed;
+            return std::nullopt;
+        }
+        const QString text = Utf8(TrimBlanks(cells[column]));
         if (text.isEmpty())
             return u"%1 fehlt"_s.arg(name);
-        const std::optional<QDate> parsed = ParseRecordDate(text);
-        if (!parsed)
-            return u"%1 %2 ist kein gültiges Datum (TT.MM.JJJJ)"_s.arg(name, Quoted(text));
-        date = *parsed;
-        return std::nullopt;
+        return u"%1 %2 ist kein gültiges Datum (TT.MM.JJJJ)"_s.arg(name, Quoted(text));
     };
     if (auto fault = readDate(RecordColumn::TestDate, u"Testdatum"_s, testDate))
         return *fault;
@@ -136,9 +187,9 @@ std::variant<engine::MeasurementInput, QString> ReadInput(const std::string_view
         return u"Testdatum %1 liegt vor dem Geburtsdatum %2"_s.arg(testDate.toString(u"dd.MM.yyyy"_s),
                                                                    birthDate.toString(u"dd.MM.yyyy"_s));
 
-    const QString sexText = Utf8(cells[RecordColumn::Sex]).trimmed();
-    const std::optional<engine::Sex> sex = ReadSex(sexText);
+    const std::optional<engine::Sex> sex = ReadSex(cells[RecordColumn::Sex]);
     if (!sex) {
+        const QString sexText = Utf8(TrimBlanks(cells[RecordColumn::Sex]));
         if (sexText.isEmpty())
             return u"Geschlecht fehlt"_s;
         return u"Geschlecht %1 ist weder %2 noch %3"_s.arg(
@@ -169,15 +220,17 @@ HistoryAssessment Evaluate(const engine::MeasurementInput& input,
 {
     HistoryAssessment a;
     a.input = input;
-    const QString timeText = Utf8(cells[RecordColumn::TestTime]).trimmed();
-    if (const std::optional<int> minutes = ParseRecordTime(timeText)) {
+    const std::string_view timeText = TrimBlanks(cells[RecordColumn::TestTime]);
+    if (const std::optional<int> minutes = ParseTime(timeText)) {
         a.testMinutes = *minutes;
         a.input.TestTime = engine::TimeOfDay{*minutes / 60, *minutes % 60};
-        a.testTime = u"%1:%2"_s.arg(*minutes / 60, 2, 10, QChar(u'0')).arg(*minutes % 60, 2, 10, QChar(u'0'));
+        const char16_t hhmm[] = {char16_t(u'0' + *minutes / 600), char16_t(u'0' + *minutes / 60 % 10), u':',
+                                 char16_t(u'0' + *minutes % 60 / 10), char16_t(u'0' + *minutes % 10)};
+        a.testTime = QString::fromUtf16(hhmm, 5);
     } else {
-        a.testTime = timeText;
+        a.testTime = Utf8(timeText);
     }
-    a.squad = Utf8(cells[RecordColumn::Squad]).trimmed();
+    a.squad = Utf8(TrimBlanks(cells[RecordColumn::Squad]));
     a.result = engine::Assess(a.input);
     a.moore =
         engine::ComputeMooreEstimate(input.Sex, a.result.AgeYears, input.StandingHeight, input.SittingHeight);
@@ -242,34 +295,12 @@ bool AthleteBefore(const Athlete& a, const Athlete& b)
 
 std::optional<QDate> ParseRecordDate(QStringView text)
 {
-    const QStringView trimmed = text.trimmed();
-    const qsizetype firstPoint = trimmed.indexOf(u'.');
-    const qsizetype secondPoint = firstPoint < 0 ? -1 : trimmed.indexOf(u'.', firstPoint + 1);
-    if (secondPoint < 0)
-        return std::nullopt;
-    const std::optional<int> day = Number(trimmed.first(firstPoint), 1, 2);
-    const std::optional<int> month =
-        Number(trimmed.sliced(firstPoint + 1, secondPoint - firstPoint - 1), 1, 2);
-    const std::optional<int> year = Number(trimmed.sliced(secondPoint + 1), 4, 4);
-    if (!day || !month || !year)
-        return std::nullopt;
-    const QDate date(*year, *month, *day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return ParseDate(View(text));
 }
 
 std::optional<int> ParseRecordTime(QStringView text)
 {
-    const QStringView trimmed = text.trimmed();
-    const qsizetype colon = trimmed.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    const std::optional<int> hours = Number(trimmed.first(colon), 1, 2);
-    const std::optional<int> minutes = Number(trimmed.sliced(colon + 1), 2, 2);
-    if (!hours || !minutes || *hours > 23 || *minutes > 59)
-        return std::nullopt;
-    return *hours * 60 + *minutes;
+    return ParseTime(View(text));
 }
 
 QString NormalizedName(const QString& name)
@@ -310,7 +341,7 @@ RecordEvaluation EvaluateRecordRow(const TextTable& table, int row)
         skipped.reason = std::move(*reason);
         skipped.surname = NormalizedName(Utf8(cells[RecordColumn::Surname]));
         skipped.firstName = NormalizedName(Utf8(cells[RecordColumn::FirstName]));
-        skipped.birthDate = ParseRecordDate(Utf8(cells[RecordColumn::BirthDate]));
+        skipped.birthDate = ParseDate(cells[RecordColumn::BirthDate]);
         return skipped;
     }
     HistoryAssessment assessment = Evaluate(std::get<engine::MeasurementInput>(input), cells);
