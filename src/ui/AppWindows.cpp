@@ -9,6 +9,8 @@
 #include "ui/help/InfoBox.h"
 #include "ui/help/ManualWindow.h"
 #include "ui/help/ShortHelpWindow.h"
+#include "ui/history/HistoryReport.h"
+#include "ui/history/HistoryWindow.h"
 #include "ui/import/ImportWindow.h"
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 
 namespace tolvanix::ui {
@@ -51,6 +54,8 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
 
     connect(main, &MainWindow::editorRequested, this, &AppWindows::showEditor);
     connect(main, &MainWindow::importRequested, this, &AppWindows::showImport);
+    connect(main, &MainWindow::historyRequested, this, [this] { showHistory(); });
+    connect(m_editor, &DatabaseEditorWindow::historyRequested, this, &AppWindows::showHistory);
     connect(main, &MainWindow::printoutRequested, this, &AppWindows::showPrintout);
     connect(main, &MainWindow::manualRequested, this, &AppWindows::showManual);
     connect(main, &MainWindow::helpRequested, this, &AppWindows::showHelp);
@@ -88,7 +93,7 @@ QList<QWidget*> AppWindows::windows() const
     QList<QWidget*> created;
     for (QWidget* window :
          std::initializer_list<QWidget*>{m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout,
-                                         m_shortHelp, m_editor, m_importWindow}) {
+                                         m_shortHelp, m_editor, m_importWindow, m_historyWindow}) {
         if (window)
             created.append(window);
     }
@@ -132,6 +137,32 @@ void AppWindows::showPrintout()
 {
     // The sheet is filled on every press, so it always shows the current assessment.
     m_printout->showAndFill();
+    m_printerChoice->setPrintJob({});
+    showWindow(m_printerChoice);
+}
+
+void AppWindows::showHistory(int row)
+{
+    // Made when first asked for: the program starts with its seven windows.
+    if (!m_historyWindow) {
+        m_historyWindow = new HistoryWindow(*m_recordTable);
+        adoptSecondary(m_historyWindow);
+        connect(m_historyWindow, &HistoryWindow::printRequested, this, &AppWindows::showHistoryPrinting);
+    }
+    showWindow(m_historyWindow);
+    if (row >= 0)
+        m_historyWindow->showAthleteOfRow(row);
+}
+
+void AppWindows::showHistoryPrinting()
+{
+    QPointer<HistoryWindow> window = m_historyWindow;
+    m_printerChoice->setPrintJob(
+        {u"Tolvanix Verlauf"_s, [window](QPrinter& printer, const QString& targetName) {
+             if (!window || !window->currentAthlete())
+                 return u"Kein Sportler ausgewählt"_s;
+             return PrintHistoryReports({window->currentReport()}, printer, targetName);
+         }});
     showWindow(m_printerChoice);
 }
 

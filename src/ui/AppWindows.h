@@ -28,6 +28,7 @@ class PrintoutWindow;
 class ShortHelpWindow;
 class DatabaseEditorWindow;
 class ImportWindow;
+class HistoryWindow;
 
 class AppWindows : public QObject
 {
@@ -62,6 +63,9 @@ public Q_SLOTS:
     void showEditor();
     void showImport();
     void showPrintout(); // the sheet first, the printer choice on top of it
+    // "Verlauf": the athlete of a record-table row, or the list alone (-1).
+    void showHistory(int row = -1);
+    void showHistoryPrinting(); // the printer choice for the history's report
     void showManual();
     void showHelp();
     void showInfo();
@@ -83,6 +87,7 @@ private:
     ShortHelpWindow* m_shortHelp = nullptr;         // "Hilfe"
     DatabaseEditorWindow* m_editor = nullptr;       // "Bearbeiten"
     ImportWindow* m_importWindow = nullptr;         // "Import"
+    HistoryWindow* m_historyWindow = nullptr;       // "Verlauf"
 };
 
 } // namespace tolvanix::ui

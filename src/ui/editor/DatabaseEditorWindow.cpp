@@ -130,6 +130,8 @@ void DatabaseEditorWindow::setUpControls()
     connect(m_ui->BtDSloeschen, &QPushButton::clicked, this, &DatabaseEditorWindow::BtDSloeschenClick);
     connect(m_ui->Button3, &QPushButton::clicked, this, &DatabaseEditorWindow::Button3Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &DatabaseEditorWindow::Button2Click);
+    SetDesignFont(m_ui->BtVerlauf, 13, true);
+    connect(m_ui->BtVerlauf, &QPushButton::clicked, this, &DatabaseEditorWindow::BtVerlaufClick);
 }
 
 void DatabaseEditorWindow::setUpGrid()
@@ -291,6 +293,11 @@ void DatabaseEditorWindow::BtDSloeschenClick()
     if (!saved(m_database.deleteRecord(cell.row), typed))
         return;
     applyDesignColumnWidths();
+}
+
+void DatabaseEditorWindow::BtVerlaufClick()
+{
+    Q_EMIT historyRequested(m_ui->SGbearbeiten->currentIndex().row());
 }
 
 void DatabaseEditorWindow::Button3Click()

@@ -56,8 +56,13 @@ public:
     void BtbearbeitenClick();
     void BtDSloeschenClick();
     void Button3Click();
+    void BtVerlaufClick();
     void BtspeichernClick();
     void Button2Click();
+
+Q_SIGNALS:
+    // "Verlauf": the history of the athlete in this table row (-1: none current).
+    void historyRequested(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;

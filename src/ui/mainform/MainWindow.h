@@ -34,6 +34,7 @@ Q_SIGNALS:
     // The window asks for another window to be shown (or the info box).
     void editorRequested();
     void importRequested();
+    void historyRequested();  // "Daten" → "Verlauf …"
     void printoutRequested(); // the printout sheet, then the printer choice on top
     void manualRequested();
     void helpRequested();

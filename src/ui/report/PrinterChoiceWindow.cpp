@@ -46,6 +46,11 @@ void PrinterChoiceWindow::setSheetWindow(PrintoutWindow* sheetWindow)
     m_sheetWindow = sheetWindow;
 }
 
+void PrinterChoiceWindow::setPrintJob(PrintJob job)
+{
+    m_job = std::move(job);
+}
+
 QString PrinterChoiceWindow::pdfFileEntry()
 {
     return u"PDF-Datei speichern …"_s;
@@ -133,12 +138,19 @@ void PrinterChoiceWindow::saveAsPdf()
 
 bool PrinterChoiceWindow::printOn(QPrinter& printer, const QString& targetName)
 {
+    printer.setCreator(u"Tolvanix"_s);
+    if (m_job.print) {
+        printer.setDocName(m_job.documentName);
+        const QString fault = m_job.print(printer, targetName);
+        if (!fault.isEmpty())
+            ReportError(fault, this);
+        return fault.isEmpty();
+    }
     if (!m_sheetWindow) {
         ReportError(u"Der Ausdruck ist nicht verfügbar"_s, this);
         return false;
     }
     printer.setDocName(u"Tolvanix Ausdruck"_s);
-    printer.setCreator(u"Tolvanix"_s);
     const QString fault = PrintSheet(m_sheetWindow->sheet(), printer, targetName);
     if (!fault.isEmpty()) {
         ReportError(fault, this);

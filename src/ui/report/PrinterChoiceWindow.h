@@ -1,11 +1,13 @@
 // The printer choice "Drucken" (object name TForm3): the system's printers,
 // read once at creation, plus Tolvanix's own PDF file output; its button
-// prints the printout sheet of PrintoutWindow.
+// prints the printout sheet of PrintoutWindow, or another window's pages
+// handed over as a PrintJob.
 #pragma once
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -19,6 +21,16 @@ namespace tolvanix::ui {
 
 class PrintoutWindow;
 
+// Pages of another window: their document name, and the drawing of all of
+// them on a printer that is set up but not yet started, which returns the
+// fault's German text (naming the target, else the printer or its output
+// file) or an empty text.
+struct PrintJob
+{
+    QString documentName;
+    std::function<QString(QPrinter& printer, const QString& targetName)> print;
+};
+
 class PrinterChoiceWindow : public QWidget
 {
     Q_OBJECT
@@ -30,6 +42,8 @@ public:
     ~PrinterChoiceWindow() override;
 
     void setSheetWindow(PrintoutWindow* sheetWindow);
+    // What the button prints from now on; a job without pages: the sheet.
+    void setPrintJob(PrintJob job);
 
     // The entry after the system's printers that writes a PDF file.
     static QString pdfFileEntry();
@@ -47,6 +61,7 @@ private:
 
     std::unique_ptr<Ui::PrinterChoiceWindow> m_ui;
     QPointer<PrintoutWindow> m_sheetWindow;
+    PrintJob m_job;
     QStringList m_printerNames; // the system's list as read at creation, by position
 };
 

@@ -1,0 +1,62 @@
+// The athletes of the history window's list: name, first name, birth date,
+// sex and the number of assessments; and the search over it.
+#pragma once
+
+#include "data/AthleteHistory.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+namespace tolvanix::ui {
+
+class AthleteListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        Surname,
+        FirstName,
+        BirthDate,
+        Sex,
+        Assessments,
+        ColumnCount
+    };
+    // Name, first name and birth date in one text, for the search.
+    static constexpr int SearchRole = Qt::UserRole + 1;
+    // The sort key of a column (dates and counts as numbers).
+    static constexpr int SortRole = Qt::UserRole + 2;
+
+    explicit AthleteListModel(QObject* parent = nullptr);
+
+    // Keeps a pointer: the list must live as long as it is shown.
+    void setAthletes(const QList<data::Athlete>* athletes);
+    const data::Athlete* athlete(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const QList<data::Athlete>* m_athletes = nullptr;
+};
+
+// Rows whose search text holds every word typed, without regard to case.
+class AthleteSearchModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit AthleteSearchModel(QObject* parent = nullptr);
+    void setSearchText(const QString& text);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QStringList m_words;
+};
+
+} // namespace tolvanix::ui

@@ -1,0 +1,308 @@
+#include "ui/history/HistoryWindow.h"
+
+#include "data/HistoryJson.h"
+#include "data/HistoryTexts.h"
+#include "data/TextTable.h"
+#include "ui/common/Dialogs.h"
+#include "ui/history/AthleteListModel.h"
+#include "ui/history/HistoryCharts.h"
+#include "ui/history/HistoryReport.h"
+#include "ui/history/HistoryTableModel.h"
+#include "ui_HistoryWindow.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFlagStyle = u"color: rgb(189, 15, 31); font-weight: bold;"_s;
+
+// Replaces the view's chart; the view does not delete the one it had.
+void SetChart(QChartView* view, std::unique_ptr<QChart> chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart.release());
+    delete old;
+}
+
+bool SameAthlete(const data::Athlete& a, const data::Athlete& b)
+{
+    return data::SameName(a.surname, b.surname) && data::SameName(a.firstName, b.firstName) &&
+           a.birthDate == b.birthDate && a.sex == b.sex;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(const data::TextTable& table, QWidget* parent, Clock today)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::HistoryWindow>()), m_table(table),
+      m_today(std::move(today)), m_athletes(new AthleteListModel(this)),
+      m_search(new AthleteSearchModel(this)), m_assessments(new HistoryTableModel(this))
+{
+    m_ui->setupUi(this);
+    setUpControls();
+    followTable();
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::setUpControls()
+{
+    m_search->setSourceModel(m_athletes);
+    m_ui->SGSportler->setModel(m_search);
+    m_ui->SGSportler->sortByColumn(AthleteListModel::Surname, Qt::AscendingOrder);
+    m_ui->SGSportler->verticalHeader()->hide();
+    m_ui->SGVerlauf->setModel(m_assessments);
+    m_ui->SGVerlauf->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_ui->SGVerlauf->verticalHeader()->hide();
+    for (QChartView* view : {m_ui->ChartWachstum, m_ui->ChartGeschwindigkeit})
+        view->setRenderHint(QPainter::Antialiasing);
+    QFont heading = m_ui->LabelSportler->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    m_ui->LabelSportler->setFont(heading);
+    m_ui->LabelAnmerkung->setText(HistoryReport::notes());
+    m_ui->Splitter->setStretchFactor(0, 0);
+    m_ui->Splitter->setStretchFactor(1, 1);
+    m_ui->Splitter->setSizes({470, 970});
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableSize()));
+
+    connect(m_ui->EditSuche, &QLineEdit::textChanged, this, &HistoryWindow::EditSucheChange);
+    connect(m_ui->SGSportler->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &HistoryWindow::SGSportlerSelect);
+    connect(m_ui->BtDrucken, &QPushButton::clicked, this, &HistoryWindow::BtDruckenClick);
+    connect(m_ui->BtSchliessen, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Any change of the table makes the history stale; while the window is on
+// show it is built again once the current event is done.
+void HistoryWindow::followTable()
+{
+    const auto changed = [this] { tableChanged(); };
+    connect(&m_table, &data::TextTable::resetDone, this, changed);
+    connect(&m_table, &data::TextTable::rowsInserted, this, changed);
+    connect(&m_table, &data::TextTable::rowsRemoved, this, changed);
+    connect(&m_table, &data::TextTable::cellChanged, this, changed);
+    connect(&m_table, &data::TextTable::rowsChanged, this, changed);
+}
+
+void HistoryWindow::tableChanged()
+{
+    if (m_stale)
+        return;
+    m_stale = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (m_stale)
+                rebuild();
+        });
+}
+
+QDate HistoryWindow::today() const
+{
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+void HistoryWindow::rebuild()
+{
+    std::optional<data::Athlete> shown;
+    if (const data::Athlete* athlete = currentAthlete())
+        shown = *athlete;
+    m_history = data::BuildRecordHistory(m_table);
+    m_stale = false;
+    m_athletes->setAthletes(&m_history.athletes);
+    const qsizetype skipped = m_history.skipped.size();
+    m_ui->LabelAnzahl->setText(u"%1 Sportler, %2 Messungen, %3"_s.arg(m_history.athletes.size())
+                                   .arg(m_history.assessmentCount())
+                                   .arg(skipped == 1 ? u"1 nicht ausgewertete Zeile"_s
+                                                     : u"%1 nicht ausgewertete Zeilen"_s.arg(skipped)));
+    m_current = -1;
+    if (shown) {
+        for (qsizetype i = 0; i < m_history.athletes.size(); ++i) {
+            if (SameAthlete(m_history.athletes[i], *shown))
+                m_current = static_cast<int>(i);
+        }
+    }
+    m_ui->SGSportler->resizeColumnsToContents();
+    selectInList(m_current);
+    showCurrent();
+}
+
+void HistoryWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        rebuild();
+    else
+        showCurrent(); // the stale flag may have changed with the date
+}
+
+const data::Athlete* HistoryWindow::currentAthlete() const
+{
+    return m_current >= 0 && m_current < m_history.athletes.size() ? &m_history.athletes[m_current] : nullptr;
+}
+
+HistoryReport HistoryWindow::currentReport() const
+{
+    const data::Athlete& athlete = *currentAthlete();
+    return HistoryReport(athlete, m_history.skippedOf(athlete), today());
+}
+
+void HistoryWindow::showAthleteOfRow(int row)
+{
+    if (m_stale)
+        rebuild();
+    const data::RecordEvaluation evaluation = data::EvaluateRecordRow(m_table, row);
+    if (const auto* skipped = std::get_if<data::SkippedRecord>(&evaluation)) {
+        m_ui->EditSuche->setText(skipped->surname + u' ' + skipped->firstName);
+        return;
+    }
+    if (!std::holds_alternative<data::HistoryAssessment>(evaluation))
+        return;
+    for (qsizetype i = 0; i < m_history.athletes.size(); ++i) {
+        for (const data::HistoryAssessment& a : m_history.athletes[i].assessments) {
+            if (a.line == row + 1) {
+                m_ui->EditSuche->clear();
+                showAthlete(static_cast<int>(i));
+                return;
+            }
+        }
+    }
+}
+
+void HistoryWindow::showAthlete(int index)
+{
+    if (m_stale)
+        rebuild();
+    m_current = index >= 0 && index < m_history.athletes.size() ? index : -1;
+    selectInList(m_current);
+    showCurrent();
+}
+
+void HistoryWindow::selectInList(int index)
+{
+    const QModelIndex proxy =
+        index < 0 ? QModelIndex() : m_search->mapFromSource(m_athletes->index(index, 0));
+    const QSignalBlocker blocker(m_ui->SGSportler->selectionModel());
+    if (proxy.isValid()) {
+        m_ui->SGSportler->selectionModel()->setCurrentIndex(proxy, QItemSelectionModel::ClearAndSelect |
+                                                                       QItemSelectionModel::Rows);
+        m_ui->SGSportler->scrollTo(proxy);
+    } else {
+        m_ui->SGSportler->selectionModel()->clear();
+    }
+    // The view repaints the selection it was not told about.
+    m_ui->SGSportler->viewport()->update();
+}
+
+void HistoryWindow::showCurrent()
+{
+    const data::Athlete* athlete = currentAthlete();
+    m_assessments->setAthlete(athlete ? std::optional<data::Athlete>(*athlete) : std::nullopt);
+    m_ui->SGVerlauf->resizeColumnsToContents();
+    m_ui->SGVerlauf->resizeRowsToContents();
+    m_ui->BtDrucken->setEnabled(athlete != nullptr);
+    if (!athlete) {
+        m_ui->LabelSportler->setText(m_history.athletes.isEmpty()
+                                         ? u"Keine auswertbaren Messungen vorhanden."_s
+                                         : u"Bitte einen Sportler auswählen."_s);
+        m_ui->LabelHinweise->clear();
+        m_ui->LabelUebersprungen->clear();
+        SetChart(m_ui->ChartWachstum, std::make_unique<QChart>());
+        SetChart(m_ui->ChartGeschwindigkeit, std::make_unique<QChart>());
+        return;
+    }
+    const HistoryReport report = currentReport();
+    m_ui->LabelSportler->setText(report.heading());
+    const QStringList flags = data::FlagTexts(data::CurrentFlags(*athlete, today()));
+    m_ui->LabelHinweise->setText(
+        u"Hinweise zur letzten Messung (%1): %2"_s.arg(data::RecordDateText(athlete->latest().testDate),
+                                                       flags.isEmpty() ? u"keine"_s : flags.join(u"; "_s)));
+    m_ui->LabelHinweise->setStyleSheet(flags.isEmpty() ? QString() : kFlagStyle);
+    const QStringList skipped = report.skippedLines();
+    m_ui->LabelUebersprungen->setText(skipped.isEmpty() ? QString()
+                                                        : u"Nicht ausgewertete Zeilen mit diesem Namen: "_s +
+                                                              skipped.join(u"; "_s));
+    m_ui->LabelUebersprungen->setVisible(!skipped.isEmpty());
+    SetChart(m_ui->ChartWachstum, MakeGrowthChart(*athlete));
+    SetChart(m_ui->ChartGeschwindigkeit, MakeVelocityChart(*athlete));
+}
+
+void HistoryWindow::EditSucheChange()
+{
+    m_search->setSearchText(m_ui->EditSuche->text());
+    const QModelIndex current =
+        m_current < 0 ? QModelIndex() : m_search->mapFromSource(m_athletes->index(m_current, 0));
+    if (!current.isValid() && m_search->rowCount() > 0)
+        showAthlete(m_search->mapToSource(m_search->index(0, 0)).row());
+    else
+        selectInList(m_current);
+}
+
+void HistoryWindow::SGSportlerSelect()
+{
+    const QModelIndex proxy = m_ui->SGSportler->selectionModel()->currentIndex();
+    if (!proxy.isValid())
+        return;
+    m_current = m_search->mapToSource(proxy).row();
+    showCurrent();
+}
+
+void HistoryWindow::BtDruckenClick()
+{
+    if (!currentAthlete()) {
+        Dialogs::notice(this, u"Bitte zuerst einen Sportler auswählen."_s);
+        return;
+    }
+    Q_EMIT printRequested();
+}
+
+QLineEdit* HistoryWindow::EditSuche() const
+{
+    return m_ui->EditSuche;
+}
+
+QTableView* HistoryWindow::SGSportler() const
+{
+    return m_ui->SGSportler;
+}
+
+QTableView* HistoryWindow::SGVerlauf() const
+{
+    return m_ui->SGVerlauf;
+}
+
+QChartView* HistoryWindow::ChartWachstum() const
+{
+    return m_ui->ChartWachstum;
+}
+
+QChartView* HistoryWindow::ChartGeschwindigkeit() const
+{
+    return m_ui->ChartGeschwindigkeit;
+}
+
+QLabel* HistoryWindow::LabelSportler() const
+{
+    return m_ui->LabelSportler;
+}
+
+QLabel* HistoryWindow::LabelHinweise() const
+{
+    return m_ui->LabelHinweise;
+}
+
+QLabel* HistoryWindow::LabelUebersprungen() const
+{
+    return m_ui->LabelUebersprungen;
+}
+
+} // namespace tolvanix::ui
