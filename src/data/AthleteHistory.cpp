@@ -1,7 +1,9 @@
 #include "data/AthleteHistory.h"
 
+#include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/TextTable.h"
+#include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
 #include <QHash>
@@ -14,6 +16,7 @@ namespace engine = tolvanix::engine;
 
 namespace {
 
+// A cell's text.
 QString Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -109,22 +112,30 @@ size_t qHash(const AthleteKey& key, size_t seed = 0)
     return qHashMulti(seed, key.surname, key.firstName, key.birthDay, static_cast<int>(key.sex));
 }
 
-// The main window's strict limits, with the names of its messages.
-// TODO(history): take these from the engine once they live there.
-struct MeasurementRule
+// Where each measurement stands in a record and how a reason names it; the
+// limits themselves are the engine's.
+struct MeasurementCell
 {
+    engine::Measurement measurement;
     int column;
     const char16_t* name;
-    double above;
-    double below;
     const char16_t* unit;
 };
 
-constexpr MeasurementRule kMeasurements[] = {
-    {RecordColumn::BodyMass, u"Körpermasse", 20, 200, u"kg"},
-    {RecordColumn::SittingHeight, u"Körperhöhe sitzend", 40, 120, u"cm"},
-    {RecordColumn::StandingHeight, u"Körperhöhe stehend", 70, 260, u"cm"},
+constexpr MeasurementCell kMeasurementCells[] = {
+    {engine::Measurement::BodyMass, RecordColumn::BodyMass, u"Körpermasse", u"kg"},
+    {engine::Measurement::SittingHeight, RecordColumn::SittingHeight, u"Körperhöhe sitzend", u"cm"},
+    {engine::Measurement::StandingHeight, RecordColumn::StandingHeight, u"Körperhöhe stehend", u"cm"},
 };
+
+const MeasurementCell& CellOf(engine::Measurement measurement)
+{
+    for (const MeasurementCell& cell : kMeasurementCells) {
+        if (cell.measurement == measurement)
+            return cell;
+    }
+    return kMeasurementCells[0];
+}
 
 QString Quoted(QStringView text)
 {
@@ -132,36 +143,27 @@ QString Quoted(QStringView text)
 }
 
 // The measurement's value, or the reason it cannot be used.
-std::variant<double, QString> ReadMeasurement(const MeasurementRule& rule, std::string_view cell)
+std::variant<double, QString> ReadMeasurement(const engine::MeasurementLimit& limit, std::string_view cell)
 {
     const std::optional<double> value = engine::TryParseDecimal(cell);
-    if (value && *value > rule.above && *value < rule.below)
+    if (value && engine::IsWithinLimits(limit.Measurement, *value))
         return *value;
-    const QString name = QString::fromUtf16(rule.name);
+    const MeasurementCell& where = CellOf(limit.Measurement);
+    const QString name = QString::fromUtf16(where.name);
     const QString text = Utf8(TrimBlanks(cell));
     if (text.isEmpty())
         return u"%1 fehlt"_s.arg(name);
     if (!value)
         return u"%1 %2 ist keine Zahl"_s.arg(name, Quoted(text));
-    return u"%1 %2 liegt nicht über %3 und unter %4 %5"_s.arg(name, Quoted(text))
-        .arg(rule.above)
-        .arg(rule.below)
-        .arg(QString::fromUtf16(rule.unit));
+    return u"%1 %2 liegt nicht über %3 und unter %4 %5"_s.arg(
+        name, Quoted(text), QString::fromStdString(engine::FormatGeneral(limit.Above)),
+        QString::fromStdString(engine::FormatGeneral(limit.Below)), QString::fromUtf16(where.unit));
 }
 
 bool IsEmptyRow(const std::string_view (&cells)[ColumnCount])
 {
     return std::all_of(std::begin(cells), std::end(cells),
                        [](std::string_view cell) { return TrimBlanks(cell).empty(); });
-}
-
-std::optional<engine::Sex> ReadSex(std::string_view text)
-{
-    for (const engine::Sex sex : {engine::Sex::Male, engine::Sex::Female}) {
-        if (TrimBlanks(text) == engine::SexText(sex))
-            return sex;
-    }
-    return std::nullopt;
 }
 
 // Dates, sex and measurements of one record, in that order; the first fault
@@ -187,31 +189,30 @@ std::variant<engine::MeasurementInput, QString> ReadInput(const std::string_view
         return u"Testdatum %1 liegt vor dem Geburtsdatum %2"_s.arg(testDate.toString(u"dd.MM.yyyy"_s),
                                                                    birthDate.toString(u"dd.MM.yyyy"_s));
 
-    const std::optional<engine::Sex> sex = ReadSex(cells[RecordColumn::Sex]);
+    const std::optional<engine::Sex> sex = engine::SexFromText(TrimBlanks(cells[RecordColumn::Sex]));
     if (!sex) {
         const QString sexText = Utf8(TrimBlanks(cells[RecordColumn::Sex]));
         if (sexText.isEmpty())
             return u"Geschlecht fehlt"_s;
         return u"Geschlecht %1 ist weder %2 noch %3"_s.arg(
-            Quoted(sexText), Quoted(Utf8(engine::SexText(engine::Sex::Male))),
-            Quoted(Utf8(engine::SexText(engine::Sex::Female))));
+            Quoted(sexText), Quoted(SexName(engine::Sex::Male)), Quoted(SexName(engine::Sex::Female)));
     }
 
-    double values[std::size(kMeasurements)] = {};
-    for (std::size_t i = 0; i < std::size(kMeasurements); ++i) {
-        const auto value = ReadMeasurement(kMeasurements[i], cells[kMeasurements[i].column]);
+    double values[3] = {};
+    for (const engine::MeasurementLimit& limit : engine::MeasurementLimits()) {
+        const auto value = ReadMeasurement(limit, cells[CellOf(limit.Measurement).column]);
         if (const QString* fault = std::get_if<QString>(&value))
             return *fault;
-        values[i] = std::get<double>(value);
+        values[static_cast<int>(limit.Measurement)] = std::get<double>(value);
     }
 
     engine::MeasurementInput input;
     input.Sex = *sex;
     input.BirthDate = static_cast<double>(birthDate.toJulianDay());
     input.TestDate = static_cast<double>(testDate.toJulianDay());
-    input.BodyMass = values[0];
-    input.SittingHeight = values[1];
-    input.StandingHeight = values[2];
+    input.BodyMass = values[static_cast<int>(engine::Measurement::BodyMass)];
+    input.SittingHeight = values[static_cast<int>(engine::Measurement::SittingHeight)];
+    input.StandingHeight = values[static_cast<int>(engine::Measurement::StandingHeight)];
     return input;
 }
 

@@ -1,20 +1,13 @@
 #include "data/HistoryJson.h"
 
+#include "data/AssessmentInput.h"
+
 #include <QJsonArray>
 
 namespace tolvanix::data {
 
 using namespace Qt::StringLiterals;
 namespace engine = tolvanix::engine;
-
-namespace {
-
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 QString RecordDateText(QDate date)
 {
@@ -37,12 +30,12 @@ QJsonObject AssessmentJson(const HistoryAssessment& a)
         {u"ageAtPhv"_s, r.AgeAtPhv},
         {u"adultHeight"_s, r.AdultHeight},
         {u"percentOfAdultHeight"_s, r.PercentOfAdultHeight},
-        {u"maturityClass"_s, Utf8(engine::MaturityClassText(r.MaturityClass))},
+        {u"maturityClass"_s, EngineText(engine::MaturityClassText(r.MaturityClass))},
         {u"mooreMaturityOffset"_s, a.moore.MaturityOffset},
         {u"mooreAgeAtPhv"_s, a.moore.AgeAtPhv},
         {u"methodsDisagree"_s, a.methodsDisagree},
-        {u"band"_s, Utf8(engine::BioBandText(a.band))},
-        {u"phvPhase"_s, Utf8(engine::PhvPhaseText(a.phvPhase))},
+        {u"band"_s, EngineText(engine::BioBandText(a.band))},
+        {u"phvPhase"_s, EngineText(engine::PhvPhaseText(a.phvPhase))},
         {u"outsideValidRange"_s, a.outsideValidRange},
     };
     const QJsonValue null(QJsonValue::Null);
@@ -52,7 +45,7 @@ QJsonObject AssessmentJson(const HistoryAssessment& a)
     o.insert(u"legLengthVelocity"_s, g ? QJsonValue(g->velocities.LegLength) : null);
     o.insert(u"bodyMassVelocity"_s, g ? QJsonValue(g->velocities.BodyMass) : null);
     o.insert(u"velocityFromLine"_s, g ? QJsonValue(g->fromLine) : null);
-    o.insert(u"growthRate"_s, g ? QJsonValue(Utf8(engine::GrowthRateText(g->rate))) : null);
+    o.insert(u"growthRate"_s, g ? QJsonValue(EngineText(engine::GrowthRateText(g->rate))) : null);
     return o;
 }
 
@@ -62,7 +55,7 @@ QJsonObject AthleteIdentityJson(const Athlete& athlete)
         {u"surname"_s, athlete.surname},
         {u"firstName"_s, athlete.firstName},
         {u"birthDate"_s, RecordDateText(athlete.birthDate)},
-        {u"sex"_s, Utf8(engine::SexText(athlete.sex))},
+        {u"sex"_s, SexName(athlete.sex)},
     };
 }
 

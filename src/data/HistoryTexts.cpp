@@ -1,5 +1,6 @@
 #include "data/HistoryTexts.h"
 
+#include "data/AssessmentInput.h"
 #include "data/HistoryJson.h"
 #include "engine/NumberText.h"
 
@@ -9,11 +10,6 @@ using namespace Qt::StringLiterals;
 namespace engine = tolvanix::engine;
 
 namespace {
-
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct ColumnTexts
 {
@@ -92,7 +88,7 @@ QString HistoryCellText(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::MaturityOffset:
         return DecimalText(r.MaturityOffset, 2);
     case HistoryColumn::PhvPhase:
-        return Utf8(engine::PhvPhaseText(a.phvPhase));
+        return EngineText(engine::PhvPhaseText(a.phvPhase));
     case HistoryColumn::AgeAtPhv:
         return AgeAtPhvText(r.AgeAtPhv);
     case HistoryColumn::MooreAgeAtPhv:
@@ -102,7 +98,7 @@ QString HistoryCellText(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::PercentOfAdultHeight:
         return DecimalText(r.PercentOfAdultHeight, 2);
     case HistoryColumn::Band:
-        return Utf8(engine::BioBandText(a.band));
+        return EngineText(engine::BioBandText(a.band));
     case HistoryColumn::HeightVelocity:
         return VelocityText(a, &engine::GrowthVelocities::StandingHeight);
     case HistoryColumn::SittingHeightVelocity:
@@ -112,9 +108,9 @@ QString HistoryCellText(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::BodyMassVelocity:
         return VelocityText(a, &engine::GrowthVelocities::BodyMass);
     case HistoryColumn::GrowthRate:
-        return a.growth ? Utf8(engine::GrowthRateText(a.growth->rate)) : QString();
+        return a.growth ? EngineText(engine::GrowthRateText(a.growth->rate)) : QString();
     case HistoryColumn::MaturityClass:
-        return Utf8(engine::MaturityClassText(r.MaturityClass));
+        return EngineText(engine::MaturityClassText(r.MaturityClass));
     case HistoryColumn::Flags:
         return FlagTexts(AssessmentFlags(a)).join(u"; "_s);
     }
@@ -128,7 +124,7 @@ QString DecimalText(double value, int decimals)
 
 QString AgeAtPhvText(double ageAtPhv)
 {
-    return DecimalText(ageAtPhv, 2) + Utf8(engine::AgeAtPhvErrorText());
+    return DecimalText(ageAtPhv, 2) + EngineText(engine::AgeAtPhvErrorText());
 }
 
 QList<engine::DevelopmentFlag> AssessmentFlags(const HistoryAssessment& a)
@@ -160,7 +156,7 @@ QStringList FlagTexts(const QList<engine::DevelopmentFlag>& flags)
 {
     QStringList texts;
     for (const engine::DevelopmentFlag flag : flags)
-        texts.append(Utf8(engine::DevelopmentFlagText(flag)));
+        texts.append(EngineText(engine::DevelopmentFlagText(flag)));
     return texts;
 }
 
@@ -168,8 +164,7 @@ QString AthleteHeading(const Athlete& athlete)
 {
     const qsizetype count = athlete.assessments.size();
     return athlete.displayName() + u" – geb. "_s + RecordDateText(athlete.birthDate) + u", "_s +
-           Utf8(engine::SexText(athlete.sex)) + u" – "_s +
-           (count == 1 ? u"1 Messung"_s : u"%1 Messungen"_s.arg(count));
+           SexName(athlete.sex) + u" – "_s + (count == 1 ? u"1 Messung"_s : u"%1 Messungen"_s.arg(count));
 }
 
 } // namespace tolvanix::data

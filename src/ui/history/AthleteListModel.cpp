@@ -1,5 +1,6 @@
 #include "ui/history/AthleteListModel.h"
 
+#include "data/AssessmentInput.h"
 #include "data/HistoryJson.h"
 
 namespace tolvanix::ui {
@@ -59,7 +60,7 @@ QVariant AthleteListModel::data(const QModelIndex& index, int role) const
     case BirthDate:
         return data::RecordDateText(a->birthDate);
     case Sex:
-        return QString::fromUtf8(engine::SexText(a->sex).data(), qsizetype(engine::SexText(a->sex).size()));
+        return data::SexName(a->sex);
     case Assessments:
         return static_cast<int>(a->assessments.size());
     default:
