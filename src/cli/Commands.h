@@ -16,12 +16,18 @@ namespace tolvanix::cli {
 int RunAssess(const QStringList& args);
 int RunRecords(const QStringList& args);
 int RunBatch(const QStringList& args);
+int RunHistory(const QStringList& args);
+// history draws when it writes a PDF file.
+bool HistoryDraws(const QStringList& args);
 
 struct Command
 {
     const char16_t* name;
     const char16_t* summary; // one line in the overview
     int (*run)(const QStringList& args);
+    // Whether these arguments make the command draw (it then runs with an
+    // application that can paint); null for commands that never draw.
+    bool (*draws)(const QStringList& args) = nullptr;
 };
 
 // Every command, in the order of the overview.

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/HistoryPdf.h"
 #include "data/ProgramFiles.h"
 #include "data/VisibleText.h"
 
@@ -16,6 +17,7 @@ std::span<const Command> Commands()
         {u"records", u"Datensätze anfügen, die Datenbankdatei prüfen, neu schreiben oder ihren Ort nennen",
          RunRecords},
         {u"batch", u"eine Importdatei vollständig auswerten", RunBatch},
+        {u"history", u"alle Messungen je Sportler im Verlauf zeigen", RunHistory, HistoryDraws},
     };
     return commands;
 }
@@ -56,13 +58,30 @@ int Run(const QStringList& arguments)
     return 2;
 }
 
+// The command named first, if its arguments make it draw.
+bool Draws(int argc, char* argv[])
+{
+    if (argc < 2)
+        return false;
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    for (const Command& command : Commands()) {
+        if (QString::fromLocal8Bit(argv[1]) == QStringView(command.name))
+            return command.draws && command.draws(args);
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     // A reader that went away is a failed write (exit status 1), not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = Draws(argc, argv)
+                                                      ? MakeDrawingApplication(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     tolvanix::data::SetProgramNames();
     int status = 1;
     try {

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -256,34 +257,43 @@ void HistoryReport::paintCharts(QPainter* painter, int top, int bottom) const
     PaintChart(painter, MakeVelocityChart(m_athlete), QRectF(0, top + height + kGap, Width, height));
 }
 
-QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer, const QString& targetName)
+ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device)
 {
-    const QString target = !targetName.isEmpty()                           ? targetName
-                           : printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                           : printer.printerName();
     QPainter painter;
-    if (!painter.begin(&printer))
-        return u"Der Druckauftrag für „%1“ konnte nicht gestartet werden"_s.arg(target);
-
-    // Physical size, or smaller where the printable area is smaller.
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    double scaleX = static_cast<double>(printer.logicalDpiX()) / HistoryReport::PixelsPerInch;
-    double scaleY = static_cast<double>(printer.logicalDpiY()) / HistoryReport::PixelsPerInch;
+    if (!painter.begin(&device))
+        return ReportPainting::NotStarted;
+    // Physical size, or smaller where the printable area is smaller. The
+    // painter's origin is the printable area's top-left corner.
+    const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    double scaleX = static_cast<double>(device.logicalDpiX()) / HistoryReport::PixelsPerInch;
+    double scaleY = static_cast<double>(device.logicalDpiY()) / HistoryReport::PixelsPerInch;
     const double fit = std::min({1.0, area.width() / (HistoryReport::Width * scaleX),
                                  area.height() / (HistoryReport::Height * scaleY)});
     scaleX *= fit;
     scaleY *= fit;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (qsizetype i = 0; i < reports.size(); ++i) {
-        if (i > 0 && !printer.newPage())
-            break;
+    bool complete = true;
+    for (qsizetype i = 0; i < reports.size() && complete; ++i) {
+        if (i > 0)
+            complete = device.newPage();
         painter.save();
         painter.scale(scaleX, scaleY);
         reports[i].paint(&painter);
         painter.restore();
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    return painter.end() && complete ? ReportPainting::Done : ReportPainting::NotFinished;
+}
+
+QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer, const QString& targetName)
+{
+    const QString target = !targetName.isEmpty()                           ? targetName
+                           : printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                           : printer.printerName();
+    const ReportPainting result = PaintHistoryReports(reports, printer);
+    if (result == ReportPainting::NotStarted)
+        return u"Der Druckauftrag für „%1“ konnte nicht gestartet werden"_s.arg(target);
+    if (result == ReportPainting::NotFinished || printer.printerState() == QPrinter::Error)
         return u"Der Druckauftrag für „%1“ konnte nicht abgeschlossen werden"_s.arg(target);
     return {};
 }

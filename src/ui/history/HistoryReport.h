@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -55,10 +56,21 @@ private:
     QDate m_today;
 };
 
-// One print job, one page per report, each at its physical size (report
-// pixels at 96 dpi), scaled down only where the printable area is smaller.
-// `printer` is set up but not started. Returns the fault's German text, or an
-// empty text when the pages went out.
-QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer);
+// One page per report on a device that is set up but not begun (a printer,
+// a PDF writer), each at its physical size (report pixels at 96 dpi), scaled
+// down only where the printable area is smaller.
+enum class ReportPainting
+{
+    Done,
+    NotStarted,  // the device could not be begun
+    NotFinished, // a page or the end failed
+};
+ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device);
+
+// The same as one print job. Returns the fault's German text, or an empty
+// text when the pages went out. The text names `targetName`, else the
+// printer or its output file.
+QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer,
+                            const QString& targetName = QString());
 
 } // namespace tolvanix::ui

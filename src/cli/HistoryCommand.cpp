@@ -1,0 +1,238 @@
+// tolvanix-cli history: every assessment of every athlete of a record file,
+// or of the athletes of one name, as the window "Verlauf" shows them: a table
+// per athlete, one JSON object, or the one-page reports as a PDF file.
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Console.h"
+#include "cli/HistoryPdf.h"
+#include "data/AthleteHistory.h"
+#include "data/HistoryJson.h"
+#include "data/HistoryTexts.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace tolvanix::cli {
+
+namespace {
+
+using namespace tolvanix::data;
+
+const QString kAthlete = QStringLiteral("athlete");
+const QString kBirth = QStringLiteral("birth");
+const QString kJson = QStringLiteral("json");
+const QString kPdf = QStringLiteral("pdf");
+const QString kToday = QStringLiteral("today");
+
+CommandLine HistoryCommandLine()
+{
+    CommandLine line(
+        QStringLiteral("history"),
+        {QStringLiteral(
+             "Aufruf: tolvanix-cli history DATEI [--athlete \"Name, Vorname\" [--birth TT.MM.JJJJ]]\n"
+             "                            [--json] [--pdf ZIEL.pdf] [--today TT.MM.JJJJ]\n"),
+         QStringLiteral("Zeigt jede Messung jedes Sportlers einer Datenbankdatei im zeitlichen Verlauf,\n"
+                        "wie das Fenster \"Verlauf\": jede Zeile neu ausgewertet, dazu das Alter beim\n"
+                        "maximalen Wachstumsschub nach Mirwald und nach Moore, Bio-Band, PHV-Phase und\n"
+                        "die Wachstumsgeschwindigkeit gegenüber der letzten Messung, die mindestens\n"
+                        "90 Tage zurückliegt. Zeilen, die sich nicht auswerten lassen, werden mit\n"
+                        "Zeilennummer und Grund genannt.\n"),
+         QStringLiteral("Rückgabewert: 0 Erfolg (auch wenn Zeilen nicht ausgewertet werden konnten),\n"
+                        "1 Datei nicht lesbar oder PDF-Datei nicht schreibbar, 2 falscher Aufruf.\n")});
+    line.addArgumentRow(QStringLiteral("DATEI"),
+                        QStringLiteral("Datenbankdatei im Format von Datenbank_Tolvanix.csv"));
+    line.addOption({kAthlete, QStringLiteral("NAME"),
+                    QStringLiteral("nur Sportler dieses Namens, \"Name, Vorname\";\n"
+                                   "Groß- und Kleinschreibung und Leerzeichen zählen nicht")});
+    line.addOption({kBirth, QStringLiteral("DATUM"),
+                    QStringLiteral("mit --athlete: nur mit diesem Geburtsdatum (TT.MM.JJJJ)")});
+    line.addOption({kJson, QString(), QStringLiteral("ein JSON-Objekt statt Tabellen ausgeben")});
+    line.addOption({kPdf, QStringLiteral("ZIEL"),
+                    QStringLiteral("den einseitigen Bericht je Sportler als PDF-Datei\n"
+                                   "schreiben (eine Seite je Sportler)")});
+    line.addOption({kToday, QStringLiteral("DATUM"),
+                    QStringLiteral("beurteilt das Alter der letzten Messung, als wäre heute\n"
+                                   "DATUM (TT.MM.JJJJ); ohne die Option gilt das Systemdatum")});
+    return line;
+}
+
+struct HistoryRequest
+{
+    QString file;
+    std::optional<AthleteSelection> selection;
+    bool json = false;
+    QString pdf;
+    QDate today;
+};
+
+OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
+{
+    const QString text = line.value(name);
+    const std::optional<QDate> date = ParseRecordDate(text);
+    if (!date)
+        return line.usageError(QStringLiteral("Ungültiges Datum bei %1: \"%2\" (erwartet TT.MM.JJJJ).")
+                                   .arg(OptionText(name), text));
+    return *date;
+}
+
+OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
+{
+    HistoryRequest request;
+    const QStringList files = line.positionalArguments();
+    if (files.isEmpty())
+        return line.usageError(QStringLiteral("Es fehlt die Datenbankdatei."));
+    if (files.size() > 1)
+        return line.usageError(
+            QStringLiteral("Nur eine Datenbankdatei angeben, nicht %1.").arg(files.size()));
+    request.file = files.first();
+    if (line.isSet(kAthlete)) {
+        request.selection = AthleteSelection::fromText(line.value(kAthlete));
+        if (!request.selection)
+            return line.usageError(QStringLiteral("--athlete erwartet \"Name, Vorname\", nicht \"%1\".")
+                                       .arg(line.value(kAthlete)));
+    }
+    if (line.isSet(kBirth)) {
+        if (!request.selection)
+            return line.usageError(QStringLiteral("--birth gilt nur zusammen mit --athlete."));
+        const OrExit<QDate> birth = ReadDateOption(line, kBirth);
+        if (const Exit* exit = std::get_if<Exit>(&birth))
+            return *exit;
+        request.selection->birthDate = std::get<QDate>(birth);
+    }
+    request.today = QDate::currentDate();
+    if (line.isSet(kToday)) {
+        const OrExit<QDate> today = ReadDateOption(line, kToday);
+        if (const Exit* exit = std::get_if<Exit>(&today))
+            return *exit;
+        request.today = std::get<QDate>(today);
+    }
+    request.json = line.isSet(kJson);
+    if (line.isSet(kPdf)) {
+        request.pdf = line.value(kPdf);
+        if (request.pdf.isEmpty())
+            return line.usageError(QStringLiteral("Zur Option --pdf fehlt der Dateiname."));
+        if (!HistoryPdfAvailable())
+            return line.usageError(
+                QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
+    }
+    return request;
+}
+
+// The columns side by side, each as wide as its widest text, numbers to the
+// right; the short headers on two lines, the file's line first.
+QString AthleteTable(const Athlete& athlete)
+{
+    struct Column
+    {
+        QStringList texts; // two header lines, then one per assessment
+        bool right = true;
+    };
+    QList<Column> columns;
+    Column lines{{QStringLiteral("Zeile"), QString()}, true};
+    for (const HistoryAssessment& a : athlete.assessments)
+        lines.texts.append(QString::number(a.line));
+    columns.append(lines);
+    for (int c = 0; c < HistoryColumnCount; ++c) {
+        const auto which = static_cast<HistoryColumn>(c);
+        const QStringList header = HistoryColumnShortHeader(which).split(u'\n');
+        Column column{{header.value(0), header.value(1)}, IsNumberColumn(which)};
+        for (const HistoryAssessment& a : athlete.assessments)
+            column.texts.append(HistoryCellText(a, which));
+        columns.append(column);
+    }
+
+    QString out;
+    for (qsizetype row = 0; row < athlete.assessments.size() + 2; ++row) {
+        QString line;
+        for (const Column& column : columns) {
+            qsizetype width = 0;
+            for (const QString& text : column.texts)
+                width = std::max(width, text.size());
+            const QString& text = column.texts[row];
+            line += (line.isEmpty() ? QString() : QStringLiteral("  ")) +
+                    (column.right ? text.rightJustified(width) : text.leftJustified(width));
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        out += line + u'\n';
+    }
+    return out;
+}
+
+QString SkippedLine(const SkippedRecord& record)
+{
+    return QStringLiteral("Zeile %1: %2\n").arg(record.line).arg(record.reason);
+}
+
+void PrintTables(const RecordHistory& history, QDate today, const std::optional<AthleteSelection>& selection)
+{
+    if (history.athletes.isEmpty()) {
+        Out(selection ? QStringLiteral("Keine auswertbaren Messungen für \"%1, %2\".\n")
+                            .arg(selection->surname, selection->firstName)
+                      : QStringLiteral("Keine auswertbaren Messungen.\n"));
+    }
+    for (const Athlete& athlete : history.athletes) {
+        Out(AthleteHeading(athlete) + QStringLiteral("\n\n") + AthleteTable(athlete) + u'\n');
+        const QStringList flags = FlagTexts(CurrentFlags(athlete, today));
+        Out(QStringLiteral("Hinweise zur letzten Messung (%1): %2\n")
+                .arg(RecordDateText(athlete.latest().testDate),
+                     flags.isEmpty() ? QStringLiteral("keine") : flags.join(QStringLiteral("; "))));
+        Out(QStringLiteral("Jedes Alter bei PHV ist eine Schätzung mit etwa ± 0,5 Jahren Unsicherheit.\n\n"));
+    }
+    if (!history.skipped.isEmpty()) {
+        Out(QStringLiteral("Nicht ausgewertete Zeilen:\n"));
+        for (const SkippedRecord& record : history.skipped)
+            Out(SkippedLine(record));
+    }
+}
+
+} // namespace
+
+bool HistoryDraws(const QStringList& args)
+{
+    return std::any_of(args.cbegin(), args.cend(), [](const QString& arg) {
+        return arg == u"--pdf" || arg.startsWith(u"--pdf=") || arg == u"-pdf" || arg.startsWith(u"-pdf=");
+    });
+}
+
+int RunHistory(const QStringList& args)
+{
+    CommandLine line = HistoryCommandLine();
+    if (const std::optional<Exit> exit = line.parse(args))
+        return exit->status;
+    const OrExit<HistoryRequest> read = ReadRequest(line);
+    if (const Exit* exit = std::get_if<Exit>(&read))
+        return exit->status;
+    const HistoryRequest& request = std::get<HistoryRequest>(read);
+
+    RecordTable table;
+    if (const std::optional<FileError> error = LoadRecordTableFromFile(request.file, table)) {
+        Err(error->message() + u'\n');
+        return 1;
+    }
+    RecordHistory history = BuildRecordHistory(table);
+    if (request.selection)
+        history = SelectAthletes(history, *request.selection);
+
+    if (!request.pdf.isEmpty()) {
+        if (const QString fault = WriteHistoryPdf(history, request.today, request.pdf); !fault.isEmpty()) {
+            Err(fault + u'\n');
+            return 1;
+        }
+    }
+    if (request.json)
+        Out(QString::fromUtf8(HistoryJson(history).toJson(QJsonDocument::Indented)));
+    else if (request.pdf.isEmpty())
+        PrintTables(history, request.today, request.selection);
+    else
+        Out(QStringLiteral("%1 nach %2 geschrieben.\n")
+                .arg(history.athletes.size() == 1
+                         ? QStringLiteral("1 Bericht")
+                         : QStringLiteral("%1 Berichte").arg(history.athletes.size()),
+                     NativePath(request.pdf)));
+    return 0;
+}
+
+} // namespace tolvanix::cli

@@ -1,0 +1,58 @@
+#include "cli/HistoryPdf.h"
+
+#include "cli/Console.h"
+#include "ui/history/HistoryReport.h"
+
+#include <QApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace tolvanix::cli {
+
+bool HistoryPdfAvailable()
+{
+    return true;
+}
+
+std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
+{
+    // Drawing needs no screen: off screen unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's start-up notes (a missing XDG_RUNTIME_DIR, say) are no business
+    // of the command's error output.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
+QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path)
+{
+    if (history.athletes.isEmpty())
+        return QStringLiteral("Keine auswertbaren Messungen: es wurde keine PDF-Datei geschrieben.");
+    QList<ui::HistoryReport> reports;
+    for (const data::Athlete& athlete : history.athletes)
+        reports.append(ui::HistoryReport(athlete, history.skippedOf(athlete), today));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
+            .arg(NativePath(path), file.errorString());
+    QPdfWriter writer(&file);
+    writer.setCreator(QStringLiteral("Tolvanix"));
+    writer.setTitle(QStringLiteral("Tolvanix Verlauf"));
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
+    if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done || !file.commit())
+        return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
+            .arg(NativePath(path), file.errorString());
+    return {};
+}
+
+} // namespace tolvanix::cli

@@ -1,0 +1,250 @@
+// tolvanix-cli history, run as the built executable: the golden record file
+// against the JSON worked out from the rules, the readable tables, choosing
+// athletes, the PDF reports and the usage errors.
+#include "CliRun.h"
+#include "JsonCompare.h"
+#include "PdfText.h"
+#include "TestFiles.h"
+#include "data/AthleteHistory.h"
+#include "data/HistoryJson.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kGolden = QStringLiteral(TOLVANIX_FIXTURES_DIR "/history/golden");
+const QString kRecords = kGolden + u"/records.csv"_s;
+
+using Run = tolvanix::test::CliRun;
+using tolvanix::test::FolderEntries;
+using tolvanix::test::ReadBytes;
+
+Run RunCli(const QStringList& args)
+{
+    return tolvanix::test::RunCli(u"history"_s, args);
+}
+
+QJsonObject Json(const Run& run)
+{
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
+// "surname|birth date" of each athlete of a JSON answer.
+QStringList Athletes(const QJsonObject& json)
+{
+    QStringList found;
+    for (const QJsonValue& athlete : json.value(u"athletes"_s).toArray())
+        found.append(athlete[u"surname"_s].toString() + u'|' + athlete[u"birthDate"_s].toString());
+    return found;
+}
+
+} // namespace
+
+class TestCliHistory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void goldenJson();
+    void numbersAreTheComputedDoubles();
+    void selection_data();
+    void selection();
+    void readableTables();
+    void pdfOnePagePerAthlete();
+    void pdfOfOneAthlete();
+    void pdfCannotBeWritten();
+    void unreadableFile();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+void TestCliHistory::goldenJson()
+{
+    const Run run = RunCli({kRecords, u"--json"_s});
+    QCOMPARE(run.exitCode, 0); // skipped lines are listed, not a failure
+    QCOMPARE(run.err, QString());
+    const QJsonDocument expected = QJsonDocument::fromJson(ReadBytes(kGolden + u"/expected.json"_s));
+    const QString difference = tolvanix::test::JsonDifference(Json(run), expected.object());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Printed and read back, every number is exactly the double the program holds.
+void TestCliHistory::numbersAreTheComputedDoubles()
+{
+    tolvanix::data::RecordTable table;
+    QVERIFY(!tolvanix::data::LoadRecordTableFromFile(kRecords, table));
+    const QJsonDocument computed = tolvanix::data::HistoryJson(tolvanix::data::BuildRecordHistory(table));
+    const Run run = RunCli({kRecords, u"--json"_s});
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()), computed);
+}
+
+void TestCliHistory::selection_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("athletes");
+    QTest::addColumn<QList<int>>("skipped");
+    QTest::newRow("all") << QStringList{} << QStringList{u"Klein|01.01.2010"_s,  u"Muster|15.03.2003"_s,
+                                                         u"Muster|15.03.2003"_s, u"Muster|20.08.2004"_s,
+                                                         u"MÜLLER|10.10.2000"_s, u"schmidt|01.06.2004"_s,
+                                                         u"Weber|15.05.2005"_s}
+                         << QList<int>{7, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    QTest::newRow("case and blanks ignored")
+        << QStringList{u"--athlete"_s, u"  MUSTER ,max   PETER"_s}
+        << QStringList{u"Muster|15.03.2003"_s, u"Muster|15.03.2003"_s, u"Muster|20.08.2004"_s}
+        << QList<int>{7, 12};
+    QTest::newRow("narrowed by birth")
+        << QStringList{u"--athlete"_s, u"Muster, Max Peter"_s, u"--birth"_s, u"20.8.2004"_s}
+        << QStringList{u"Muster|20.08.2004"_s} << QList<int>{12};
+    QTest::newRow("nobody of that name")
+        << QStringList{u"--athlete"_s, u"Muster, Max"_s} << QStringList{} << QList<int>{};
+}
+
+void TestCliHistory::selection()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, athletes);
+    QFETCH(QList<int>, skipped);
+    const Run run = RunCli(QStringList{kRecords, u"--json"_s} + options);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = Json(run);
+    QCOMPARE(Athletes(json), athletes);
+    QList<int> lines;
+    for (const QJsonValue& record : json.value(u"skipped"_s).toArray())
+        lines.append(record[u"line"_s].toInt());
+    QCOMPARE(lines, skipped);
+}
+
+void TestCliHistory::readableTables()
+{
+    const Run run = RunCli({kRecords, u"--athlete"_s, u"Schmidt, Anna"_s, u"--today"_s, u"01.03.2018"_s});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.value(0), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
+    // 9,6 cm in 487 days: exactly the limit of fast growth.
+    const QString line10 = lines.value(5);
+    QVERIFY2(line10.startsWith(u"   10  09.09.2017  13,28    162,1     83,3   47,3"_s), qPrintable(line10));
+    QVERIFY2(line10.contains(u"  7,20  "_s) && line10.contains(u"schnell"_s) &&
+                 line10.contains(u"12,08 ± 0,5 Jahre"_s),
+             qPrintable(line10));
+    QVERIFY(run.out.contains(u"Hinweise zur letzten Messung (01.12.2017): keine\n"_s));
+    QVERIFY(run.out.contains(u"Nicht ausgewertete Zeilen:\n"
+                             u"Zeile 13: Geschlecht „m“ ist weder „männlich“ noch „weiblich“\n"
+                             u"Zeile 14: Körpermasse „38.5“ ist keine Zahl\n"_s));
+
+    const Run later = RunCli({kRecords, u"--athlete"_s, u"Schmidt, Anna"_s, u"--today"_s, u"03.06.2018"_s});
+    QVERIFY(later.out.contains(
+        u"Hinweise zur letzten Messung (01.12.2017): letzte Messung älter als 6 Monate\n"_s));
+}
+
+void TestCliHistory::pdfOnePagePerAthlete()
+{
+#ifndef TOLVANIX_CLI_PDF
+    QSKIP("tolvanix-cli is built without PDF output");
+#endif
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"verlauf.pdf"_s);
+    const Run run = RunCli({kRecords, u"--pdf"_s, pdf, u"--today"_s, u"01.03.2018"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(u"7 Berichte nach "_s), qPrintable(run.out + run.err));
+    const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
+    QCOMPARE(pages.size(), 7);
+    QVERIFY(pages[0].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
+    QVERIFY(pages[0].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
+    QVERIFY(pages[1].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
+    QVERIFY(pages[1].contains(u"8,78"_s)); // height velocity of line 5
+    QVERIFY(pages[1].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
+    QVERIFY(pages[5].contains(u"schmidt, anna"_s));
+    QVERIFY(pages[5].contains(u"7,20"_s));
+    QVERIFY(pages[6].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));
+    for (const QString& page : pages)
+        QVERIFY(page.contains(u"Stand: 01.03.2018"_s));
+}
+
+void TestCliHistory::pdfOfOneAthlete()
+{
+#ifndef TOLVANIX_CLI_PDF
+    QSKIP("tolvanix-cli is built without PDF output");
+#endif
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"weber.pdf"_s);
+    QVERIFY(tolvanix::test::WriteBytes(pdf, "old"));
+    const Run run = RunCli({kRecords, u"--athlete"_s, u"weber, sophie"_s, u"--pdf"_s, pdf});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, u"1 Bericht nach %1 geschrieben.\n"_s.arg(QDir::toNativeSeparators(pdf)));
+    const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(u"Weber, Sophie"_s));
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"weber.pdf"_s});
+
+    // Nobody to report on: nothing is written, the old file stays.
+    const Run nobody = RunCli({kRecords, u"--athlete"_s, u"Niemand, Nils"_s, u"--pdf"_s, pdf});
+    QCOMPARE(nobody.exitCode, 1);
+    QVERIFY(nobody.err.contains(u"es wurde keine PDF-Datei geschrieben"_s));
+    QCOMPARE(tolvanix::test::PdfPageTexts(pdf).size(), 1);
+}
+
+void TestCliHistory::pdfCannotBeWritten()
+{
+#ifndef TOLVANIX_CLI_PDF
+    QSKIP("tolvanix-cli is built without PDF output");
+#endif
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"fehlt/verlauf.pdf"_s);
+    const Run run = RunCli({kRecords, u"--pdf"_s, pdf});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.startsWith(u"Datei \"%1\" kann nicht erstellt werden."_s.arg(QDir::toNativeSeparators(pdf))),
+        qPrintable(run.err));
+    QVERIFY(FolderEntries(dir.path()).isEmpty());
+}
+
+void TestCliHistory::unreadableFile()
+{
+    QTemporaryDir dir;
+    const Run run = RunCli({dir.filePath(u"fehlt.csv"_s), u"--json"_s});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY(run.err.contains(u"fehlt.csv"_s));
+}
+
+void TestCliHistory::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no file") << QStringList{u"--json"_s} << u"Es fehlt die Datenbankdatei."_s;
+    QTest::newRow("two files") << QStringList{kRecords, kRecords}
+                               << u"Nur eine Datenbankdatei angeben, nicht 2."_s;
+    QTest::newRow("name without comma") << QStringList{kRecords, u"--athlete"_s, u"Muster Max"_s}
+                                        << u"--athlete erwartet \"Name, Vorname\", nicht \"Muster Max\"."_s;
+    QTest::newRow("birth alone") << QStringList{kRecords, u"--birth"_s, u"15.03.2003"_s}
+                                 << u"--birth gilt nur zusammen mit --athlete."_s;
+    QTest::newRow("two-digit year") << QStringList{kRecords, u"--athlete"_s, u"Muster, Max"_s, u"--birth"_s,
+                                                   u"15.03.03"_s}
+                                    << u"Ungültiges Datum bei --birth: \"15.03.03\" (erwartet TT.MM.JJJJ)."_s;
+    QTest::newRow("bad today") << QStringList{kRecords, u"--today"_s, u"morgen"_s}
+                               << u"Ungültiges Datum bei --today: \"morgen\" (erwartet TT.MM.JJJJ)."_s;
+    QTest::newRow("empty pdf name") << QStringList{kRecords, u"--pdf="_s}
+                                    << u"Zur Option --pdf fehlt der Dateiname."_s;
+}
+
+void TestCliHistory::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = RunCli(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(message + u'\n'), qPrintable(run.err));
+    QVERIFY(run.err.contains(u"Aufruf: tolvanix-cli history DATEI"_s));
+}
+
+QTEST_GUILESS_MAIN(TestCliHistory)
+#include "tst_cli_history.moc"
