@@ -1,0 +1,372 @@
+// The window "Verlauf" offscreen on the golden record file: the athlete list
+// and its search, the table of one athlete, the flags, the skipped lines, the
+// charts' series, following changes of the record table, and how the
+// program opens it from the editor and the menu.
+#include "TestFiles.h"
+#include "data/AthleteRecord.h"
+#include "data/HistoryTexts.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
+#include "ui/AppWindows.h"
+#include "ui/common/Dialogs.h"
+#include "ui/editor/DatabaseEditorWindow.h"
+#include "ui/history/HistoryCharts.h"
+#include "ui/history/HistoryReport.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/mainform/MainWindow.h"
+#include "ui/report/PrinterChoiceWindow.h"
+
+#include <QAbstractSeries>
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXYSeries>
+
+using namespace Qt::StringLiterals;
+using namespace tolvanix::ui;
+namespace data = tolvanix::data;
+
+namespace {
+
+const QString kRecords = QStringLiteral(TOLVANIX_FIXTURES_DIR "/history/golden/records.csv");
+const QDate kToday(2018, 3, 1);
+
+// Index of the athletes in the golden file's order.
+enum Golden
+{
+    Klein,
+    MusterBoy,
+    MusterGirl,
+    MusterYounger,
+    Mueller,
+    Schmidt,
+    Weber,
+};
+
+QString Cell(const QTableView* view, int row, data::HistoryColumn column)
+{
+    return view->model()->index(row, static_cast<int>(column)).data().toString();
+}
+
+bool Highlighted(const QTableView* view, int row, data::HistoryColumn column)
+{
+    return view->model()->index(row, static_cast<int>(column)).data(Qt::BackgroundRole).isValid();
+}
+
+QStringList SeriesNames(const QChartView* view)
+{
+    QStringList names;
+    for (const QAbstractSeries* series : view->chart()->series())
+        names.append(series->name());
+    return names;
+}
+
+int PointCount(const QChartView* view, const QString& name)
+{
+    for (QAbstractSeries* series : view->chart()->series()) {
+        if (series->name() == name)
+            return static_cast<int>(static_cast<QXYSeries*>(series)->count());
+    }
+    return -1;
+}
+
+QStringList ListedSurnames(const QTableView* list)
+{
+    QStringList names;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        names.append(list->model()->index(row, 0).data().toString());
+    return names;
+}
+
+} // namespace
+
+class TestHistoryWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void listOfAthletes();
+    void tableOfOneAthlete();
+    void flags_data();
+    void flags();
+    void chartSeries();
+    void noVelocityYet();
+    void searchByTyping();
+    void athleteOfARecordRow_data();
+    void athleteOfARecordRow();
+    void followsTheRecordTable();
+    void printButton();
+    void openedFromEditorAndMenu();
+
+private:
+    data::RecordTable m_table;
+    std::unique_ptr<HistoryWindow> m_window;
+};
+
+void TestHistoryWindow::initTestCase()
+{
+    Dialogs::setTestMode(true);
+    QVERIFY(!data::LoadRecordTableFromFile(kRecords, m_table));
+}
+
+void TestHistoryWindow::init()
+{
+    Dialogs::clear();
+    QVERIFY(!data::LoadRecordTableFromFile(kRecords, m_table));
+    m_window = std::make_unique<HistoryWindow>(m_table, nullptr, [] { return kToday; });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestHistoryWindow::listOfAthletes()
+{
+    const QTableView* list = m_window->SGSportler();
+    QCOMPARE(ListedSurnames(list), (QStringList{u"Klein"_s, u"Muster"_s, u"Muster"_s, u"Muster"_s,
+                                                u"MÜLLER"_s, u"schmidt"_s, u"Weber"_s})); // sorted by name
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), u"Name"_s);
+    const QAbstractItemModel* model = list->model();
+    QCOMPARE(model->index(5, 1).data().toString(), u"anna"_s);
+    QCOMPARE(model->index(5, 2).data().toString(), u"01.06.2004"_s);
+    QCOMPARE(model->index(5, 4).data().toInt(), 3);
+    QCOMPARE(m_window->findChild<QLabel*>(u"LabelAnzahl"_s)->text(),
+             u"7 Sportler, 14 Messungen, 10 nicht ausgewertete Zeilen"_s);
+    QCOMPARE(m_window->currentAthlete(), nullptr);
+    QVERIFY(!m_window->findChild<QPushButton*>(u"BtDrucken"_s)->isEnabled());
+
+    // Choosing a row shows that athlete.
+    list->selectionModel()->setCurrentIndex(model->index(5, 0), QItemSelectionModel::ClearAndSelect);
+    QVERIFY(m_window->currentAthlete());
+    QCOMPARE(m_window->currentAthlete()->surname, u"schmidt"_s);
+    QCOMPARE(m_window->LabelSportler()->text(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
+}
+
+void TestHistoryWindow::tableOfOneAthlete()
+{
+    m_window->showAthlete(MusterBoy);
+    const QTableView* table = m_window->SGVerlauf();
+    QCOMPARE(table->model()->rowCount(), 5);
+    QCOMPARE(table->model()->columnCount(), data::HistoryColumnCount);
+    using C = data::HistoryColumn;
+    // Same day: 9:30 (line 6) before 14:00 (line 5).
+    const QStringList dates{u"15.03.2015"_s, u"10.05.2015"_s, u"01.07.2015"_s, u"15.03.2016"_s,
+                            u"15.03.2016"_s};
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(Cell(table, row, C::TestDate), dates[row]);
+    QCOMPARE(Cell(table, 3, C::StandingHeight), u"158,1"_s);
+    QCOMPARE(Cell(table, 4, C::StandingHeight), u"158,3"_s);
+    // 56 days after the first: no velocity; line 4 against line 2 (108 days).
+    QCOMPARE(Cell(table, 1, C::HeightVelocity), QString());
+    QCOMPARE(Cell(table, 2, C::HeightVelocity), u"7,10"_s);
+    QCOMPARE(Cell(table, 2, C::GrowthRate), u"mäßig"_s);
+    QCOMPARE(Cell(table, 4, C::HeightVelocity), u"8,78"_s);
+    QCOMPARE(Cell(table, 4, C::GrowthRate), u"schnell"_s);
+    QCOMPARE(Cell(table, 4, C::AgeAtPhv), u"14,09 ± 0,5 Jahre"_s);
+    QCOMPARE(Cell(table, 4, C::MooreAgeAtPhv), u"13,81 ± 0,5 Jahre"_s);
+    QCOMPARE(Cell(table, 4, C::Band), u"frühpubertär"_s);
+    QCOMPARE(Cell(table, 4, C::MaturityClass), u"durchschnittlich entwickelt"_s);
+    QCOMPARE(Cell(table, 4, C::Flags), u"schnelles Wachstum"_s);
+    QVERIFY(Highlighted(table, 4, C::HeightVelocity));
+    QVERIFY(!Highlighted(table, 2, C::HeightVelocity));
+    QCOMPARE(table->model()->index(4, int(C::StandingHeight)).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(m_window->LabelUebersprungen()->text(),
+             u"Nicht ausgewertete Zeilen mit diesem Namen: "
+             u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ); "
+             u"Zeile 12: Geburtsdatum „15.3.03“ ist kein gültiges Datum (TT.MM.JJJJ)"_s);
+}
+
+void TestHistoryWindow::flags_data()
+{
+    QTest::addColumn<int>("athlete");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("flags");
+    QTest::newRow("fast growth, stale") << int(MusterBoy) << kToday
+                                        << u"Hinweise zur letzten Messung (15.03.2016): schnelles Wachstum; "
+                                           u"letzte Messung älter als 6 Monate"_s;
+    QTest::newRow("fast growth, 183 days later") << int(MusterBoy) << QDate(2016, 9, 14)
+                                                 << u"Hinweise zur letzten Messung (15.03.2016): "
+                                                    u"schnelles Wachstum"_s;
+    QTest::newRow("184 days later") << int(MusterBoy) << QDate(2016, 9, 15)
+                                    << u"Hinweise zur letzten Messung (15.03.2016): schnelles Wachstum; "
+                                       u"letzte Messung älter als 6 Monate"_s;
+    QTest::newRow("methods disagree") << int(Weber) << QDate(2016, 6, 1)
+                                      << u"Hinweise zur letzten Messung (20.05.2016): "
+                                         u"Methoden weichen um mehr als 0,5 Jahre ab"_s;
+    QTest::newRow("outside the range") << int(Klein) << QDate(2017, 6, 1)
+                                       << u"Hinweise zur letzten Messung (01.06.2017): "
+                                          u"außerhalb des Gültigkeitsbereichs der Gleichung"_s;
+    QTest::newRow("none") << int(Schmidt) << QDate(2018, 1, 1)
+                          << u"Hinweise zur letzten Messung (01.12.2017): keine"_s;
+}
+
+void TestHistoryWindow::flags()
+{
+    QFETCH(int, athlete);
+    QFETCH(QDate, today);
+    QFETCH(QString, flags);
+    HistoryWindow window(m_table, nullptr, [today] { return today; });
+    window.show();
+    window.showAthlete(athlete);
+    QCOMPARE(window.LabelHinweise()->text(), flags);
+}
+
+void TestHistoryWindow::chartSeries()
+{
+    m_window->showAthlete(MusterBoy);
+    const QChartView* growth = m_window->ChartWachstum();
+    QCOMPARE(SeriesNames(growth),
+             (QStringList{HistorySeries::MirwaldBand, HistorySeries::MirwaldPhv, HistorySeries::MooreBand,
+                          HistorySeries::MoorePhv, HistorySeries::StandingHeight,
+                          HistorySeries::SittingHeight, HistorySeries::AdultHeight}));
+    QCOMPARE(PointCount(growth, HistorySeries::StandingHeight), 5);
+    QCOMPARE(PointCount(growth, HistorySeries::AdultHeight), 5);
+    QCOMPARE(PointCount(growth, HistorySeries::MirwaldPhv), 2); // a vertical line
+
+    const QChartView* velocity = m_window->ChartGeschwindigkeit();
+    QCOMPARE(SeriesNames(velocity),
+             (QStringList{HistorySeries::ModerateLine, HistorySeries::FastLine, HistorySeries::HeightVelocity,
+                          HistorySeries::LegLengthVelocity}));
+    QCOMPARE(PointCount(velocity, HistorySeries::HeightVelocity), 3);
+    QCOMPARE(PointCount(velocity, HistorySeries::LegLengthVelocity), 3);
+    const auto* height = static_cast<QXYSeries*>(velocity->chart()->series()[2]);
+    QCOMPARE(height->at(2).y(), 8.77732558139537); // line 5 against line 4
+}
+
+void TestHistoryWindow::noVelocityYet()
+{
+    m_window->showAthlete(Weber);
+    const QChartView* velocity = m_window->ChartGeschwindigkeit();
+    QCOMPARE(velocity->chart()->series().size(), 4);
+    QCOMPARE(PointCount(velocity, HistorySeries::HeightVelocity), 0);
+    QVERIFY(velocity->chart()->title().contains(u"keine Messungen im Abstand von mindestens 90 Tagen"_s));
+    QCOMPARE(m_window->SGVerlauf()->model()->rowCount(), 1);
+    QVERIFY(m_window->LabelUebersprungen()->text().isEmpty());
+}
+
+void TestHistoryWindow::searchByTyping()
+{
+    QLineEdit* search = m_window->EditSuche();
+    search->setFocus();
+    QTest::keyClicks(search, u"ller"_s);
+    QCOMPARE(ListedSurnames(m_window->SGSportler()), QStringList{u"MÜLLER"_s});
+    QCOMPARE(m_window->currentAthlete()->surname, u"MÜLLER"_s); // the only one found is shown
+
+    search->clear();
+    QTest::keyClicks(search, u"max 2004"_s); // words in any column
+    QCOMPARE(ListedSurnames(m_window->SGSportler()), QStringList{u"Muster"_s});
+    QCOMPARE(m_window->currentAthlete()->birthDate, QDate(2004, 8, 20));
+
+    search->clear();
+    QTest::keyClicks(search, u"zorro"_s);
+    QCOMPARE(m_window->SGSportler()->model()->rowCount(), 0);
+    QCOMPARE(m_window->currentAthlete()->birthDate, QDate(2004, 8, 20)); // still shown
+}
+
+void TestHistoryWindow::athleteOfARecordRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("athlete"); // -1: none
+    QTest::addColumn<QString>("search");
+    QTest::newRow("first record") << 1 << int(MusterBoy) << QString();
+    QTest::newRow("name in capitals") << 21 << int(Mueller) << QString();
+    QTest::newRow("other birth date") << 23 << int(MusterYounger) << QString();
+    QTest::newRow("skipped record") << 12 << int(Schmidt) << u"Schmidt Anna"_s;
+    QTest::newRow("empty line") << 7 << -1 << QString();
+}
+
+void TestHistoryWindow::athleteOfARecordRow()
+{
+    QFETCH(int, row);
+    QFETCH(int, athlete);
+    QFETCH(QString, search);
+    m_window->showAthleteOfRow(row);
+    QCOMPARE(m_window->EditSuche()->text(), search);
+    if (athlete < 0)
+        QCOMPARE(m_window->currentAthlete(), nullptr);
+    else
+        QCOMPARE(m_window->currentAthlete(), &m_window->history().athletes[athlete]);
+}
+
+void TestHistoryWindow::followsTheRecordTable()
+{
+    m_window->showAthlete(Weber);
+    // A later assessment of hers is stored: the window shows it once the event is done.
+    QStringList record = m_table.row(25); // line 26
+    record[data::RecordColumn::TestDate] = u"20.05.2017"_s;
+    record[data::RecordColumn::StandingHeight] = u"177,5"_s;
+    m_table.appendRow();
+    m_table.setRow(m_table.rowCount() - 2, record);
+    QTRY_COMPARE(m_window->SGVerlauf()->model()->rowCount(), 2);
+    QCOMPARE(m_window->currentAthlete()->surname, u"Weber"_s);
+    QCOMPARE(Cell(m_window->SGVerlauf(), 1, data::HistoryColumn::HeightVelocity), u"7,51"_s);
+
+    // A cell changed in the editor.
+    m_table.setCell(26, data::RecordColumn::StandingHeight, u"171,0"_s);
+    QTRY_COMPARE(Cell(m_window->SGVerlauf(), 1, data::HistoryColumn::StandingHeight), u"171,0"_s);
+
+    // All records deleted.
+    m_table.clearRecords();
+    QTRY_COMPARE(m_window->SGSportler()->model()->rowCount(), 0);
+    QCOMPARE(m_window->currentAthlete(), nullptr);
+    QCOMPARE(m_window->LabelSportler()->text(), u"Keine auswertbaren Messungen vorhanden."_s);
+}
+
+void TestHistoryWindow::printButton()
+{
+    QSignalSpy printing(m_window.get(), &HistoryWindow::printRequested);
+    m_window->showAthlete(Schmidt);
+    QPushButton* button = m_window->findChild<QPushButton*>(u"BtDrucken"_s);
+    QCOMPARE(button->text(), u"Drucken oder PDF erstellen"_s);
+    QVERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(printing.size(), 1);
+    QCOMPARE(m_window->currentReport().athlete().surname, u"schmidt"_s);
+}
+
+void TestHistoryWindow::openedFromEditorAndMenu()
+{
+    QTemporaryDir folder;
+    tolvanix::test::CopyWritable(kRecords, folder.filePath(u"Datenbank_Tolvanix.csv"_s));
+    AppWindows windows(folder.path());
+    windows.start();
+    QCOMPARE(windows.mainWindow().findChild<HistoryWindow*>(), nullptr); // made when first asked for
+
+    // The editor's button, with the record of line 10 current.
+    auto* editor = windows.mainWindow().findChild<DatabaseEditorWindow*>();
+    AppWindows::showWindow(editor);
+    editor->SGbearbeiten()->setCurrentIndex(editor->SGbearbeiten()->model()->index(9, 3));
+    QPushButton* button = editor->findChild<QPushButton*>(u"BtVerlauf"_s);
+    QCOMPARE(button->text(), u"Verlauf"_s);
+    button->click();
+    auto* history = windows.mainWindow().findChild<HistoryWindow*>();
+    QVERIFY(history);
+    QVERIFY(history->isVisible());
+    QCOMPARE(history->windowTitle(), u"Verlauf"_s);
+    QCOMPARE(history->currentAthlete()->surname, u"schmidt"_s);
+
+    // The menu "Daten" → "Verlauf …" shows the same window.
+    history->hide();
+    auto* action = windows.mainWindow().findChild<QAction*>(u"Verlauf1"_s);
+    QCOMPARE(action->text(), u"Verlauf …"_s);
+    action->trigger();
+    QVERIFY(history->isVisible());
+    QCOMPARE(windows.mainWindow().findChildren<HistoryWindow*>().size(), 1);
+
+    // Its print button brings the printer choice, set to print the report.
+    history->findChild<QPushButton*>(u"BtDrucken"_s)->click();
+    auto* printerChoice = windows.mainWindow().findChild<PrinterChoiceWindow*>();
+    QVERIFY(printerChoice->isVisible());
+}
+
+QTEST_MAIN(TestHistoryWindow)
+#include "tst_historywindow.moc"
