@@ -293,8 +293,8 @@ void TestDatabaseEditor::focusOrder()
 
     const QStringList expected = {QStringLiteral("BtDSloeschen"), QStringLiteral("Btspeichern"),
                                   QStringLiteral("Btbearbeiten"), QStringLiteral("Edit1"),
-                                  QStringLiteral("Button3"),      QStringLiteral("Button2"),
-                                  QStringLiteral("SGbearbeiten")};
+                                  QStringLiteral("Button3"),      QStringLiteral("BtVerlauf"),
+                                  QStringLiteral("Button2"),      QStringLiteral("SGbearbeiten")};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
