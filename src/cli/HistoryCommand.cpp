@@ -10,6 +10,7 @@
 #include "data/HistoryTexts.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
+#include "data/SystemError.h"
 
 #include <QDate>
 #include <algorithm>
@@ -231,7 +232,7 @@ int RunHistory(const QStringList& args)
                 .arg(history.athletes.size() == 1
                          ? QStringLiteral("1 Bericht")
                          : QStringLiteral("%1 Berichte").arg(history.athletes.size()),
-                     NativePath(request.pdf)));
+                     SystemError::NativeAbsolutePath(request.pdf)));
     return 0;
 }
 

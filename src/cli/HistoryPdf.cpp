@@ -1,6 +1,7 @@
 #include "cli/HistoryPdf.h"
 
-#include "cli/Console.h"
+#include "data/FileError.h"
+#include "data/SystemError.h"
 #include "ui/history/HistoryReport.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace tolvanix::cli {
 
@@ -40,9 +42,14 @@ QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const Q
         reports.append(ui::HistoryReport(athlete, history.skippedOf(athlete), today));
 
     QSaveFile file(path);
+    const auto failed = [&path, &file](data::FileError::Kind kind) {
+        const int error = errno;
+        return data::FileError{kind, data::SystemError::NativeAbsolutePath(path),
+                               data::SystemError::Reason(error, file.errorString())}
+            .message();
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-            .arg(NativePath(path), file.errorString());
+        return failed(data::FileError::Kind::Create);
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Tolvanix"));
     writer.setTitle(QStringLiteral("Tolvanix Verlauf"));
@@ -50,8 +57,7 @@ QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const Q
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
     if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done || !file.commit())
-        return QStringLiteral("Datei \"%1\" kann nicht geschrieben werden. %2")
-            .arg(NativePath(path), file.errorString());
+        return failed(data::FileError::Kind::Write);
     return {};
 }
 
