@@ -1,7 +1,6 @@
 #include "cli/HistoryPdf.h"
 
-#include "data/FileError.h"
-#include "data/SystemError.h"
+#include "data/FileReplacement.h"
 #include "ui/history/HistoryReport.h"
 
 #include <QApplication>
@@ -9,8 +8,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
-#include <cerrno>
 
 namespace tolvanix::cli {
 
@@ -41,23 +38,20 @@ QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const Q
     for (const data::Athlete& athlete : history.athletes)
         reports.append(ui::HistoryReport(athlete, history.skippedOf(athlete), today));
 
-    QSaveFile file(path);
-    const auto failed = [&path, &file](data::FileError::Kind kind) {
-        const int error = errno;
-        return data::FileError{kind, data::SystemError::NativeAbsolutePath(path),
-                               data::SystemError::Reason(error, file.errorString())}
-            .message();
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(data::FileError::Kind::Create);
-    QPdfWriter writer(&file);
+    // Through the same safe replace as the program's own files.
+    data::FileReplacement output(path);
+    if (const std::optional<data::FileError> error = output.open())
+        return error->message();
+    QPdfWriter writer(&output.device());
     writer.setCreator(QStringLiteral("Tolvanix"));
     writer.setTitle(QStringLiteral("Tolvanix Verlauf"));
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
-    if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done || !file.commit())
-        return failed(data::FileError::Kind::Write);
+    if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done)
+        return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
+    if (const std::optional<data::FileError> error = output.commit())
+        return error->message();
     return {};
 }
 

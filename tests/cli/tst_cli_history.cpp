@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +205,14 @@ void TestCliHistory::pdfCannotBeWritten()
         run.err.startsWith(u"Datei \"%1\" kann nicht erstellt werden."_s.arg(QDir::toNativeSeparators(pdf))),
         qPrintable(run.err));
     QVERIFY(FolderEntries(dir.path()).isEmpty());
+
+    // A folder of that name is no file to replace.
+    QVERIFY(QDir(dir.path()).mkdir(u"bericht.pdf"_s));
+    const Run folder = RunCli({kRecords, u"--pdf"_s, dir.filePath(u"bericht.pdf"_s)});
+    QCOMPARE(folder.exitCode, 1);
+    QVERIFY2(folder.err.contains(u"kann nicht erstellt werden"_s), qPrintable(folder.err));
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"bericht.pdf"_s});
+    QVERIFY(QFileInfo(dir.filePath(u"bericht.pdf"_s)).isDir());
 }
 
 void TestCliHistory::unreadableFile()

@@ -190,8 +190,8 @@ void TestHistoryReport::printsOnTheCupsPdfQueue()
     window.show();
     window.showAthlete(1);
     PrinterChoiceWindow form;
-    form.setPrintJob({u"Tolvanix Verlauf"_s, [&window](QPrinter& printer) {
-                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer);
+    form.setPrintJob({u"Tolvanix Verlauf"_s, [&window](QPrinter& printer, const QString& target) {
+                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer, target);
                       }});
     auto* list = form.findChild<QComboBox*>(u"ComboBox1"_s);
     const int position = list->findText(u"PDF"_s);
@@ -220,8 +220,8 @@ void TestHistoryReport::savesPdfFile()
     window.show();
     window.showAthlete(5);
     PrinterChoiceWindow form;
-    form.setPrintJob({u"Tolvanix Verlauf"_s, [&window](QPrinter& printer) {
-                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer);
+    form.setPrintJob({u"Tolvanix Verlauf"_s, [&window](QPrinter& printer, const QString& target) {
+                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer, target);
                       }});
     auto* list = form.findChild<QComboBox*>(u"ComboBox1"_s);
     list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
