@@ -1,7 +1,7 @@
 #include "ui/history/HistoryCharts.h"
 
 #include "data/AthleteHistory.h"
-#include "ui/report/ReportFonts.h"
+#include "ui/common/Appearance.h"
 
 #include <QAreaSeries>
 #include <QChart>

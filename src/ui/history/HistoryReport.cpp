@@ -2,8 +2,8 @@
 
 #include "data/HistoryJson.h"
 #include "data/HistoryTexts.h"
+#include "ui/common/Appearance.h"
 #include "ui/history/HistoryCharts.h"
-#include "ui/report/ReportFonts.h"
 
 #include <QChart>
 #include <QFontMetrics>

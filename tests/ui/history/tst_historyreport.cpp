@@ -2,6 +2,7 @@
 // per athlete, the size on the page, the rows left out of a long history,
 // and printing it through the printer choice on the CUPS queue "PDF" and as
 // Tolvanix's own PDF file.
+#include "Ink.h"
 #include "PdfText.h"
 #include "PrintedPage.h"
 #include "data/AthleteRecord.h"
@@ -62,7 +63,7 @@ int DarkOutside(const QImage& page, QPointF origin)
     constexpr double k = 50.0 / 96.0;
     const QRect report(qRound(origin.x() * 50), qRound(origin.y() * 50), qRound(HistoryReport::Width * k) + 2,
                        qRound(HistoryReport::Height * k) + 2);
-    return printed::Dark(page, page.rect(), 235) - printed::Dark(page, report, 235);
+    return tolvanix::test::DarkPixels(page, page.rect(), 235) - tolvanix::test::DarkPixels(page, report, 235);
 }
 
 } // namespace
@@ -144,7 +145,7 @@ void TestHistoryReport::fitsThePrintableArea()
     QVERIFY(WritePdf({ReportOf(m_history, 6)}, file));
     const QImage page = printed::Rasterise(file, m_work);
     QVERIFY(!page.isNull());
-    QVERIFY2(printed::Dark(page, page.rect(), 128) > 2000, "the page is blank");
+    QVERIFY2(tolvanix::test::DarkPixels(page, page.rect(), 128) > 2000, "the page is blank");
     QCOMPARE(DarkOutside(page, QPointF(7 / 25.4, 7 / 25.4)), 0);
 }
 
@@ -208,7 +209,7 @@ void TestHistoryReport::printsOnTheCupsPdfQueue()
     QCOMPARE(document.load(files[0]), QPdfDocument::Error::None);
     QCOMPARE(document.pageCount(), 1);
     const QImage page = printed::Rasterise(files[0], m_work);
-    QVERIFY2(printed::Dark(page, page.rect(), 128) > 2000, "the page is blank");
+    QVERIFY2(tolvanix::test::DarkPixels(page, page.rect(), 128) > 2000, "the page is blank");
     QFile::remove(files[0]);
 }
 
