@@ -11,6 +11,7 @@
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 #include "data/SystemError.h"
+#include "data/VisibleText.h"
 
 #include <QDate>
 #include <algorithm>
@@ -74,7 +75,7 @@ OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
     const std::optional<QDate> date = ParseRecordDate(text);
     if (!date)
         return line.usageError(QStringLiteral("Ungültiges Datum bei %1: \"%2\" (erwartet TT.MM.JJJJ).")
-                                   .arg(OptionText(name), text));
+                                   .arg(OptionText(name), VisibleText(text)));
     return *date;
 }
 
@@ -92,7 +93,7 @@ OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
         request.selection = AthleteSelection::fromText(line.value(kAthlete));
         if (!request.selection)
             return line.usageError(QStringLiteral("--athlete erwartet \"Name, Vorname\", nicht \"%1\".")
-                                       .arg(line.value(kAthlete)));
+                                       .arg(VisibleText(line.value(kAthlete))));
     }
     if (line.isSet(kBirth)) {
         if (!request.selection)
@@ -171,11 +172,11 @@ void PrintTables(const RecordHistory& history, QDate today, const std::optional<
 {
     if (history.athletes.isEmpty()) {
         Out(selection ? QStringLiteral("Keine auswertbaren Messungen für \"%1, %2\".\n")
-                            .arg(selection->surname, selection->firstName)
+                            .arg(VisibleText(selection->surname), VisibleText(selection->firstName))
                       : QStringLiteral("Keine auswertbaren Messungen.\n"));
     }
     for (const Athlete& athlete : history.athletes) {
-        Out(AthleteHeading(athlete) + QStringLiteral("\n\n") + AthleteTable(athlete) + u'\n');
+        Out(VisibleText(AthleteHeading(athlete)) + QStringLiteral("\n\n") + AthleteTable(athlete) + u'\n');
         const QStringList flags = FlagTexts(CurrentFlags(athlete, today));
         Out(QStringLiteral("Hinweise zur letzten Messung (%1): %2\n")
                 .arg(RecordDateText(athlete.latest().testDate),

@@ -3,6 +3,7 @@
 #include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/TextTable.h"
+#include "data/VisibleText.h"
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
@@ -137,9 +138,10 @@ const MeasurementCell& CellOf(engine::Measurement measurement)
     return kMeasurementCells[0];
 }
 
+// A cell's text inside a reason, control characters written visibly.
 QString Quoted(QStringView text)
 {
-    return u"„"_s + text + u"“"_s;
+    return u"„"_s + VisibleText(text) + u"“"_s;
 }
 
 // The measurement's value, or the reason it cannot be used.

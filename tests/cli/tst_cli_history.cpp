@@ -233,6 +233,9 @@ void TestCliHistory::usageErrors_data()
                                << u"Nur eine Datenbankdatei angeben, nicht 2."_s;
     QTest::newRow("name without comma") << QStringList{kRecords, u"--athlete"_s, u"Muster Max"_s}
                                         << u"--athlete erwartet \"Name, Vorname\", nicht \"Muster Max\"."_s;
+    QTest::newRow("control character shown visibly")
+        << QStringList{kRecords, u"--athlete"_s, u"Muster\x1b[2J"_s}
+        << u"--athlete erwartet \"Name, Vorname\", nicht \"Muster\\x1b[2J\"."_s;
     QTest::newRow("birth alone") << QStringList{kRecords, u"--birth"_s, u"15.03.2003"_s}
                                  << u"--birth gilt nur zusammen mit --athlete."_s;
     QTest::newRow("two-digit year") << QStringList{kRecords, u"--athlete"_s, u"Muster, Max"_s, u"--birth"_s,
