@@ -251,7 +251,7 @@ void TestManualDocument::contentsLinksToChapters()
             continue;
         if (reader.name() == u"page")
             page = reader.attributes().value(u"number"_s).toInt();
-        if (reader.name() == u"a" && page == 2) {
+        if (reader.name() == u"a" && page >= 2) { // the contents may take two pages
             const int target = reader.attributes().value(u"href"_s).toString().section(u'#', 1).toInt();
             const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
             if (!text.isEmpty() && text != u"."_s)
