@@ -453,6 +453,17 @@ QModelIndex ContentsEntry(const QPdfBookmarkModel* model, const QString& number,
     return {};
 }
 
+// The chapter with this title, whatever its number ("6 Import und Serienauswertung").
+QModelIndex ChapterTitled(const QPdfBookmarkModel* model, const QString& title)
+{
+    for (int row = 0; row < model->rowCount({}); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(int(QPdfBookmarkModel::Role::Title)).toString().section(u' ', 1) == title)
+            return index;
+    }
+    return {};
+}
+
 // Whether the view's top edge lies on `page`, at `location` of it (points).
 bool ShowsPlace(ManualPageView* pages, int page, double locationY)
 {
@@ -477,7 +488,7 @@ void TestHelp::manualContents()
 
     // A click on a chapter in the contents pane shows its first page.
     QTreeView* tree = form.contentsView();
-    const QModelIndex chapter = ContentsEntry(model, QStringLiteral("5"));
+    const QModelIndex chapter = ChapterTitled(model, QStringLiteral("Import und Serienauswertung"));
     QVERIFY(chapter.isValid());
     QVERIFY(chapter.data(int(QPdfBookmarkModel::Role::Title)).toString().contains(QStringLiteral("Import")));
     const int chapterPage = chapter.data(int(QPdfBookmarkModel::Role::Page)).toInt();
@@ -701,7 +712,7 @@ void TestHelp::manualLinks()
     // "Kapitel …" references in the text.
     const QList<PdfLink> links = ReadPdfLinks(form.manualPath());
     const QPdfBookmarkModel* model = form.contentsModel();
-    const QModelIndex chapter = ContentsEntry(model, QStringLiteral("8"));
+    const QModelIndex chapter = ChapterTitled(model, QStringLiteral("Meldungen und was zu tun ist"));
     const int chapterPage = chapter.data(int(QPdfBookmarkModel::Role::Page)).toInt();
     const auto toChapter = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink& l) {
         return l.page == 1 && l.targetPage == chapterPage && l.area.width() > 0.5;
@@ -719,11 +730,11 @@ void TestHelp::manualLinks()
                           l.area.width() * size.width(), l.area.height() * size.height());
         return form.document()->getSelection(l.page, area.topLeft(), area.bottomRight()).text();
     };
-    QVERIFY2(textUnder(*toChapter).contains(QStringLiteral("8 Meldungen")),
+    QVERIFY2(textUnder(*toChapter).contains(QStringLiteral(" Meldungen und was zu tun ist")),
              qPrintable(textUnder(*toChapter)));
     QVERIFY2(textUnder(*reference).contains(QStringLiteral("Kapitel")), qPrintable(textUnder(*reference)));
 
-    // A click on the contents line of chapter 8 shows chapter 8; the hand
+    // A click on the contents line of that chapter shows it; the hand
     // cursor shows the link first.
     pages->showPage(1);
     const auto centreOf = [&](const PdfLink& l) {
