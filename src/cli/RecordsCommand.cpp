@@ -45,8 +45,8 @@ QList<OptionSpec> AddOptions()
         {kSport, QStringLiteral("TEXT"), QStringLiteral("Sportart (add)")},
         {kRemark, QStringLiteral("TEXT"), QStringLiteral("Anmerkung (add)")},
         {kYes, QString(),
-         QStringLiteral("speichert auch mit dem Geburtsdatum %1 (add), nach dem\n"
-                        "das Hauptfenster eigens fragt")
+         QStringLiteral("speichert auch mit dem Geburtsdatum %1 (add),\n"
+                        "nach dem das Hauptfenster eigens fragt")
              .arg(PlaceholderBirthDate().toString(QStringLiteral("dd.MM.yyyy")))},
     };
     return options + AssessmentOptionSpecs();
@@ -356,8 +356,10 @@ const QList<Subcommand>& Subcommands()
          QStringLiteral("gibt die Zahl der Datensätze aus und je eine Zeile zu allem,\n"
                         "was beim Lesen auffällt: Zeilen mit mehr oder weniger als\n"
                         "18 Feldern, nicht geschlossene Anführungszeichen, eine\n"
-                        "letzte Zeile mit Datensatz, die Kodierung und eine\n"
-                        "Byte-Order-Markierung. Die Datei bleibt unverändert."),
+                        "letzte Zeile mit Datensatz, die Kodierung, eine\n"
+                        "Byte-Order-Markierung und ungültiges UTF-8. Die Datei\n"
+                        "bleibt unverändert. Zeilen, die beim Speichern Daten\n"
+                        "verlören, ergeben den Rückgabewert 1."),
          {},
          Check},
         {QStringLiteral("normalize"),
@@ -366,7 +368,8 @@ const QList<Subcommand>& Subcommands()
          QStringLiteral("liest die Datei und schreibt sie so, wie das Programm sie\n"
                         "speichert: feste Kopfzeile, 18 Felder je Zeile,\n"
                         "Windows-1252, CR LF. Ohne --output wird DATEI ersetzt; die\n"
-                        "alte Datei bleibt erhalten, bis die neue vollständig ist."),
+                        "alte Datei bleibt erhalten, bis die neue vollständig ist.\n"
+                        "Verlören Zeilen dabei Daten, wird nichts geschrieben."),
          {{kOutput, QStringLiteral("ZIEL"),
            QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL; eine\n"
                           "vorhandene Datei ZIEL nur mit --force.")},

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace tolvanix;
 using namespace tolvanix::test;
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void storingQuestionAtWindowCorner();
     void saveStepNames_data();
     void saveStepNames();
+    void saveStepTargets_data();
+    void saveStepTargets();
     void cancelledSaveDialogKeepsWindowOpen();
     void writeFailureIsReported();
     void savedFileMatchesCli();
@@ -660,6 +663,56 @@ void TestImportWindow::saveStepNames()
     if (!written.isEmpty())
         QCOMPARE(ReadBytes(rig.path(written)),
                  ReadBytes(ImportWindowFixture(QStringLiteral("save-expected.csv"))));
+}
+
+void TestImportWindow::saveStepTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("refusal"); // empty: the result replaces the file
+    QTest::newRow("file 0640 keeps its mode") << u"file"_s << QString();
+    QTest::newRow("FIFO")
+        << u"fifo"_s
+        << u"Das Ziel ist eine FIFO (benannte Pipe) und keine gewöhnliche Datei; es wird nicht "
+           u"ersetzt."_s;
+}
+
+// The result file goes through the safe replace: an existing file keeps its
+// mode, a FIFO is not replaced (and not waited on).
+void TestImportWindow::saveStepTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+    ImportRig rig;
+    QVERIFY(rig.load(QStringLiteral("save-input.csv")));
+    const QString file = rig.path(u"Ergebnis.csv"_s);
+    if (target == u"fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+    } else {
+        rig.writeFile(u"Ergebnis.csv"_s, "alt\r\n");
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+    }
+    Dialogs::clear();
+    Dialogs::setNextAnswer(BoxAnswer::Yes); // store
+    Dialogs::setNextFileName(file);
+    Dialogs::setNextAnswer(BoxAnswer::Yes); // replace
+    rig.click(rig.window->Button1());
+
+    struct stat info
+    {};
+    QVERIFY(::lstat(QFile::encodeName(file).constData(), &info) == 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(BoxTexts(), (QStringList{StoringQuestion, OverwriteQuestion}));
+        QCOMPARE(int(info.st_mode & 07777), 0640);
+        QCOMPARE(ReadBytes(file), ReadBytes(ImportWindowFixture(QStringLiteral("save-expected.csv"))));
+    } else {
+        QCOMPARE(BoxTexts().size(), 3);
+        QCOMPARE(Dialogs::shownBoxes().last().icon, BoxIcon::Error);
+        QCOMPARE(BoxTexts().last(), u"Datei \""_s + file + u"\" kann nicht erstellt werden. "_s + refusal);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+    QCOMPARE(
+        QDir(rig.dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{u"Ergebnis.csv"_s, u"save-input.csv"_s}));
 }
 
 void TestImportWindow::cancelledSaveDialogKeepsWindowOpen()

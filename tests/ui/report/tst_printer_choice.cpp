@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <sys/stat.h>
 
 using tolvanix::ui::BoxAnswer;
 using tolvanix::ui::BoxButtons;
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void pdfFileExists_data();
     void pdfFileExists();
     void pdfFileCannotBeWritten();
+    void pdfFileTargets_data();
+    void pdfFileTargets();
     void noDefaultPrinter();
 
 private:
@@ -299,6 +302,62 @@ void TestPrinterChoice::pdfFileCannotBeWritten()
     QCOMPARE(Dialogs::shownBoxes().first().text,
              u"Datei \"%1\" kann nicht erstellt werden. Datei oder Verzeichnis nicht gefunden."_s.arg(file));
     QVERIFY(!QFile::exists(file));
+}
+
+void TestPrinterChoice::pdfFileTargets_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("refusal"); // empty: the PDF replaces the file
+    QTest::newRow("file 0640 keeps its mode") << u"file"_s << QString();
+    QTest::newRow("FIFO")
+        << u"fifo"_s
+        << u"Das Ziel ist eine FIFO (benannte Pipe) und keine gewöhnliche Datei; es wird nicht "
+           u"ersetzt."_s;
+}
+
+// The PDF goes through the safe replace: a file gets the new page with its
+// mode kept, a FIFO is not replaced, and no temporary file is left over.
+void TestPrinterChoice::pdfFileTargets()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"bericht.pdf"_s);
+    if (target == u"fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+    } else {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+    }
+    PrintoutWindow sheet([this] { return m_main.texts(); });
+    PrinterChoiceWindow form(&sheet);
+    List(form)->setCurrentIndex(List(form)->count() - 1);
+    Dialogs::setNextFileName(file);
+    Dialogs::setNextAnswer(BoxAnswer::Yes); // replace it
+    Press(form);
+
+    struct stat info
+    {};
+    QVERIFY(::lstat(QFile::encodeName(file).constData(), &info) == 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(Dialogs::shownBoxes().size(), 1); // only the question
+        QCOMPARE(int(info.st_mode & 07777), 0640);
+        QFile result(file);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QVERIFY(result.readAll().startsWith("%PDF"));
+    } else {
+        QCOMPARE(Dialogs::shownBoxes().size(), 2);
+        QCOMPARE(Dialogs::shownBoxes().last().icon, BoxIcon::Error);
+        QCOMPARE(Dialogs::shownBoxes().last().text,
+                 u"Datei \""_s + file + u"\" kann nicht erstellt werden. "_s + refusal);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{u"bericht.pdf"_s});
 }
 
 // Runs itself again with a print system that cannot be reached, so that the
