@@ -1,12 +1,17 @@
 // Load and save of the record database file: 100,000 records generated here,
 // parsed from memory and written to a device that discards the bytes, so
-// that the figures are the codec's own (no disk).
+// that the figures are the codec's own (no disk). Then storing one record
+// into such a file on disk, the way the program stores: under the lock, the
+// file read and hashed first; alone, and with a second program storing in
+// turn, so that each store is made on a file the other changed.
 #include "NullDevice.h"
 #include "data/AthleteRecord.h"
 #include "data/GridWriter.h"
+#include "data/RecordDatabase.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace tolvanix::data;
@@ -90,5 +95,29 @@ void BM_RecordFileSave(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * GeneratedFile().size());
 }
 BENCHMARK(BM_RecordFileSave)->Unit(benchmark::kMillisecond);
+
+// Arg 0: this program alone; 1: another program stores between two stores of
+// this one, which then merges its record into the changed file (both counted).
+void BM_StoreRecord(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    RecordTable mine;
+    RecordTable other;
+    RecordDatabase database(dir.path(), mine);
+    RecordDatabase otherDatabase(dir.path(), other);
+    mine.replaceRows(detail::TextRows(GeneratedTable().rows()));
+    if (database.save() || database.load() || otherDatabase.load()) {
+        state.SkipWithError("the record file cannot be written");
+        return;
+    }
+    const QStringList record = GeneratedTable().row(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(database.store(record));
+        if (state.range(0) == 1)
+            benchmark::DoNotOptimize(otherDatabase.store(record));
+    }
+    state.counters["records"] = mine.recordCount();
+}
+BENCHMARK(BM_StoreRecord)->Arg(0)->Arg(1)->ArgName("otherProgram")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -302,9 +302,7 @@ void BM_StoreRecordWhileShown(benchmark::State& state)
     const QStringList record = editor.table.row(1);
     const int before = editor.window.columnWidths()->fullMeasureCount();
     for (auto _ : state) {
-        editor.table.appendRow();
-        editor.table.setRow(editor.table.rowCount() - 2, record);
-        benchmark::DoNotOptimize(editor.database.save());
+        benchmark::DoNotOptimize(editor.database.store(record));
         Paint(editor.window);
     }
     state.counters["fullMeasures"] = editor.window.columnWidths()->fullMeasureCount() - before;

@@ -8,25 +8,72 @@
 #include "data/RecordTable.h"
 #include "data/SystemError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace tolvanix::data {
 
 namespace {
 
+// A fast 64-bit hash of a file's bytes, the same however they arrive: fixed
+// blocks, each hashed with the hash so far as its seed. It tells a change of
+// the file, not an attack on it, so a keyed AES-based hash is enough.
+class ContentHash
+{
+public:
+    void add(const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const qsizetype take = std::min(size, kBlock - m_fill);
+            std::memcpy(m_block.data() + m_fill, data, std::size_t(take));
+            m_fill += take;
+            data += take;
+            size -= take;
+            if (m_fill == kBlock)
+                flush();
+        }
+    }
+    quint64 result()
+    {
+        flush();
+        return m_hash;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+    void flush()
+    {
+        if (m_fill > 0)
+            m_hash = qHashBits(m_block.data(), std::size_t(m_fill), m_hash);
+        m_fill = 0;
+    }
+    std::vector<char> m_block = std::vector<char>(kBlock);
+    qsizetype m_fill = 0;
+    quint64 m_hash = 0x746f6c76616e6978; // any fixed seed
+};
+
+quint64 HashOf(const QByteArray& bytes)
+{
+    ContentHash hash;
+    hash.add(bytes.constData(), bytes.size());
+    return hash.result();
+}
+
 // Passes the written bytes on and hashes what the file took.
 class HashingDevice : public QIODevice
 {
 public:
-    explicit HashingDevice(QIODevice& target) : m_target(target), m_hash(QCryptographicHash::Sha256)
+    explicit HashingDevice(QIODevice& target) : m_target(target)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    QByteArray hash() const { return m_hash.result(); }
+    quint64 hash() { return m_hash.result(); }
     qint64 written() const { return m_written; }
 
 protected:
@@ -38,14 +85,14 @@ protected:
             setErrorString(m_target.errorString());
             return -1;
         }
-        m_hash.addData(QByteArrayView(data, taken));
+        m_hash.add(data, taken);
         m_written += taken;
         return taken;
     }
 
 private:
     QIODevice& m_target;
-    QCryptographicHash m_hash;
+    ContentHash m_hash;
     qint64 m_written = 0;
 };
 
@@ -78,7 +125,7 @@ RecordDatabase::Fingerprint RecordDatabase::FingerprintOf(bool exists, const QBy
 {
     if (!exists)
         return Fingerprint{};
-    return Fingerprint{true, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return Fingerprint{true, bytes.size(), HashOf(bytes)};
 }
 
 std::optional<FileError> RecordDatabase::load()
@@ -232,7 +279,7 @@ std::optional<FileError> RecordDatabase::readCurrent(bool& exists, QByteArray& b
     return error;
 }
 
-std::optional<FileError> RecordDatabase::write(const RecordTable& table, QByteArray& hash, qint64& size)
+std::optional<FileError> RecordDatabase::write(const RecordTable& table, quint64& hash, qint64& size)
 {
     return ReplaceFile(m_path, FileReplacement::Existing::Replace, [&](QIODevice& device) {
         HashingDevice hashing(device);

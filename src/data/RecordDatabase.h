@@ -103,7 +103,7 @@ private:
     {
         bool exists = false;
         qint64 size = 0;
-        QByteArray hash;
+        quint64 hash = 0;
         bool operator==(const Fingerprint&) const = default;
     };
     static Fingerprint FingerprintOf(bool exists, const QByteArray& bytes);
@@ -112,7 +112,7 @@ private:
     SaveResult commit();
     SaveResult commitLocked();
     std::optional<FileError> readCurrent(bool& exists, QByteArray& bytes) const;
-    std::optional<FileError> write(const RecordTable& table, QByteArray& hash, qint64& size);
+    std::optional<FileError> write(const RecordTable& table, quint64& hash, qint64& size);
     void adopt(RecordTable& current);
 
     QString m_path;
