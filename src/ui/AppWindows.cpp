@@ -10,6 +10,7 @@
 #include "ui/help/ManualWindow.h"
 #include "ui/help/ShortHelpWindow.h"
 #include "ui/history/HistoryReport.h"
+#include "ui/history/HistoryReportWindow.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/import/ImportWindow.h"
 #include "ui/mainform/MainWindow.h"
@@ -91,9 +92,9 @@ void AppWindows::start()
 QList<QWidget*> AppWindows::windows() const
 {
     QList<QWidget*> created;
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout,
-                                         m_shortHelp, m_editor, m_importWindow, m_historyWindow}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor,
+             m_importWindow, m_historyWindow, m_historyReport}) {
         if (window)
             created.append(window);
     }
@@ -147,6 +148,8 @@ void AppWindows::showHistory(int row)
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(*m_recordTable);
         adoptSecondary(m_historyWindow);
+        m_historyReport = new HistoryReportWindow;
+        adoptSecondary(m_historyReport);
         connect(m_historyWindow, &HistoryWindow::printRequested, this, &AppWindows::showHistoryPrinting);
     }
     showWindow(m_historyWindow);
@@ -156,12 +159,16 @@ void AppWindows::showHistory(int row)
 
 void AppWindows::showHistoryPrinting()
 {
-    QPointer<HistoryWindow> window = m_historyWindow;
+    if (!m_historyWindow || !m_historyWindow->currentAthlete())
+        return;
+    m_historyReport->showReport(m_historyWindow->currentReport());
+    // The printer choice prints the report on screen, whatever "Verlauf" shows meanwhile.
+    QPointer<HistoryReportWindow> window = m_historyReport;
     m_printerChoice->setPrintJob(
         {u"Tolvanix Verlauf"_s, [window](QPrinter& printer, const QString& targetName) {
-             if (!window || !window->currentAthlete())
-                 return u"Kein Sportler ausgewählt"_s;
-             return PrintHistoryReports({window->currentReport()}, printer, targetName);
+             if (!window || !window->report())
+                 return u"Der Verlaufsbericht ist nicht verfügbar"_s;
+             return PrintHistoryReports({*window->report()}, printer, targetName);
          }});
     showWindow(m_printerChoice);
 }

@@ -29,6 +29,7 @@ class ShortHelpWindow;
 class DatabaseEditorWindow;
 class ImportWindow;
 class HistoryWindow;
+class HistoryReportWindow;
 
 class AppWindows : public QObject
 {
@@ -65,7 +66,8 @@ public Q_SLOTS:
     void showPrintout(); // the sheet first, the printer choice on top of it
     // "Verlauf": the athlete of a record-table row, or the list alone (-1).
     void showHistory(int row = -1);
-    void showHistoryPrinting(); // the printer choice for the history's report
+    // The report of the athlete shown in "Verlauf", the printer choice in front of it.
+    void showHistoryPrinting();
     void showManual();
     void showHelp();
     void showInfo();
@@ -88,6 +90,7 @@ private:
     DatabaseEditorWindow* m_editor = nullptr;       // "Bearbeiten"
     ImportWindow* m_importWindow = nullptr;         // "Import"
     HistoryWindow* m_historyWindow = nullptr;       // "Verlauf"
+    HistoryReportWindow* m_historyReport = nullptr; // "Verlaufsbericht"
 };
 
 } // namespace tolvanix::ui

@@ -2,6 +2,7 @@
 // and its search, the table of one athlete, the flags, the skipped lines, the
 // charts' series, following changes of the record table, and how the
 // program opens it from the editor and the menu.
+#include "PdfText.h"
 #include "TestFiles.h"
 #include "data/AthleteRecord.h"
 #include "data/HistoryTexts.h"
@@ -12,6 +13,7 @@
 #include "ui/editor/DatabaseEditorWindow.h"
 #include "ui/history/HistoryCharts.h"
 #include "ui/history/HistoryReport.h"
+#include "ui/history/HistoryReportWindow.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -362,10 +365,34 @@ void TestHistoryWindow::openedFromEditorAndMenu()
     QVERIFY(history->isVisible());
     QCOMPARE(windows.mainWindow().findChildren<HistoryWindow*>().size(), 1);
 
-    // Its print button brings the printer choice, set to print the report.
+    // Its print button shows the report on screen with the printer choice in
+    // front, which prints that report.
     history->findChild<QPushButton*>(u"BtDrucken"_s)->click();
+    auto* report = windows.mainWindow().findChild<HistoryReportWindow*>();
+    QVERIFY(report && report->isVisible());
+    QCOMPARE(report->windowTitle(), u"Verlaufsbericht"_s);
+    QCOMPARE(report->report()->heading(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
+    QCOMPARE(report->page()->size(), QSize(HistoryReport::Width, HistoryReport::Height));
+    QVERIFY(report->page()->grab().toImage() == report->report()->toImage());
     auto* printerChoice = windows.mainWindow().findChild<PrinterChoiceWindow*>();
     QVERIFY(printerChoice->isVisible());
+
+    // Another athlete in "Verlauf" does not change what is printed until the button is pressed again.
+    history->showAthlete(Weber);
+    auto* list = printerChoice->findChild<QComboBox*>(u"ComboBox1"_s);
+    list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
+    Dialogs::setNextFileName(folder.filePath(u"verlauf.pdf"_s));
+    printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    const QStringList pages = tolvanix::test::PdfPageTexts(folder.filePath(u"verlauf.pdf"_s));
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(u"schmidt, anna"_s));
+
+    // The main window's printout takes the printer choice back for the sheet.
+    windows.showPrintout();
+    Dialogs::setNextFileName(folder.filePath(u"blatt.pdf"_s));
+    printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
+    QVERIFY(tolvanix::test::PdfPageTexts(folder.filePath(u"blatt.pdf"_s)).value(0).contains(u"Testdatum"_s));
 }
 
 QTEST_MAIN(TestHistoryWindow)
