@@ -62,8 +62,14 @@ void HistoryWindow::setUpControls()
     m_ui->SGVerlauf->setModel(m_assessments);
     m_ui->SGVerlauf->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->SGVerlauf->verticalHeader()->hide();
-    for (QChartView* view : {m_ui->ChartWachstum, m_ui->ChartGeschwindigkeit})
+    // Tab goes from the search to the list, the table and the buttons; the
+    // charts only show.
+    for (QTableView* table : {m_ui->SGSportler, m_ui->SGVerlauf})
+        table->setTabKeyNavigation(false);
+    for (QChartView* view : {m_ui->ChartWachstum, m_ui->ChartGeschwindigkeit}) {
         view->setRenderHint(QPainter::Antialiasing);
+        view->setFocusPolicy(Qt::NoFocus);
+    }
     QFont heading = m_ui->LabelSportler->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void athleteOfARecordRow();
     void followsTheRecordTable();
     void printButton();
+    void keyboardOrder();
     void openedFromEditorAndMenu();
 
 private:
@@ -334,6 +335,31 @@ void TestHistoryWindow::printButton()
     button->click();
     QCOMPARE(printing.size(), 1);
     QCOMPARE(m_window->currentReport().athlete().surname, u"schmidt"_s);
+}
+
+// Tab runs search, list, table, the two buttons; the arrow keys choose in the list.
+void TestHistoryWindow::keyboardOrder()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->EditSuche()->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, (QStringList{u"SGSportler"_s, u"SGVerlauf"_s, u"BtDrucken"_s, u"BtSchliessen"_s,
+                                   u"EditSuche"_s}));
+
+    QTest::keyClick(m_window->EditSuche(), Qt::Key_Tab);
+    QTest::keyClick(m_window->SGSportler(), Qt::Key_Down); // from no row to the first: Klein
+    QTest::keyClick(m_window->SGSportler(), Qt::Key_Down);
+    QCOMPARE(m_window->currentAthlete()->surname, u"Muster"_s);
+    QSignalSpy printing(m_window.get(), &HistoryWindow::printRequested);
+    QTest::keyClick(m_window->SGSportler(), Qt::Key_Tab);
+    QTest::keyClick(m_window->SGVerlauf(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(printing.size(), 1);
 }
 
 void TestHistoryWindow::openedFromEditorAndMenu()
