@@ -41,7 +41,8 @@ std::optional<FileError> RecordFileLock::acquire(int timeoutMs)
     for (;;) {
         if (m_lock.tryLock(0))
             return std::nullopt;
-        if (m_lock.error() != QLockFile::LockFailedError) {
+        // Anything but a lock that cannot be made means: taken, wait.
+        if (m_lock.error() == QLockFile::PermissionError || m_lock.error() == QLockFile::UnknownError) {
             const int error = m_lock.error() == QLockFile::PermissionError ? EACCES : EIO;
             return FileError{
                 FileError::Kind::Create, SystemError::NativeAbsolutePath(m_recordPath),

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void changeOnTheCurrentFile();
     void ownRecordWithEmptyCellsStaysRecognised();
     void lockHeldByAnotherProgram();
+    void lockHeldInThisProcess();
 };
 
 // Each copy's store goes behind what the file holds now; the table that saved
@@ -299,6 +300,24 @@ void TestRecordSharing::lockHeldByAnotherProgram()
     QVERIFY(!database.hasUnsavedChanges());
     QCOMPARE(SurnamesInFile(file.path()), (QStringList{u"Alt1"_s, u"Alt2"_s, u"Alt3"_s, u"Wartet"_s}));
     QCOMPARE(FolderEntries(file.dir.path()), QStringList{RecordDatabase::fileName()});
+}
+
+// A lock this very process holds (as another object of it would) is waited
+// for like any other, not mistaken for a lock file that cannot be made.
+void TestRecordSharing::lockHeldInThisProcess()
+{
+    SharedFile file;
+    QLockFile lock(file.path() + u".lock"_s);
+    QVERIFY(lock.tryLock(0));
+    RecordTable table;
+    RecordDatabase database(file.dir.path(), table);
+    database.setLockTimeout(200);
+    const RecordDatabase::SaveResult refused = database.store(Record(u"Wartet"_s));
+    QVERIFY(refused.error);
+    QCOMPARE(refused.error->kind, FileError::Kind::Locked);
+    lock.unlock();
+    QCOMPARE(ErrorText(database.save()), QString());
+    QCOMPARE(SurnamesInFile(file.path()), (QStringList{u"Alt1"_s, u"Alt2"_s, u"Alt3"_s, u"Wartet"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestRecordSharing)
