@@ -85,7 +85,12 @@ std::optional<FileError> CreateRecordFileIfMissing(const RecordFileLocation& loc
             FileError::Kind::Create, SystemError::NativeAbsolutePath(location.filePath()),
             SystemError::Reason(error, QStringLiteral("Der Ordner kann nicht angelegt werden."))};
     }
-    return SaveRecordTableToFile(RecordTable(), location.filePath());
+    // Made only where no file is: another program may have made it meanwhile.
+    std::optional<FileError> error =
+        SaveRecordTableToFile(RecordTable(), location.filePath(), FileReplacement::Existing::Keep);
+    if (error && error->kind == FileError::Kind::Exists)
+        return std::nullopt;
+    return error;
 }
 
 } // namespace tolvanix::data
