@@ -14,10 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tolvanix::data;
 
@@ -25,14 +29,14 @@ namespace {
 
 // An import file as a squad list would look: header line, then one athlete per
 // line with the 12 input columns, a few with umlauts, boys and girls mixed.
-QByteArray GenerateImportFile(int rows)
+QByteArray GenerateImportFile(int rows, int first = 0)
 {
     static const char* const surnames[] = {"M\xFCller", "Schmidt", "Wei\xDF", "Nguyen", "Berg"};
     QByteArray file = "Datum;Uhrzeit;Geschlecht;Name;Vorname;Geburtsdatum;Kader;Sportart;Anmerkung;"
                       "K\xF6rperh\xF6he stehend [cm];K\xF6rperh\xF6he sitzend [cm];K\xF6rpermasse [kg]\r\n";
     file.reserve(static_cast<qsizetype>(rows) * 96);
     char line[256];
-    for (int i = 0; i < rows; ++i) {
+    for (int i = first; i < first + rows; ++i) {
         const int length = std::snprintf(line, sizeof line,
                                          "%02d.%02d.2016;10:%02d;%s;%s;Vorname%d;%02d.%02d.%d;D/C;Fu\xDF"
                                          "ball;;%d,%d;%d,%d;%d,%d\r\n",
@@ -122,43 +126,93 @@ void BM_ImportSave(benchmark::State& state)
 }
 BENCHMARK(BM_ImportSave)->Unit(benchmark::kMillisecond);
 
-// tolvanix-cli batch on 1,000,000 rows, as a user runs it: wall time per run,
-// rows per second, and the peak memory of the process against the file size.
-void BM_CliBatchMillionRows(benchmark::State& state)
+// Runs a program and waits for it; its own peak memory (resident set) in
+// kilobytes, or -1 when it failed.
+long RunMeasured(const QString& program, const QStringList& args)
 {
-    constexpr int kRows = 1000000;
+    std::vector<QByteArray> storage{QFile::encodeName(program)};
+    for (const QString& arg : args)
+        storage.push_back(QFile::encodeName(arg));
+    std::vector<char*> argv;
+    for (QByteArray& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// The generated import file of `rows` rows in the temporary folder, written
+// in pieces (10,000,000 rows are about 900 MB).
+QString GeneratedImportFile(int rows)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("tolvanix-bench-import-%1.csv").arg(rows));
+    if (QFileInfo::exists(path))
+        return path;
+    QFile file(path + QStringLiteral(".part"));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    constexpr int kPiece = 100000;
+    for (int first = 0; first < rows; first += kPiece) {
+        QByteArray piece = GenerateImportFile(std::min(kPiece, rows - first), first);
+        if (first > 0)
+            piece.remove(0, piece.indexOf('\n') + 1); // the header line once
+        if (file.write(piece) != piece.size())
+            return {};
+    }
+    file.close();
+    return QFile::rename(file.fileName(), path) ? path : QString();
+}
+
+// tolvanix-cli batch as a user runs it, on 1,000,000 and 10,000,000 rows:
+// wall time per run, rows per second, and the peak memory of the process.
+void BM_CliBatch(benchmark::State& state)
+{
+    const auto rows = static_cast<int>(state.range(0));
     const QString cli = BinaryFolder() + QStringLiteral("/tolvanix-cli");
     if (!QFileInfo(cli).isExecutable()) {
         state.SkipWithError("tolvanix-cli is not built");
         return;
     }
-    const QString input = QDir::temp().filePath(QStringLiteral("tolvanix-bench-import-%1.csv").arg(kRows));
-    if (!QFileInfo::exists(input)) {
-        QFile file(input);
-        if (!file.open(QIODevice::WriteOnly) || file.write(GenerateImportFile(kRows)) < 0) {
-            state.SkipWithError("cannot write the generated import file");
-            return;
-        }
+    const QString input = GeneratedImportFile(rows);
+    if (input.isEmpty()) {
+        state.SkipWithError("cannot write the generated import file");
+        return;
     }
-    const QString output = QDir::temp().filePath(QStringLiteral("tolvanix-bench-result-%1.csv").arg(kRows));
+    const QString output = QDir::temp().filePath(QStringLiteral("tolvanix-bench-result-%1.csv").arg(rows));
+    long peakKilobytes = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.start(cli,
-                      {QStringLiteral("batch"), input, QStringLiteral("--output"), output,
-                       QStringLiteral("--force"), QStringLiteral("--today"), QStringLiteral("15.06.2016")});
-        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+        const long peak = RunMeasured(cli, {QStringLiteral("batch"), input, QStringLiteral("--output"),
+                                            output, QStringLiteral("--force"), QStringLiteral("--today"),
+                                            QStringLiteral("15.06.2016")});
+        if (peak < 0) {
             state.SkipWithError("tolvanix-cli batch failed");
             return;
         }
+        peakKilobytes = std::max(peakKilobytes, peak);
     }
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const double inputBytes = static_cast<double>(QFileInfo(input).size());
-    state.SetItemsProcessed(state.iterations() * kRows);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["peak_per_input"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / inputBytes;
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(input).size());
+    state.counters["rows_per_s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
     QFile::remove(output);
 }
-BENCHMARK(BM_CliBatchMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CliBatch)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace

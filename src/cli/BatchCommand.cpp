@@ -9,8 +9,8 @@
 #include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/BatchEvaluation.h"
+#include "data/BatchFile.h"
 #include "data/ImportFile.h"
-#include "data/ImportTable.h"
 #include "data/StoredAssessment.h"
 #include "data/SystemError.h"
 #include "data/VisibleText.h"
@@ -105,8 +105,8 @@ QString ExistsText(const QString& output)
         .arg(VisibleText(SystemError::NativeAbsolutePath(output)));
 }
 
-// Inputs from this many rows on show their progress on a terminal.
-constexpr int kProgressRows = 200000;
+// Inputs from this size on show their progress on a terminal.
+constexpr qint64 kProgressBytes = 16 * 1024 * 1024;
 
 class Progress
 {
@@ -139,7 +139,7 @@ QString UnknownSexText(const QString& cell)
 }
 
 // "/pfad/Kader.csv, Zeile 3, Spalte 10 "Körperhöhe stehend [cm]""
-QString Place(const QString& input, int row, int column)
+QString Place(const QString& input, qint64 row, int column)
 {
     QString place = QStringLiteral("%1, Zeile %2").arg(SystemError::NativeAbsolutePath(input)).arg(row + 1);
     if (column >= 0)
@@ -147,93 +147,88 @@ QString Place(const QString& input, int row, int column)
     return place;
 }
 
-QString FaultText(const QString& input, const ImportTable& table, int row, const BatchRowResult& result)
+QString FaultText(const QString& input, const BatchFileNotice& notice)
 {
+    const BatchRowResult& result = notice.result;
     const QString where =
-        Place(input, row, result.column) + QStringLiteral(" (\"%1\"): ").arg(table.cell(row, result.column));
+        Place(input, notice.row, result.column) + QStringLiteral(" (\"%1\"): ").arg(notice.cellText);
     if (result.kind == BatchRowResult::Kind::FaultyCell)
         return where + QStringLiteral("keine gültige Zahl");
     QString text = where + result.errorText;
     if (result.column == RecordColumn::GrowthReserve && !result.sexRecognised)
-        text += QStringLiteral(" (%1)").arg(UnknownSexText(table.cell(row, RecordColumn::Sex)));
+        text += QStringLiteral(" (%1)").arg(UnknownSexText(notice.sexText));
     return text;
 }
 
-// Evaluates every row; lists the faulty ones and the rows of an unknown sex.
-// Returns the number of faulty rows.
-int EvaluateAll(const QString& input, ImportTable& table, const QDate& today, bool terminal)
+// Lists a faulty row, or a row of an unknown sex. Cell texts may hold control
+// characters; the terminal shows them as text.
+void Report(const QString& input, const BatchFileNotice& notice)
 {
-    const int dataRows = table.rowCount() - 1;
-    Progress evaluation(terminal && dataRows >= kProgressRows);
-    evaluation.show(QString());
-    int faulty = 0;
-    BatchEvaluator evaluator(table, nullptr,
-                             today.isValid() ? BatchEvaluator::Clock([today] { return today; })
-                                             : BatchEvaluator::Clock());
-    evaluator.runAll(
-        [&](int row, const BatchRowResult& result) {
-            if (result.kind != BatchRowResult::Kind::Done) {
-                ++faulty;
-                evaluation.clear();
-                // Cell texts may hold control characters; the terminal shows them as text.
-                Err(VisibleText(FaultText(input, table, row, result)) + u'\n');
-            } else if (!result.sexRecognised) {
-                evaluation.clear();
-                Err(VisibleText(QStringLiteral("Hinweis: %1: %2; Zeitpunkt max. Wachstumsschub, "
-                                               "Wachstumsreserve und Ergebnis behalten ihren Text.")
-                                    .arg(Place(input, row, RecordColumn::Sex),
-                                         UnknownSexText(table.cell(row, RecordColumn::Sex)))) +
-                    u'\n');
-            }
-        },
-        [&](int done) {
-            evaluation.show(QStringLiteral("Berechnung: %1 von %2 Zeilen").arg(done).arg(dataRows));
-        });
-    evaluation.clear();
-    return faulty;
+    if (notice.result.kind != BatchRowResult::Kind::Done) {
+        Err(VisibleText(FaultText(input, notice)) + u'\n');
+        return;
+    }
+    Err(VisibleText(QStringLiteral("Hinweis: %1: %2; Zeitpunkt max. Wachstumsschub, "
+                                   "Wachstumsreserve und Ergebnis behalten ihren Text.")
+                        .arg(Place(input, notice.row, RecordColumn::Sex), UnknownSexText(notice.sexText))) +
+        u'\n');
 }
 
-// Reads the import file; false after the message.
-bool LoadInput(const QString& input, ImportTable& table, bool terminal)
+// The message of a run that wrote nothing.
+void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
 {
-    Progress progress(terminal && QFileInfo(input).size() > 16 * 1024 * 1024);
-    progress.show(QStringLiteral("Lese %1 …").arg(SystemError::NativeAbsolutePath(input)));
-    ImportFileRead read;
-    const std::optional<FileError> error = LoadImportFile(input, table, &read);
-    progress.clear();
-    if (error) {
-        Err(error->message() + u'\n');
-        return false;
-    }
-    if (read.lineCount < 2) {
+    switch (outcome.kind) {
+    case BatchFileOutcome::Kind::Written:
+        return;
+    case BatchFileOutcome::Kind::FaultyRows:
+        Err(outcome.faultyRows == 1 ? QStringLiteral("1 fehlerhafte Zeile; es wurde nichts geschrieben.\n")
+                                    : QStringLiteral("%1 fehlerhafte Zeilen; es wurde nichts geschrieben.\n")
+                                          .arg(outcome.faultyRows));
+        return;
+    case BatchFileOutcome::Kind::NoDataRows:
         Err(QStringLiteral(
                 "Die Importdatei \"%1\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n")
-                .arg(SystemError::NativeAbsolutePath(input)));
-        return false;
+                .arg(SystemError::NativeAbsolutePath(request.input)));
+        return;
+    case BatchFileOutcome::Kind::InputFailed:
+    case BatchFileOutcome::Kind::OutputFailed:
+        break;
     }
-    return true;
+    // Without --force not even a file that appeared while the rows were evaluated is replaced.
+    if (outcome.error->kind == FileError::Kind::Exists)
+        Err(ExistsText(request.output));
+    else
+        Err(VisibleText(outcome.error->message()) + u'\n');
 }
 
-int WriteResult(ImportTable& table, const QString& output, bool force, bool terminal)
+// Evaluates the file block by block and writes the result when every row is
+// right; lists the faulty rows and the rows of an unknown sex on the way.
+int Run(const BatchRequest& request, bool terminal)
 {
-    const int dataRows = table.rowCount() - 1;
-    TakeOverHeader(table);
-    Progress writing(terminal && dataRows >= kProgressRows);
-    writing.show(QStringLiteral("Schreibe %1 …").arg(SystemError::NativeAbsolutePath(output)));
-    // Without --force not even a file that appeared while the rows were evaluated is replaced.
-    const std::optional<FileError> error = SaveImportGrid(
-        table, output, force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
-    writing.clear();
-    if (error && error->kind == FileError::Kind::Exists) {
-        Err(ExistsText(output));
+    Progress progress(terminal && QFileInfo(request.input).size() >= kProgressBytes);
+    BatchFileRequest run;
+    run.input = request.input;
+    run.output = request.output;
+    run.existing = request.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
+    if (request.today.isValid())
+        run.today = [today = request.today] { return today; };
+    run.onNotice = [&](const BatchFileNotice& notice) {
+        progress.clear();
+        Report(request.input, notice);
+    };
+    run.onProgress = [&](qint64 done, qint64 total) {
+        progress.show(QStringLiteral("Berechnung: %1 %").arg(total > 0 ? done * 100 / total : 100));
+    };
+    const BatchFileOutcome outcome = RunBatchFile(run);
+    progress.clear();
+    if (outcome.kind != BatchFileOutcome::Kind::Written) {
+        ReportFailure(request, outcome);
         return 1;
     }
-    if (error) {
-        Err(VisibleText(error->message()) + u'\n');
-        return 1;
-    }
-    Out((dataRows == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(dataRows)) +
-        QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(SystemError::NativeAbsolutePath(output)));
+    Out((outcome.dataRows == 1 ? QStringLiteral("1 Zeile")
+                               : QStringLiteral("%1 Zeilen").arg(outcome.dataRows)) +
+        QStringLiteral(" berechnet und nach %1 geschrieben.\n")
+            .arg(SystemError::NativeAbsolutePath(request.output)));
     return 0;
 }
 
@@ -256,17 +251,7 @@ int RunBatch(const QStringList& args)
         return 1;
     }
 
-    const bool terminal = ::isatty(::fileno(stderr)) != 0;
-    ImportTable table;
-    if (!LoadInput(request.input, table, terminal))
-        return 1;
-    if (const int faulty = EvaluateAll(request.input, table, request.today, terminal); faulty > 0) {
-        Err(faulty == 1
-                ? QStringLiteral("1 fehlerhafte Zeile; es wurde nichts geschrieben.\n")
-                : QStringLiteral("%1 fehlerhafte Zeilen; es wurde nichts geschrieben.\n").arg(faulty));
-        return 1;
-    }
-    return WriteResult(table, request.output, request.force, terminal);
+    return Run(request, ::isatty(::fileno(stderr)) != 0);
 }
 
 } // namespace tolvanix::cli

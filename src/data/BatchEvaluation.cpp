@@ -3,15 +3,19 @@
 #include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/ImportDate.h"
+#include "data/TaskProgress.h"
 #include "data/TextCodec.h"
 #include "engine/Assessment.h"
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
+#include <QThread>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <thread>
 
 namespace tolvanix::data {
 
@@ -36,13 +40,7 @@ template <typename F> QString FloatingPointFault(F&& compute)
     return QStringLiteral("Ungültige Gleitkommaoperation");
 }
 
-// A number text in a stack buffer.
-struct NumberText
-{
-    char text[FixedTextCapacity];
-    std::size_t length = 0;
-    std::string_view view() const { return {text, length}; }
-};
+using detail::NumberText;
 
 void Fixed(NumberText& out, double value, int width, int decimals)
 {
@@ -96,23 +94,6 @@ BatchRowResult Error(int column, QString text)
 
 } // namespace
 
-// One data row on its way: its cells as read, the texts of the result
-// columns 12 to 17 as written so far, and the values between the stages.
-struct detail::RowWork
-{
-    std::string_view in[ColumnCount];
-    std::string_view out[ColumnCount];
-    NumberText bmiText, phvText, adultText, percentText;
-    double standing = 0;
-    double sitting = 0;
-    double mass = 0;
-    AgeResult age;
-    std::optional<Sex> sex; // none: the row keeps its own maturity texts
-    double offset = 0;
-    double ageAtPhv = 0; // not rounded to 15 digits
-    const GrowthReserveRow* reserveRow = nullptr;
-};
-
 namespace {
 
 using detail::RowWork;
@@ -144,8 +125,6 @@ std::optional<BatchRowResult> WriteBodyMassIndex(RowWork& w)
         return Error(RecordColumn::StandingHeight,
                      FloatingPointFault([&] { return ComputeBodyMassIndex(w.mass, w.standing); }));
     }
-    for (int c = RecordColumn::BodyMassIndex; c < ColumnCount; ++c)
-        w.out[c] = w.in[c];
     Fixed(w.bmiText, bmi, 7, 1);
     w.out[RecordColumn::BodyMassIndex] = w.bmiText.view();
     return std::nullopt;
@@ -234,6 +213,40 @@ BatchRowResult WritePrognosis(RowWork& w)
 
 } // namespace
 
+void detail::EvaluateRow(RowWork& w, int year)
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        w.out[c] = w.in[c];
+    w.changed = false;
+    w.workingReady = false;
+    w.sex.reset();
+    w.offset = 0;
+    w.ageAtPhv = 0;
+    w.reserveRow = nullptr;
+    w.phvText.length = 0;
+    if (std::optional<BatchRowResult> fault = ReadMeasurements(w)) {
+        w.result = std::move(*fault);
+        return;
+    }
+    if (std::optional<BatchRowResult> fault = WriteBodyMassIndex(w)) {
+        w.result = std::move(*fault);
+        return;
+    }
+    // From here on the row changes: whatever the outcome, its result texts are written.
+    w.changed = true;
+    if (std::optional<BatchRowResult> fault = ReadDates(w, year)) {
+        w.result = std::move(*fault);
+        return;
+    }
+    if (std::optional<BatchRowResult> fault = ComputeOffset(w)) {
+        w.result = std::move(*fault);
+        return;
+    }
+    WriteClassAndReserve(w);
+    w.workingReady = true;
+    w.result = WritePrognosis(w);
+}
+
 // ---------------------------------------------------------------------------
 
 const QStringList& WorkingTable::headerTexts()
@@ -305,28 +318,159 @@ int BatchEvaluator::currentYear() const
 
 BatchOutcome BatchEvaluator::run()
 {
+    return apply(prepare());
+}
+
+// Rows evaluated and not yet written: per row the six result texts and the
+// working table's row, joined.
+struct PreparedBatch::Chunk
+{
+    struct Row
+    {
+        std::uint32_t offset = 0;
+        std::uint32_t tail = 0;    // bytes of the result texts at offset
+        std::uint32_t working = 0; // bytes of the working row behind them
+        bool changed = false;
+        bool workingReady = false;
+    };
+    int first = 0; // the grid row of rows[0]
+    int end = 0;   // planned end (exclusive); rows may stop earlier at a fault
+    std::string text;
+    std::vector<Row> rows;
+    BatchRowResult fault; // of the last row in `rows` when it is not Done
+};
+
+PreparedBatch::PreparedBatch() = default;
+PreparedBatch::~PreparedBatch() = default;
+PreparedBatch::PreparedBatch(PreparedBatch&&) noexcept = default;
+PreparedBatch& PreparedBatch::operator=(PreparedBatch&&) noexcept = default;
+
+namespace {
+
+constexpr int kChunkRows = 8192;
+
+} // namespace
+
+PreparedBatch BatchEvaluator::prepare(TaskProgress* progress) const
+{
     const int year = currentYear();
-    const int rows = m_grid.rowCount();
+    PreparedBatch prepared;
+    prepared.m_rows = m_grid.rowCount();
+    for (int first = 1; first < prepared.m_rows; first += kChunkRows) {
+        auto chunk = std::make_unique<PreparedBatch::Chunk>();
+        chunk->first = first;
+        chunk->end = std::min(first + kChunkRows, prepared.m_rows);
+        prepared.m_chunks.push_back(std::move(chunk));
+    }
+    if (progress)
+        progress->total = prepared.m_rows - 1;
+
+    // The chunks are taken in order by every thread; none past the first fault.
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> firstFault{std::numeric_limits<int>::max()};
+    auto work = [&] {
+        for (std::size_t i = next++; i < prepared.m_chunks.size(); i = next++) {
+            PreparedBatch::Chunk& chunk = *prepared.m_chunks[i];
+            if (chunk.first > firstFault.load() || (progress && progress->cancelled.load()))
+                continue;
+            prepareChunk(chunk, year, progress, firstFault);
+        }
+    };
+    const int threads = prepared.m_chunks.size() > 1 ? std::max(QThread::idealThreadCount(), 1) : 1;
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    prepared.m_complete = !(progress && progress->cancelled.load());
+    return prepared;
+}
+
+void BatchEvaluator::prepareChunk(PreparedBatch::Chunk& chunk, int year, TaskProgress* progress,
+                                  std::atomic<int>& firstFault) const
+{
+    RowWork w;
+    RowBuilder work;
+    chunk.rows.reserve(static_cast<std::size_t>(chunk.end - chunk.first));
+    chunk.text.reserve(static_cast<std::size_t>(chunk.end - chunk.first) * 96);
+    for (int r = chunk.first; r < chunk.end; ++r) {
+        m_grid.rows().cells(r, w.in);
+        detail::EvaluateRow(w, year);
+        PreparedBatch::Chunk::Row row;
+        row.offset = static_cast<std::uint32_t>(chunk.text.size());
+        row.changed = w.changed;
+        row.workingReady = m_working && w.workingReady;
+        if (row.changed) {
+            for (int c = RecordColumn::BodyMassIndex; c < ColumnCount; ++c) {
+                if (c > RecordColumn::BodyMassIndex)
+                    chunk.text += detail::CellSeparator;
+                chunk.text.append(w.out[c]);
+            }
+            row.tail = static_cast<std::uint32_t>(chunk.text.size() - row.offset);
+        }
+        if (row.workingReady) {
+            buildWorking(work, r, w);
+            chunk.text.append(work.text());
+            row.working = static_cast<std::uint32_t>(work.text().size());
+        }
+        chunk.rows.push_back(row);
+        if (w.result.kind != BatchRowResult::Kind::Done) {
+            chunk.fault = w.result;
+            for (int seen = firstFault.load(); r < seen && !firstFault.compare_exchange_weak(seen, r);) {
+            }
+            break;
+        }
+        if (progress && (r & 1023) == 0) {
+            progress->done += 1024;
+            if (progress->cancelled.load())
+                return;
+        }
+    }
+}
+
+BatchOutcome BatchEvaluator::apply(PreparedBatch&& prepared)
+{
+    if (!prepared.m_complete || prepared.m_rows != m_grid.rowCount())
+        return run(); // never prepared for this grid
     if (m_working)
-        m_working->setRowCount(rows);
+        m_working->setRowCount(prepared.m_rows);
     BatchOutcome outcome;
     int lastChanged = 0;
-    for (int r = 1; r < rows; ++r) {
-        const BatchRowResult result = evaluateRow(r, year);
-        if (result.kind == BatchRowResult::Kind::Done) {
-            lastChanged = r;
-            continue;
+    for (const std::unique_ptr<PreparedBatch::Chunk>& chunk : prepared.m_chunks) {
+        for (std::size_t i = 0; i < chunk->rows.size(); ++i) {
+            const PreparedBatch::Chunk::Row& row = chunk->rows[i];
+            const int r = chunk->first + static_cast<int>(i);
+            std::string_view in[ColumnCount];
+            m_grid.rows().cells(r, in);
+            if (row.workingReady)
+                m_working->setRow(r,
+                                  std::string_view(chunk->text).substr(row.offset + row.tail, row.working));
+            if (row.changed) {
+                std::string_view out[ColumnCount];
+                std::string_view tail[ColumnCount];
+                detail::SplitCells(std::string_view(chunk->text).substr(row.offset, row.tail), tail);
+                for (int c = 0; c < ColumnCount; ++c)
+                    out[c] = c < RecordColumn::BodyMassIndex ? in[c] : tail[c - RecordColumn::BodyMassIndex];
+                writeResults(r, in, out);
+            }
+            // A row with a faulty measurement is left as it was; an error comes after changes.
+            if (chunk->fault.kind != BatchRowResult::Kind::FaultyCell || i + 1 < chunk->rows.size())
+                lastChanged = r;
         }
-        outcome.row = r;
-        outcome.column = result.column;
-        if (result.kind == BatchRowResult::Kind::FaultyCell) {
-            outcome.kind = BatchOutcome::Kind::FaultyCell;
-        } else {
-            outcome.kind = BatchOutcome::Kind::Error;
-            outcome.errorText = result.errorText;
-            lastChanged = r;
+        // A chunk ends early only at a fault.
+        if (chunk->fault.kind != BatchRowResult::Kind::Done) {
+            const int r = chunk->first + static_cast<int>(chunk->rows.size()) - 1;
+            outcome.row = r;
+            outcome.column = chunk->fault.column;
+            if (chunk->fault.kind == BatchRowResult::Kind::FaultyCell) {
+                outcome.kind = BatchOutcome::Kind::FaultyCell;
+            } else {
+                outcome.kind = BatchOutcome::Kind::Error;
+                outcome.errorText = chunk->fault.errorText;
+            }
+            break;
         }
-        break;
     }
     m_grid.notifyRowsChanged(1, lastChanged);
     return outcome;
@@ -351,29 +495,14 @@ void BatchEvaluator::runAll(const std::function<void(int, const BatchRowResult&)
 
 BatchRowResult BatchEvaluator::evaluateRow(int row, int year)
 {
-    RowWork w;
+    RowWork& w = m_work;
     m_grid.rows().cells(row, w.in);
-    if (std::optional<BatchRowResult> fault = ReadMeasurements(w))
-        return *fault;
-    if (std::optional<BatchRowResult> fault = WriteBodyMassIndex(w))
-        return *fault;
-    // From here on the row changes: whatever the outcome, its result texts are written.
-    const BatchRowResult result = evaluateMaturity(row, year, w);
-    writeResults(row, w.in, w.out);
-    return result;
-}
-
-BatchRowResult BatchEvaluator::evaluateMaturity(int row, int year, RowWork& w)
-{
-    if (std::optional<BatchRowResult> fault = ReadDates(w, year))
-        return *fault;
-    if (std::optional<BatchRowResult> fault = ComputeOffset(w))
-        return *fault;
-    WriteClassAndReserve(w);
-    if (m_working)
-        writeWorking(row, w.in, w.age.AgeYears, w.standing - w.sitting, w.sex ? &w.offset : nullptr,
-                     w.phvText.view());
-    return WritePrognosis(w);
+    detail::EvaluateRow(w, year);
+    if (m_working && w.workingReady)
+        writeWorking(row, w);
+    if (w.changed)
+        writeResults(row, w.in, w.out);
+    return w.result;
 }
 
 void BatchEvaluator::writeResults(int row, const std::string_view (&in)[ColumnCount],
@@ -415,13 +544,18 @@ void BatchEvaluator::writeResults(int row, const std::string_view (&in)[ColumnCo
     m_grid.setRowQuietly(row, builder);
 }
 
-void BatchEvaluator::writeWorking(int row, const std::string_view (&in)[ColumnCount], double ageYears,
-                                  double legLength, const double* offset, std::string_view ageAtPhvText)
+void BatchEvaluator::writeWorking(int row, const RowWork& w)
 {
+    buildWorking(m_workingBuilder, row, w);
+    m_working->setRow(row, m_workingBuilder);
+}
+
+void BatchEvaluator::buildWorking(RowBuilder& work, int row, const RowWork& w) const
+{
+    const std::string_view(&in)[ColumnCount] = w.in;
     NumberText ageText, legText, offsetText;
-    Fixed(ageText, ageYears, 7, 3);
-    Fixed(legText, legLength, 7, 2);
-    RowBuilder& work = m_workingBuilder;
+    Fixed(ageText, w.age.AgeYears, 7, 3);
+    Fixed(legText, w.standing - w.sitting, 7, 2);
     work.clear();
     work.addCell(ageText.view());
     work.addCell(in[RecordColumn::StandingHeight]);
@@ -430,10 +564,10 @@ void BatchEvaluator::writeWorking(int row, const std::string_view (&in)[ColumnCo
     work.addCell(in[RecordColumn::SittingHeight]);
     for (int c = 5; c <= 8; ++c)
         work.addCell({});
-    if (offset) {
-        Fixed(offsetText, *offset, 7, 1);
+    if (w.sex) {
+        Fixed(offsetText, w.offset, 7, 1);
         work.addCell(offsetText.view());
-        work.addCell(ageAtPhvText);
+        work.addCell(w.phvText.view());
     } else if (row < m_working->rowCount()) {
         // Without a recognised sex these two keep what an earlier run left.
         const QByteArray oldOffset = m_working->cell(row, 9).toUtf8();
@@ -441,7 +575,6 @@ void BatchEvaluator::writeWorking(int row, const std::string_view (&in)[ColumnCo
         work.addCell({oldOffset.constData(), static_cast<std::size_t>(oldOffset.size())});
         work.addCell({oldAgeAtPhv.constData(), static_cast<std::size_t>(oldAgeAtPhv.size())});
     }
-    m_working->setRow(row, work);
 }
 
 } // namespace tolvanix::data

@@ -157,6 +157,17 @@ template <bool Utf8, bool Standard> char* EncodeRow(char* o, std::string_view jo
     return o;
 }
 
+inline char* EncodeLine(char* o, std::string_view joined, bool utf8, bool standard)
+{
+    if (standard)
+        o = utf8 ? EncodeRow<true, true>(o, joined) : EncodeRow<false, true>(o, joined);
+    else
+        o = utf8 ? EncodeRow<true, false>(o, joined) : EncodeRow<false, false>(o, joined);
+    *o++ = '\r';
+    *o++ = '\n';
+    return o;
+}
+
 class Encoder
 {
 public:
@@ -190,10 +201,7 @@ public:
             const std::string_view joined = r == 0 && m_options.header
                                                 ? std::string_view(m_header.constData(), m_header.size())
                                                 : rows.joined(r);
-            // Every byte at most doubles; quotes, separators, line end and
-            // the eight bytes the word copy may run ahead.
-            const auto bound =
-                static_cast<qsizetype>(2 * joined.size() + 2 * ColumnCount + ColumnCount + 2 + 8);
+            const auto bound = static_cast<qsizetype>(EncodedLineBound(joined.size()));
             if (used + bound > buffer.size()) {
                 if (used > 0 && !sink(buffer.constData(), used))
                     return false;
@@ -202,13 +210,8 @@ public:
                     buffer.resize(bound);
             }
             const CellQuoting quoting = m_options.quoting ? m_options.quoting(r) : CellQuoting::Standard;
-            char* o = buffer.data() + used;
-            if (quoting == CellQuoting::Standard)
-                o = m_utf8 ? EncodeRow<true, true>(o, joined) : EncodeRow<false, true>(o, joined);
-            else
-                o = m_utf8 ? EncodeRow<true, false>(o, joined) : EncodeRow<false, false>(o, joined);
-            *o++ = '\r';
-            *o++ = '\n';
+            const char* const o =
+                EncodeLine(buffer.data() + used, joined, m_utf8, quoting == CellQuoting::Standard);
             used = o - buffer.constData();
             if (used >= kChunk) {
                 if (!sink(buffer.constData(), used))
@@ -273,6 +276,11 @@ QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options)
         return true;
     });
     return all;
+}
+
+char* EncodeGridLine(char* o, std::string_view joined, OutputEncoding encoding, CellQuoting quoting)
+{
+    return EncodeLine(o, joined, encoding == OutputEncoding::Utf8WithBom, quoting == CellQuoting::Standard);
 }
 
 std::string EncodeRecordLine(std::string_view joined)

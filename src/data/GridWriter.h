@@ -57,6 +57,17 @@ std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device,
 // The whole file in memory.
 QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options = {});
 
+// The room EncodeGridLine needs for a joined row of `size` bytes.
+constexpr std::size_t EncodedLineBound(std::size_t size)
+{
+    // Every byte at most doubles; quotes, separators, line end and the eight
+    // bytes the word copy may run ahead.
+    return 2 * size + 2 * ColumnCount + ColumnCount + 2 + 8;
+}
+// One row (cells joined as in TextRows) as a line with its CR LF, written at
+// `o`, which has EncodedLineBound room; returns the end of the line.
+char* EncodeGridLine(char* o, std::string_view joined, OutputEncoding encoding, CellQuoting quoting);
+
 // One row (cells joined as in TextRows) as a record file line under the
 // standard quoting, in UTF-8, without its line end.
 std::string EncodeRecordLine(std::string_view joined);

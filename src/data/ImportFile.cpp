@@ -4,6 +4,7 @@
 #include "data/InputFile.h"
 #include "data/LineSplit.h"
 #include "data/SystemError.h"
+#include "data/TaskProgress.h"
 
 #include <QFile>
 #include <cerrno>
@@ -65,27 +66,54 @@ ImportFileRead ReadImportTable(const QByteArray& file, ImportTable& table)
     return read;
 }
 
-std::optional<FileError> LoadImportFile(const QString& path, ImportTable& table, ImportFileRead* read)
+std::optional<FileError> ReadImportFileRows(const QString& path, const detail::TextRows& current,
+                                            detail::TextRows& rows, ImportFileRead* read,
+                                            TaskProgress* progress)
 {
     // Read in blocks, so that a large file is never held whole beside its table.
     QFile file;
     if (std::optional<FileError> error = OpenInputFile(path, file))
         return error;
     try {
-        ImportRows rows(table.rows());
+        ImportRows importRows(current);
+        if (progress)
+            progress->total = file.size();
+        TextBlockReader reader(file, 1 << 20);
+        QByteArray block;
+        int lines = 0;
         errno = 0;
-        const LineStream stream =
-            ReadLines(file, [&](std::string_view line, bool utf8) { rows.line(line, utf8); });
-        if (stream.readError) {
-            return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
-                             SystemError::Reason(errno, file.errorString())};
+        for (;;) {
+            const TextBlockReader::Status status = reader.next(block);
+            if (status == TextBlockReader::Status::End)
+                break;
+            if (status != TextBlockReader::Status::Block) {
+                return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
+                                 SystemError::Reason(errno, file.errorString())};
+            }
+            const bool utf8 = reader.isUtf8();
+            lines += ForEachLine(std::string_view(block.constData(), static_cast<std::size_t>(block.size())),
+                                 [&](std::string_view line) { importRows.line(line, utf8); });
+            if (progress) {
+                progress->done = reader.bytesRead();
+                if (progress->cancelled)
+                    return std::nullopt;
+            }
         }
-        table.replaceRows(rows.finish());
+        rows = importRows.finish();
         if (read)
-            *read = ImportFileRead{stream.encoding, stream.lineCount};
+            *read = ImportFileRead{reader.encoding(), lines};
     } catch (const std::bad_alloc&) {
         return TooLargeError(path);
     }
+    return std::nullopt;
+}
+
+std::optional<FileError> LoadImportFile(const QString& path, ImportTable& table, ImportFileRead* read)
+{
+    detail::TextRows rows;
+    if (std::optional<FileError> error = ReadImportFileRows(path, table.rows(), rows, read))
+        return error;
+    table.replaceRows(std::move(rows));
     return std::nullopt;
 }
 

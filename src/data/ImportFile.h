@@ -15,6 +15,8 @@
 
 namespace tolvanix::data {
 
+struct TaskProgress;
+
 struct ImportFileRead
 {
     TextEncoding encoding = TextEncoding::Windows1252;
@@ -25,6 +27,15 @@ struct ImportFileRead
 // emptied and filled from it; the header row and a row no line reaches keep
 // their texts.
 ImportFileRead ReadImportTable(const QByteArray& file, ImportTable& table);
+
+// The load's reading, apart from the table: `rows` becomes what the table
+// will hold, `current` (the table's rows now) giving the header row and a row
+// that no line reaches. Only reads `current`, so it may run on another thread
+// while the table is on show. With `progress`, counts the bytes read and
+// stops, leaving `rows` alone, when it is cancelled.
+std::optional<FileError> ReadImportFileRows(const QString& path, const detail::TextRows& current,
+                                            detail::TextRows& rows, ImportFileRead* read = nullptr,
+                                            TaskProgress* progress = nullptr);
 
 // Reads the file in blocks (a large file never sits in memory beside its
 // table); on failure the table is left as it was. Only a regular file of at

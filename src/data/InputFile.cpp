@@ -66,7 +66,7 @@ bool MemoryFor(qint64 fileSize)
 
 // Opens without blocking (a FIFO without a writer would wait forever) and
 // checks that a regular file of at most `limit` bytes was opened.
-std::optional<FileError> OpenChecked(const QString& path, qint64 limit, int& out, qint64& size)
+std::optional<FileError> OpenChecked(const QString& path, qint64 limit, bool whole, int& out, qint64& size)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -81,7 +81,7 @@ std::optional<FileError> OpenChecked(const QString& path, qint64 limit, int& out
         return OpenError(path, NotRegularReason(info.st_mode));
     if (info.st_size > limit)
         return LimitError(path, limit);
-    if (!MemoryFor(info.st_size))
+    if (whole && !MemoryFor(info.st_size))
         return TooLargeError(path);
     // Regular files never block; reads should simply wait for the disk.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -127,7 +127,7 @@ std::optional<FileError> ReadInputFile(const QString& path, QByteArray& bytes, q
     try {
         int raw = -1;
         qint64 size = 0;
-        if (std::optional<FileError> error = OpenChecked(path, limit, raw, size))
+        if (std::optional<FileError> error = OpenChecked(path, limit, true, raw, size))
             return error;
         const Descriptor fd(raw);
         return ReadAll(path, fd.get(), size, limit, bytes);
@@ -137,11 +137,13 @@ std::optional<FileError> ReadInputFile(const QString& path, QByteArray& bytes, q
     }
 }
 
-std::optional<FileError> OpenInputFile(const QString& path, QFile& file, qint64 limit)
+namespace {
+
+std::optional<FileError> OpenFile(const QString& path, QFile& file, qint64 limit, bool whole)
 {
     int raw = -1;
     qint64 size = 0;
-    if (std::optional<FileError> error = OpenChecked(path, limit, raw, size))
+    if (std::optional<FileError> error = OpenChecked(path, limit, whole, raw, size))
         return error;
     Descriptor fd(raw);
     file.setFileName(path);
@@ -149,6 +151,23 @@ std::optional<FileError> OpenInputFile(const QString& path, QFile& file, qint64 
         return OpenError(path, SystemError::Reason(EIO, QString()));
     fd.release();
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileError> OpenInputFile(const QString& path, QFile& file, qint64 limit)
+{
+    return OpenFile(path, file, limit, true);
+}
+
+std::optional<FileError> OpenStreamedInputFile(const QString& path, QFile& file)
+{
+    return OpenFile(path, file, MaxInputFileSize, false);
+}
+
+FileError InputLimitError(const QString& path)
+{
+    return LimitError(path, MaxInputFileSize);
 }
 
 FileError TooLargeError(const QString& path)

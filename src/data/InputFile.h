@@ -24,6 +24,12 @@ std::optional<FileError> ReadInputFile(const QString& path, QByteArray& bytes,
 // Opens the file for reading in blocks, after the same checks.
 std::optional<FileError> OpenInputFile(const QString& path, QFile& file, qint64 limit = MaxInputFileSize);
 
+// The same for a reader that passes the file through a few blocks of memory:
+// the same size limit, but no room asked for beforehand.
+std::optional<FileError> OpenStreamedInputFile(const QString& path, QFile& file);
+// The error of a file that grew past MaxInputFileSize while it was read.
+FileError InputLimitError(const QString& path);
+
 // The error of a file that is too large for memory: "Datei … ist zu groß …".
 FileError TooLargeError(const QString& path);
 

@@ -79,82 +79,167 @@ qsizetype CompleteLinesEnd(const QByteArray& data)
     return 0;
 }
 
+QByteArray DecodeToUtf8(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return QString(decoder.decode(bytes)).toUtf8();
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
 } // namespace
+
+TextBlockReader::TextBlockReader(QIODevice& device, qint64 blockSize, qint64 maxLine)
+    : m_device(device), m_blockSize(std::max<qint64>(blockSize, 16)), m_maxLine(maxLine)
+{}
+
+bool TextBlockReader::failed() const
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&m_device);
+    return file && file->error() != QFileDevice::NoError;
+}
+
+qint64 TextBlockReader::read(char* into, qint64 size)
+{
+    const qint64 got = m_device.read(into, size);
+    if (got < 0 || failed())
+        return -1;
+    m_bytesRead += got;
+    return got;
+}
+
+bool TextBlockReader::start()
+{
+    // The three bytes that a byte-order mark may take.
+    char head[3];
+    qint64 have = 0;
+    while (have < 3) {
+        const qint64 got = read(head + have, 3 - have);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        have += got;
+    }
+    const QByteArrayView start(head, have);
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+        m_encoding = start[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        m_raw = start.sliced(2).toByteArray();
+    } else if (start == QByteArrayView("\xEF\xBB\xBF")) {
+        m_encoding = TextEncoding::Utf8;
+    } else {
+        m_pending = start.toByteArray();
+    }
+    m_atEnd = have < 3;
+    if (m_atEnd && !m_raw.isEmpty())
+        m_pending = DecodeToUtf8(utf16(), m_raw);
+    return true;
+}
+
+QStringConverter::Encoding TextBlockReader::utf16() const
+{
+    return m_encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
+bool TextBlockReader::readMore(qint64 target)
+{
+    if (m_encoding != TextEncoding::Utf16LE && m_encoding != TextEncoding::Utf16BE) {
+        const qsizetype had = m_pending.size();
+        m_pending.resize(std::max<qint64>(target, had + 1));
+        const qint64 got = read(m_pending.data() + had, m_pending.size() - had);
+        m_pending.resize(had + std::max<qint64>(got, 0));
+        m_atEnd = got == 0;
+        return got >= 0;
+    }
+    // UTF-16 is converted piece by piece, so that it reads as the whole
+    // would: a piece ends at a whole code unit, never inside a surrogate
+    // pair, and the last unit waits, so that an odd byte at the end of the
+    // file is converted together with the unit before it.
+    const qsizetype had = m_raw.size();
+    m_raw.resize(std::max<qint64>(target - m_pending.size(), 2) + had + 4);
+    const qint64 got = read(m_raw.data() + had, m_raw.size() - had);
+    if (got < 0)
+        return false;
+    m_raw.resize(had + got);
+    m_atEnd = got == 0;
+    qsizetype take = m_raw.size();
+    if (!m_atEnd) {
+        take = std::max<qsizetype>((take & ~qsizetype(1)) - 2, 0);
+        if (take >= 2) {
+            const auto b0 = static_cast<unsigned char>(m_raw[take - 2]);
+            const auto b1 = static_cast<unsigned char>(m_raw[take - 1]);
+            const auto last =
+                static_cast<char16_t>(m_encoding == TextEncoding::Utf16LE ? (b1 << 8) | b0 : (b0 << 8) | b1);
+            if (IsHighSurrogate(last))
+                take -= 2;
+        }
+    }
+    m_pending += DecodeToUtf8(utf16(), QByteArrayView(m_raw).first(take));
+    m_raw.remove(0, take);
+    return true;
+}
+
+TextBlockReader::Status TextBlockReader::next(QByteArray& block)
+{
+    block.clear();
+    if (!m_started) {
+        m_started = true;
+        if (!start())
+            return Status::ReadError;
+    }
+    qint64 target = m_blockSize;
+    for (;;) {
+        while (!m_atEnd && m_pending.size() < target) {
+            if (!readMore(target))
+                return Status::ReadError;
+        }
+        const qsizetype end = m_atEnd ? m_pending.size() : CompleteLinesEnd(m_pending);
+        if (end > 0) {
+            // The few bytes of an unfinished line move to the next block.
+            block = std::move(m_pending);
+            m_pending = QByteArrayView(block).sliced(end).toByteArray();
+            block.truncate(end);
+            if (m_encoding == TextEncoding::Utf8 && !IsValidUtf8({block.constData(), std::size_t(end)})) {
+                // Broken sequences become U+FFFD, as for a file read whole; a
+                // block ends behind a line break, never inside a sequence.
+                block = DecodeToUtf8(QStringConverter::Utf8, block);
+            }
+            return Status::Block;
+        }
+        if (m_atEnd)
+            return Status::End;
+        // No line break at all: the whole text pending is part of one line.
+        if (m_maxLine > 0 && m_pending.size() > m_maxLine)
+            return Status::LineTooLong;
+        target = m_maxLine > 0 ? std::min(target * 2, m_maxLine + 1) : target * 2;
+    }
+}
 
 LineStream ReadLines(QIODevice& device, const std::function<void(std::string_view, bool)>& onLine,
                      qint64 blockSize)
 {
     LineStream stream;
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    auto failed = [&] { return file && file->error() != QFileDevice::NoError; };
-    auto emitLines = [&](std::string_view text, bool utf8) {
-        stream.lineCount += ForEachLine(text, [&](std::string_view line) { onLine(line, utf8); });
-    };
-
-    // At least the three bytes that a byte-order mark may take.
-    QByteArray data = device.read(std::max<qint64>(blockSize, 3));
-    while (data.size() < 3 && !failed()) {
-        const QByteArray more = device.read(3 - data.size());
-        if (more.isEmpty())
+    TextBlockReader reader(device, blockSize);
+    QByteArray block;
+    for (;;) {
+        const TextBlockReader::Status status = reader.next(block);
+        if (status == TextBlockReader::Status::End)
             break;
-        data += more;
-    }
-    if (failed()) {
-        stream.readError = true;
-        return stream;
-    }
-    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        // UTF-16 is converted whole.
-        data += device.readAll();
-        if (failed()) {
+        if (status != TextBlockReader::Status::Block) {
             stream.readError = true;
             return stream;
         }
-        const TextSource source(data);
-        stream.encoding = source.encoding();
-        emitLines(source.bytes(), true);
-        return stream;
+        const bool utf8 = reader.isUtf8();
+        stream.lineCount +=
+            ForEachLine(std::string_view(block.constData(), static_cast<std::size_t>(block.size())),
+                        [&](std::string_view line) { onLine(line, utf8); });
     }
-    const bool utf8 = data.startsWith("\xEF\xBB\xBF");
-    if (utf8) {
-        stream.encoding = TextEncoding::Utf8;
-        data.remove(0, 3);
-    }
-
-    bool atEnd = false;
-    while (true) {
-        while (!atEnd && data.size() < blockSize) {
-            const qsizetype had = data.size();
-            data.resize(blockSize);
-            const qint64 got = device.read(data.data() + had, blockSize - had);
-            if (got < 0 || failed()) {
-                stream.readError = true;
-                return stream;
-            }
-            data.resize(had + got);
-            atEnd = got == 0;
-        }
-        const qsizetype end = atEnd ? data.size() : CompleteLinesEnd(data);
-        if (end > 0) {
-            std::string_view complete(data.constData(), static_cast<std::size_t>(end));
-            QByteArray converted;
-            if (utf8 && !IsValidUtf8(complete)) {
-                // Broken sequences become U+FFFD, as for a file read whole;
-                // a block ends behind a line break, never inside a sequence.
-                QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                                   QStringConverter::Flag::ConvertInitialBom);
-                converted = QString(decoder.decode(QByteArrayView(data.constData(), end))).toUtf8();
-                complete =
-                    std::string_view(converted.constData(), static_cast<std::size_t>(converted.size()));
-            }
-            emitLines(complete, utf8);
-            data.remove(0, end);
-        } else if (!atEnd) {
-            blockSize *= 2; // a line longer than a block
-        }
-        if (atEnd)
-            return stream;
-    }
+    stream.encoding = reader.encoding();
+    return stream;
 }
 
 bool IsValidUtf8(std::string_view bytes) noexcept

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringConverter>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -64,10 +65,51 @@ inline const char* FindLineBreak(const char* p, const char* end) noexcept
     return p;
 }
 
+// Reads a device in blocks of whole lines, each ready for splitting as
+// TextSource's text is: the file's own Windows-1252 bytes, or valid UTF-8
+// (UTF-16 converted piece by piece). A file of any size passes through a few
+// blocks of memory.
+class TextBlockReader
+{
+public:
+    enum class Status
+    {
+        Block,       // `block` holds whole lines; the last may lack its line break only at the end
+        End,         // nothing more
+        ReadError,   // the device failed
+        LineTooLong, // a line longer than maxLine bytes
+    };
+
+    // maxLine 0: lines of any length.
+    explicit TextBlockReader(QIODevice& device, qint64 blockSize = 8 << 20, qint64 maxLine = 0);
+
+    Status next(QByteArray& block);
+    TextEncoding encoding() const { return m_encoding; }
+    bool isUtf8() const { return m_encoding != TextEncoding::Windows1252; }
+    // Bytes taken from the device so far.
+    qint64 bytesRead() const { return m_bytesRead; }
+
+private:
+    bool failed() const;
+    qint64 read(char* into, qint64 size);
+    bool start();
+    bool readMore(qint64 target);
+    QStringConverter::Encoding utf16() const;
+
+    QIODevice& m_device;
+    qint64 m_blockSize;
+    qint64 m_maxLine;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    bool m_started = false;
+    bool m_atEnd = false;
+    QByteArray m_pending; // text not yet handed out
+    QByteArray m_raw;     // UTF-16 bytes not yet converted
+    qint64 m_bytesRead = 0;
+};
+
 // Reads a device block by block and calls onLine(line, utf8) for every line,
-// so that a large file never sits in memory whole (UTF-16 files, which are
-// converted, excepted). Same encodings and line ends as TextSource and
-// ForEachLine.
+// so that a large file never sits in memory whole. Same encodings and line
+// ends as TextSource and ForEachLine.
 struct LineStream
 {
     TextEncoding encoding = TextEncoding::Windows1252;

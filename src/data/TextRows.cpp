@@ -171,10 +171,15 @@ std::string_view TextRows::cell(int row, int column) const
 void TextRows::cells(int row, std::string_view (&out)[ColumnCount]) const
 {
     const Row& r = m_rows[static_cast<std::size_t>(row)];
-    const char* const text = r.text;
-    const char* const end = text + r.size;
+    SplitCells({r.text, r.size}, out);
+}
+
+void SplitCells(std::string_view joined, std::string_view (&out)[ColumnCount]) noexcept
+{
+    const char* const text = joined.data();
+    const char* const end = text + joined.size();
     int c = 0;
-    if (text) {
+    if (!joined.empty()) {
         // One pass: the separators of eight bytes at a time, taken lowest first.
         const char* cellBegin = text;
         const char* p = text;

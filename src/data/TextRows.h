@@ -185,6 +185,9 @@ private:
     bool m_pendingOwn = false; // ... on its own, not in a chunk
 };
 
+// The 18 cells of a joined text (missing cells empty).
+void SplitCells(std::string_view joined, std::string_view (&out)[ColumnCount]) noexcept;
+
 // Whether a UTF-8 text (or a row's joined text) fits Windows-1252, as a row flag.
 std::uint8_t Windows1252Flag(std::string_view utf8) noexcept;
 

@@ -168,6 +168,16 @@ void TestTextCodec::streamedLines_data()
         << QByteArray("\xEF\xBB\xBF\r\n\r\n\r\n\r")
         << QStringList{QString(), QString(), QString(), QString()};
     QTest::newRow("Windows-1252") << QByteArray("M\xE4nner\r\n\x80") << QStringList{u"Männer"_s, u"€"_s};
+    // Converted piece by piece: a pair of surrogates and a CR LF are never
+    // torn apart, a lone surrogate ('?' in UTF-8) and an odd last byte read
+    // as in the whole.
+    QTest::newRow("UTF-16 LE, surrogate pairs")
+        << QByteArray("\xFF\xFE"
+                      "a\0\x3D\xD8\x00\xDE\r\0\n\0\x3D\xD8\x01\xDE\x3D\xD8\r\0b\0\xFF\xFE\x00\xDC",
+                      26)
+        << QStringList{u"a\U0001F600"_s, u"\U0001F601?"_s, u"b\uFEFF?"_s};
+    QTest::newRow("UTF-16 BE, odd end") << QByteArray("\xFE\xFF\0a\0\n\xD8\x3D\xDE\x00\0b\0", 13)
+                                        << QStringList{u"a"_s, u"\U0001F600b\uFFFD"_s};
 }
 
 // Reading a device block by block gives the lines of the whole file, whatever
