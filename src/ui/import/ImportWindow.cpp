@@ -2,7 +2,9 @@
 
 #include "data/ImportFile.h"
 #include "data/ProgramFiles.h"
+#include "data/TaskProgress.h"
 #include "ui/common/Appearance.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/GridHeaderRow.h"
@@ -167,9 +169,23 @@ void ImportWindow::FormShow()
     }
     const QFileInfo file(path);
     m_importFolder = file.absolutePath();
+    const QString oldTitle = windowTitle();
     setWindowTitle(u"Import: "_s + file.fileName());
-    if (const auto error = data::LoadImportFile(path, m_table))
+    // A large file is read off the GUI thread; a cancelled read changes nothing.
+    data::detail::TextRows rows;
+    std::optional<data::FileError> error;
+    const bool read =
+        BackgroundWork::run(this, u"Die Importdatei wird gelesen …"_s, [&](data::TaskProgress& progress) {
+            error = data::ReadImportFileRows(path, m_table.rows(), rows, nullptr, &progress);
+        });
+    if (!read) {
+        setWindowTitle(oldTitle);
+        return;
+    }
+    if (error)
         ReportError(error->message(), this);
+    else
+        m_table.replaceRows(std::move(rows));
     // The correction field shows the new file's text, never the last file's.
     SGImportClick();
 }
@@ -203,7 +219,12 @@ QWidget* ImportWindow::boxParent()
 void ImportWindow::Button1Click()
 {
     data::BatchEvaluator evaluator(m_table, &m_working, m_today);
-    const data::BatchOutcome outcome = evaluator.run();
+    // The rows are evaluated off the GUI thread and written only when no one cancelled.
+    data::PreparedBatch prepared;
+    if (!BackgroundWork::run(this, u"Berechnung läuft …"_s,
+                             [&](data::TaskProgress& progress) { prepared = evaluator.prepare(&progress); }))
+        return;
+    const data::BatchOutcome outcome = evaluator.apply(std::move(prepared));
     switch (outcome.kind) {
     case data::BatchOutcome::Kind::FaultyCell:
         moveToFaultyCell(outcome.row, outcome.column);

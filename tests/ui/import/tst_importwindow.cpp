@@ -8,12 +8,16 @@
 #include "data/AthleteRecord.h"
 #include "data/ImportFile.h"
 #include "ui/AppWindows.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/GridColours.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -58,6 +62,44 @@ QList<int> ColumnWidths(const QTableView* grid)
     return widths;
 }
 
+QByteArray ValidRows(int count)
+{
+    return "Kopf\r\n" +
+           QByteArray("15.03.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n")
+               .repeated(count);
+}
+
+// Presses "Abbrechen" in the progress dialog as soon as it is on show, as a
+// user would; what the dialog said is kept.
+class ProgressCanceller
+{
+public:
+    ProgressCanceller()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                m_label = dialog->labelText();
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->text() == u"Abbrechen"_s) {
+                        m_poll.stop();
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return;
+                    }
+                }
+            }
+        });
+        m_poll.start(1);
+    }
+    QString label() const { return m_label; }
+
+private:
+    QTimer m_poll;
+    QString m_label;
+};
+
 } // namespace
 
 class TestImportWindow : public DialogsTestCase
@@ -98,6 +140,10 @@ private Q_SLOTS:
     void savedFileMatchesCli();
 
     void fitToScreenSetsWidths();
+
+    // Long loads and runs
+    void cancelledLoadKeepsCaptionAndGrid();
+    void cancelledRunChangesNothing();
 };
 
 // ---------------------------------------------------------------------------
@@ -799,6 +845,63 @@ void TestImportWindow::fitToScreenSetsWidths()
     // The controls and fonts follow the monitor.
     QVERIFY(rig.grid()->font().pixelSize() != gridFont);
     QVERIFY(rig.window->panel()->width() != 1249);
+}
+
+// A load that takes a while shows its progress off the GUI thread; cancelling
+// it leaves the window as it was.
+void TestImportWindow::cancelledLoadKeepsCaptionAndGrid()
+{
+    ImportRig rig;
+    QVERIFY(rig.load(QStringLiteral("short.csv")));
+    const QString caption = rig.window->windowTitle();
+    const QList<QStringList> rows = rig.rows();
+    const QString large = rig.writeFile(u"gross.csv"_s, ValidRows(400000));
+    rig.window->hide();
+    Dialogs::clear();
+
+    ui::BackgroundWork::setDialogDelay(0);
+    {
+        ProgressCanceller canceller;
+        QVERIFY(rig.show({large}));
+        QCOMPARE(canceller.label(), u"Die Importdatei wird gelesen …"_s);
+    }
+    QCOMPARE(rig.window->windowTitle(), caption);
+    QCOMPARE(rig.rows(), rows);
+    QVERIFY(BoxTexts().isEmpty());
+
+    // Not cancelled, the same file loads.
+    rig.window->hide();
+    QVERIFY(rig.show({large}));
+    ui::BackgroundWork::setDialogDelay(500);
+    QCOMPARE(rig.window->windowTitle(), u"Import: gross.csv"_s);
+    QCOMPARE(rig.table().rowCount(), 400001);
+}
+
+// A cancelled "Berechnung" writes no result and asks nothing; the next one
+// runs through.
+void TestImportWindow::cancelledRunChangesNothing()
+{
+    ImportRig rig;
+    QVERIFY(rig.show({rig.writeFile(u"gross.csv"_s, ValidRows(300000))}));
+    const QList<QStringList> rows = rig.rows();
+    Dialogs::clear();
+
+    ui::BackgroundWork::setDialogDelay(0);
+    {
+        ProgressCanceller canceller;
+        rig.click(rig.window->Button1());
+        QCOMPARE(canceller.label(), u"Berechnung läuft …"_s);
+    }
+    ui::BackgroundWork::setDialogDelay(500);
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(rig.rows(), rows);
+    QCOMPARE(rig.window->StringGrid2().cell(300000, 0), QString());
+
+    Dialogs::setNextAnswer(BoxAnswer::No);
+    rig.click(rig.window->Button1());
+    QCOMPARE(BoxTexts(), QStringList{StoringQuestion});
+    QCOMPARE(ResultColumns(rig.table().row(300000)), WorkedExampleResults);
+    QCOMPARE(ResultColumns(rig.table().row(1)), WorkedExampleResults);
 }
 
 QTEST_MAIN(TestImportWindow)

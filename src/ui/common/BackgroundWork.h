@@ -1,0 +1,31 @@
+// Loads and calculations that may take a while run off the GUI thread; when
+// one takes longer than half a second a German progress dialog shows how far
+// it is and offers "Abbrechen". The work reads what the windows show but
+// changes nothing: the caller applies its result afterwards, and drops it
+// when the user cancelled, so that a cancel leaves everything as it was.
+#pragma once
+
+#include "data/TaskProgress.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tolvanix::ui {
+
+class BackgroundWork
+{
+public:
+    // Runs `work` on a thread of its own and waits for it, the window being
+    // blocked by the dialog meanwhile. False when the user cancelled (the work
+    // has ended then too).
+    static bool run(QWidget* parent, const QString& label,
+                    const std::function<void(data::TaskProgress&)>& work);
+
+    // How long the work runs before the dialog shows (tests: 0).
+    static void setDialogDelay(int milliseconds);
+    static int dialogDelay();
+};
+
+} // namespace tolvanix::ui
