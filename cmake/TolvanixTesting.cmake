@@ -17,4 +17,9 @@ function(tolvanix_add_test name)
                             "UBSAN_OPTIONS=print_stacktrace=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")
+  # cups-pdf writes every job of the "PDF" queue into one folder, and the
+  # tests find their job there as the new file: one printing test at a time.
+  if("print" IN_LIST ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK cups_pdf_queue)
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "ui/common/DateField.h"
 
+#include "data/StoredAssessment.h"
 #include "data/TypedDateTime.h"
 
 #include <QCalendarWidget>
@@ -55,8 +56,8 @@ private:
 DateField::DateField(QWidget* parent) : TypedDateTimeEdit(parent)
 {
     setDisplayFormat(u"dd.MM.yyyy"_s);
-    // Four-digit years only, so that every date shows as it is read.
-    setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
+    // The years an assessment may lie in; a typed date outside them is refused.
+    setDateRange(QDate(data::FirstAssessmentYear, 1, 1), QDate(data::LastAssessmentYear, 12, 31));
     setCalendarPopup(true);
 
     auto* calendar = new QCalendarWidget(this);

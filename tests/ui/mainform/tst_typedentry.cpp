@@ -119,6 +119,14 @@ void TestTypedEntry::typedDate_data()
         << QStringList{u"{Tab}"_s, u"{Delete}"_s, u"{Tab}"_s} << start << QStringList{DateRefusal(QString())};
     QTest::newRow("three-digit year") << QStringList{u"{Tab}"_s, u"1.1.999"_s, u"{Tab}"_s} << start
                                       << QStringList{DateRefusal(u"1.1.999"_s)};
+    QTest::newRow("first year offered")
+        << QStringList{u"{Tab}"_s, u"1.1.1900"_s, u"{Tab}"_s} << u"01.01.1900"_s << QStringList();
+    QTest::newRow("last year offered")
+        << QStringList{u"{Tab}"_s, u"31.12.2100"_s, u"{Tab}"_s} << u"31.12.2100"_s << QStringList();
+    QTest::newRow("year before 1900") << QStringList{u"{Tab}"_s, u"31.12.1899"_s, u"{Tab}"_s} << start
+                                      << QStringList{DateRefusal(u"31.12.1899"_s)};
+    QTest::newRow("year after 2100") << QStringList{u"{Tab}"_s, u"1.1.2101"_s, u"{Tab}"_s} << start
+                                     << QStringList{DateRefusal(u"1.1.2101"_s)};
     QTest::newRow("typed in the middle, made invalid")
         << QStringList{u"{Tab}"_s, u"{Home}"_s, u"{Right}"_s, u"9"_s, u"{Tab}"_s} << start
         << QStringList{DateRefusal(u"091.01.2001"_s)};
