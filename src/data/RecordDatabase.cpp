@@ -7,6 +7,7 @@
 #include "data/RecordFileLock.h"
 #include "data/RecordTable.h"
 #include "data/SystemError.h"
+#include "data/TaskProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,27 +131,39 @@ RecordDatabase::Fingerprint RecordDatabase::FingerprintOf(bool exists, const QBy
 
 std::optional<FileError> RecordDatabase::load()
 {
+    return adopt(readFile());
+}
+
+RecordDatabase::LoadedFile RecordDatabase::readFile(TaskProgress* progress) const
+{
+    LoadedFile file;
     QByteArray bytes;
-    bool exists = true;
-    std::optional<FileError> error = ReadInputFile(m_path, bytes);
-    if (!error) {
-        try {
-            ReadRecordTable(bytes, m_table);
-        } catch (const std::bad_alloc&) {
-            error = TooLargeError(m_path);
-        }
-    } else {
-        exists = QFileInfo::exists(m_path);
+    file.error = ReadInputFile(m_path, bytes);
+    if (file.error) {
+        file.exists = QFileInfo::exists(m_path);
+        return file;
     }
-    if (error) {
+    try {
+        ReadRecordRows(bytes, m_table.rows(), file.rows, {}, progress);
+        file.fingerprint = FingerprintOf(true, bytes);
+    } catch (const std::bad_alloc&) {
+        file.error = TooLargeError(m_path);
+    }
+    return file;
+}
+
+std::optional<FileError> RecordDatabase::adopt(LoadedFile&& file)
+{
+    if (file.error) {
         // A missing file holds nothing to lose; any other must be read before it is written.
-        if (exists)
+        if (file.exists)
             m_base.reset();
         else
             m_base = Fingerprint{};
-        return error;
+        return std::move(file.error);
     }
-    m_base = FingerprintOf(true, bytes);
+    m_table.replaceRows(std::move(file.rows));
+    m_base = file.fingerprint;
     m_pending.clear();
     m_tableUnsaved = false;
     return std::nullopt;
@@ -304,6 +317,11 @@ void RecordDatabase::adopt(RecordTable& current)
 
 RecordDatabase::ReloadResult RecordDatabase::reload()
 {
+    return reload([this] { return std::optional<LoadedFile>(readFile()); });
+}
+
+RecordDatabase::ReloadResult RecordDatabase::reload(const std::function<std::optional<LoadedFile>()>& read)
+{
     ReloadResult result;
     if (hasUnsavedChanges()) {
         SaveResult saved = commit();
@@ -314,7 +332,9 @@ RecordDatabase::ReloadResult RecordDatabase::reload()
         }
         result.conflict = saved.conflict;
     }
-    result.error = load();
+    std::optional<LoadedFile> file = read();
+    if (file)
+        result.error = adopt(std::move(*file));
     return result;
 }
 

@@ -25,15 +25,18 @@
 
 #include "data/FileError.h"
 #include "data/RecordChange.h"
+#include "data/TextRows.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tolvanix::data {
 
 class RecordTable;
+struct TaskProgress;
 
 class RecordDatabase
 {
@@ -55,8 +58,34 @@ public:
     const RecordTable& table() const { return m_table; }
     void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
 
-    // LoadRecordTable: on failure the table is left exactly as it was.
+    // LoadRecordTable: on failure the table is left exactly as it was. The
+    // same as adopt(readFile()).
     std::optional<FileError> load();
+
+private:
+    // What the file held when it was last read or written here.
+    struct Fingerprint
+    {
+        bool exists = false;
+        qint64 size = 0;
+        quint64 hash = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+
+public:
+    // The load in two steps, so that a window can read a large file off its
+    // thread: readFile() reads and splits the file and only reads the table
+    // (`progress` may cancel it; the result is then dropped), adopt() makes
+    // it the table's content on the table's thread.
+    struct LoadedFile
+    {
+        std::optional<FileError> error;
+        bool exists = true;
+        detail::TextRows rows;
+        Fingerprint fingerprint;
+    };
+    LoadedFile readFile(TaskProgress* progress = nullptr) const;
+    std::optional<FileError> adopt(LoadedFile&& file);
 
     struct SaveResult
     {
@@ -96,16 +125,11 @@ public:
         bool conflict = false; // an unsaved change named a record no longer there
     };
     ReloadResult reload();
+    // The same with the reading done by `read`; nothing read (a cancelled
+    // read) leaves the table as it is.
+    ReloadResult reload(const std::function<std::optional<LoadedFile>()>& read);
 
 private:
-    // What the file held when it was last read or written here.
-    struct Fingerprint
-    {
-        bool exists = false;
-        qint64 size = 0;
-        quint64 hash = 0;
-        bool operator==(const Fingerprint&) const = default;
-    };
     static Fingerprint FingerprintOf(bool exists, const QByteArray& bytes);
 
     SaveResult change(RecordChange change);

@@ -3,6 +3,7 @@
 #include "data/AthleteRecord.h"
 #include "data/GridWriter.h"
 #include "data/InputFile.h"
+#include "data/TaskProgress.h"
 
 #include <new>
 
@@ -39,7 +40,8 @@ std::vector<int> InvalidUtf8Lines(const QByteArray& file)
 
 } // namespace
 
-RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const RecordLineObserver& observer)
+RecordFileRead ReadRecordRows(const QByteArray& file, const detail::TextRows& current, detail::TextRows& rows,
+                              const RecordLineObserver& observer, TaskProgress* progress)
 {
     const TextSource source(file);
     RecordFileRead read;
@@ -47,24 +49,40 @@ RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const
     if (read.encoding == TextEncoding::Utf8)
         read.invalidUtf8Lines = InvalidUtf8Lines(file);
 
-    detail::TextRows rows;
+    rows = detail::TextRows();
     rows.reserve(static_cast<int>(std::min<qsizetype>(file.size() / 64 + 2, 1 << 24)));
     detail::RowBuilder builder;
     const bool utf8 = source.isUtf8();
+    const char* const begin = source.bytes().data();
+    if (progress)
+        progress->total = static_cast<qint64>(source.bytes().size());
     read.lineCount = ForEachLine(source.bytes(), [&](std::string_view line) {
+        if (progress && (rows.size() & 0x3FFF) == 0) {
+            progress->done = line.data() - begin;
+            if (progress->cancelled)
+                return; // the rows are dropped
+        }
         const LineSplit split = SplitRecordLine(line, utf8, builder);
         if (observer)
             observer(rows.size(), split);
         rows.append(builder);
     });
+    if (progress && progress->cancelled)
+        return read;
 
-    const detail::TextRows& old = table.rows();
     for (int r = rows.size(); r < 2; ++r)
-        rows.append(old.joined(r), old.flags(r));
+        rows.append(current.joined(r), current.flags(r));
     if (read.lineCount >= 2 && HoldsRecord(rows.joined(read.lineCount - 1))) {
         rows.append(std::string_view(), 0);
         read.appendedNewRecordRow = true;
     }
+    return read;
+}
+
+RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table, const RecordLineObserver& observer)
+{
+    detail::TextRows rows;
+    const RecordFileRead read = ReadRecordRows(file, table.rows(), rows, observer);
     table.replaceRows(std::move(rows));
     return read;
 }

@@ -18,6 +18,8 @@
 
 namespace tolvanix::data {
 
+struct TaskProgress;
+
 struct RecordFileRead
 {
     TextEncoding encoding = TextEncoding::Windows1252;
@@ -37,6 +39,14 @@ using RecordLineObserver = std::function<void(int line, const LineSplit& split)>
 // empty new-record row behind it.
 RecordFileRead ReadRecordTable(const QByteArray& file, RecordTable& table,
                                const RecordLineObserver& observer = {});
+
+// The same without the table: `rows` becomes what the table will hold,
+// `current` (the table's rows now) giving the rows that no line reaches. Only
+// reads `current`, so it may run on another thread while the table is on
+// show. With `progress`, counts the bytes split and stops when cancelled
+// (`rows` is then of no use).
+RecordFileRead ReadRecordRows(const QByteArray& file, const detail::TextRows& current, detail::TextRows& rows,
+                              const RecordLineObserver& observer = {}, TaskProgress* progress = nullptr);
 
 // Reads the file whole (a regular file of at most MaxInputFileSize bytes); on
 // failure the table is left as it was.

@@ -2,7 +2,9 @@
 
 #include "data/RecordDatabase.h"
 #include "data/RecordTable.h"
+#include "data/TaskProgress.h"
 #include "ui/common/Appearance.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/GridHeaderRow.h"
@@ -14,6 +16,7 @@
 #include "ui/editor/EditorColumns.h"
 #include "ui_DatabaseEditorWindow.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QShowEvent>
 
@@ -159,9 +162,26 @@ void DatabaseEditorWindow::reportLoadFailure(const data::FileError& error)
         ReportError(error.message(), isVisible() ? this : nullptr);
 }
 
+std::optional<data::RecordDatabase::LoadedFile> DatabaseEditorWindow::readRecordFile(QWidget* dialogParent)
+{
+    // A file of fewer than about 80,000 records is read in well under half a second.
+    constexpr qint64 kQuickFileSize = 8 << 20;
+    if (QFileInfo(m_database.filePath()).size() < kQuickFileSize)
+        return m_database.readFile();
+    std::optional<data::RecordDatabase::LoadedFile> file;
+    if (!BackgroundWork::run(dialogParent, QStringLiteral("Die Datenbank wird gelesen …"),
+                             [&](data::TaskProgress& progress) { file = m_database.readFile(&progress); }))
+        return std::nullopt;
+    return file;
+}
+
 void DatabaseEditorWindow::FormCreate()
 {
-    if (const auto error = m_database.load())
+    // A cancelled read leaves the table empty; the file is then read again before a save.
+    std::optional<data::RecordDatabase::LoadedFile> file = readRecordFile(nullptr);
+    if (!file)
+        return;
+    if (const auto error = m_database.adopt(std::move(*file)))
         reportLoadFailure(*error);
 }
 
@@ -176,7 +196,8 @@ void DatabaseEditorWindow::FormShow()
 {
     // A change that could not be saved is written first and never dropped by the reload.
     const QString typed = m_ui->Edit1->text();
-    const data::RecordDatabase::ReloadResult reload = m_database.reload();
+    const data::RecordDatabase::ReloadResult reload =
+        m_database.reload([this] { return readRecordFile(this); });
     if (reload.error) {
         if (reload.keptUnsaved)
             Dialogs::error(this, UnsavedChangesText(*reload.error));

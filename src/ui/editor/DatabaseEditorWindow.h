@@ -74,6 +74,9 @@ private:
     void setUpControls();
     void setUpGrid();
     void reportLoadFailure(const data::FileError& error);
+    // Reads the record file off the GUI thread, with a progress dialog when it
+    // takes a while; nothing when the user cancelled.
+    std::optional<data::RecordDatabase::LoadedFile> readRecordFile(QWidget* dialogParent);
     int scaledToFont(int designSize) const;
     // Reports a failed save (the change is kept) or a record that another
     // program changed meanwhile (the table was reloaded, `typed` stays in the

@@ -6,7 +6,9 @@
 #include "DialogsTestCase.h"
 #include "EditorRig.h"
 #include "Ink.h"
+#include "ProgressCanceller.h"
 #include "data/RecordFile.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/ColumnWidthCache.h"
@@ -184,6 +186,7 @@ private Q_SLOTS:
     void failedRewrite();
     void failedRewrite_nextShowingSavesAgain();
     void failedRewrite_nextShowingFailsAgain();
+    void largeFile_cancelledReadKeepsTable();
 };
 
 void TestDatabaseEditor::creation_loadsTableBeforeFirstShowing()
@@ -1163,6 +1166,40 @@ void TestDatabaseEditor::failedRewrite_nextShowingFailsAgain()
     QCOMPARE(rig.grid()->model()->index(2, 3).data().toString(), QStringLiteral("van Dijk"));
     QCOMPARE(rig.editor->windowTitle(), QStringLiteral("Datenbank: ") + rig.database->filePath());
     QCOMPARE(rig.table.cell(0, 0), QStringLiteral("Testdatum"));
+}
+
+// A large record file is read off the GUI thread with a progress dialog; a
+// cancelled read leaves the table as it was, and the next showing reads it.
+void TestDatabaseEditor::largeFile_cancelledReadKeepsTable()
+{
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    const QList<QStringList> before = {rig.table.row(1), rig.table.row(2), rig.table.row(3)};
+    rig.editor->hide();
+    const QList<QByteArray> lines = rig.lines();
+    QByteArray large = lines[0] + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        large += lines[1 + i % 3] + "\r\n";
+    large += lines.last() + "\r\n";
+    QVERIFY(large.size() > (8 << 20));
+    QVERIFY(WriteBytes(rig.filePath(), large));
+
+    ui::BackgroundWork::setDialogDelay(0);
+    {
+        ProgressCanceller canceller;
+        QVERIFY(rig.show());
+        QCOMPARE(canceller.label(), u"Die Datenbank wird gelesen …"_s);
+    }
+    ui::BackgroundWork::setDialogDelay(500);
+    QCOMPARE(rig.table.rowCount(), 5);
+    QCOMPARE((QList<QStringList>{rig.table.row(1), rig.table.row(2), rig.table.row(3)}), before);
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(rig.bytes(), large);
+
+    rig.editor->hide();
+    QVERIFY(rig.show());
+    QCOMPARE(rig.table.rowCount(), 100002);
+    QCOMPARE(rig.table.row(100000), before[0]);
 }
 
 int main(int argc, char* argv[])

@@ -5,6 +5,7 @@
 // tolvanix-cli batch.
 #include "ControlChecks.h"
 #include "ImportRig.h"
+#include "ProgressCanceller.h"
 #include "data/AthleteRecord.h"
 #include "data/ImportFile.h"
 #include "ui/AppWindows.h"
@@ -15,9 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -68,37 +66,6 @@ QByteArray ValidRows(int count)
            QByteArray("15.03.2016;10:30;m\xe4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n")
                .repeated(count);
 }
-
-// Presses "Abbrechen" in the progress dialog as soon as it is on show, as a
-// user would; what the dialog said is kept.
-class ProgressCanceller
-{
-public:
-    ProgressCanceller()
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QProgressDialog*>(widget);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                m_label = dialog->labelText();
-                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                    if (button->text() == u"Abbrechen"_s) {
-                        m_poll.stop();
-                        QTest::mouseClick(button, Qt::LeftButton);
-                        return;
-                    }
-                }
-            }
-        });
-        m_poll.start(1);
-    }
-    QString label() const { return m_label; }
-
-private:
-    QTimer m_poll;
-    QString m_label;
-};
 
 } // namespace
 
