@@ -7,31 +7,40 @@
 #include "data/RecordTable.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace tolvanix::data;
 
 namespace {
 
 constexpr int kRecords = 100000;
-constexpr int kAthletes = 8000;
+
+// Twelve and a half assessments per athlete: 8,000 athletes for 100,000 records.
+int Athletes(int records)
+{
+    return records * 2 / 25;
+}
 
 QString Decimal(int tenths)
 {
     return QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10).rightJustified(7, u' ');
 }
 
-const RecordTable& GeneratedTable()
+const RecordTable& GeneratedTable(int records)
 {
-    static RecordTable* table = [] {
+    static std::map<int, RecordTable*> tables;
+    RecordTable*& table = tables[records];
+    if (!table) {
+        const int athletes = Athletes(records);
         auto* t = new RecordTable;
         const QString surnames[] = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),
                                     QStringLiteral("von Berg"), QStringLiteral("Öztürk"),
                                     QStringLiteral("Nguyen")};
-        t->setRowCount(kRecords + 2);
-        for (int i = 0; i < kRecords; ++i) {
+        t->setRowCount(records + 2);
+        for (int i = 0; i < records; ++i) {
             // A fixed scramble of the order of the lines.
-            const int athlete = static_cast<int>((static_cast<long long>(i) * 7919) % kAthletes);
-            const int visit = i / kAthletes;
+            const int athlete = static_cast<int>((static_cast<long long>(i) * 7919) % athletes);
+            const int visit = i / athletes;
             const QDate birth = QDate(2003, 1, 1).addDays(athlete % 2000);
             const QDate test = QDate(2014, 1, 1).addDays(visit * 120 + athlete % 30);
             QString surname = surnames[athlete % 5] + QString::number(athlete / 5);
@@ -49,22 +58,27 @@ const RecordTable& GeneratedTable()
                        QStringLiteral("  14,02"), QStringLiteral(" 185,63"), QStringLiteral("  86,19"),
                        QStringLiteral("  25,63"), QStringLiteral("durchschnittlich entwickelt")});
         }
-        return t;
-    }();
+        table = t;
+    }
     return *table;
 }
 
 void BM_GroupRecordsIntoAthletes(benchmark::State& state)
 {
-    const RecordTable& table = GeneratedTable();
+    const auto records = static_cast<int>(state.range(0));
+    const RecordTable& table = GeneratedTable(records);
     for (auto _ : state) {
         RecordHistory history = BuildRecordHistory(table);
         benchmark::DoNotOptimize(history);
-        if (history.athletes.size() != kAthletes || history.assessmentCount() != kRecords)
+        if (int(history.athletes.size()) != Athletes(records) || history.assessmentCount() != records)
             state.SkipWithError("unexpected grouping");
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_GroupRecordsIntoAthletes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupRecordsIntoAthletes)
+    ->Arg(kRecords)
+    ->Arg(1000000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

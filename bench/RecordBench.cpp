@@ -1,4 +1,5 @@
-// Load and save of the record database file: 100,000 records generated here,
+// Load and save of the record database file: 100,000 records (the load also
+// 1,000,000) generated here,
 // parsed from memory and written to a device that discards the bytes, so
 // that the figures are the codec's own (no disk). Then storing one record
 // into such a file on disk, the way the program stores: under the lock, the
@@ -13,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace tolvanix::data;
 
@@ -29,9 +31,11 @@ QString Fixed(int value, int decimals)
     return text.rightJustified(7, u' ');
 }
 
-const RecordTable& GeneratedTable()
+const RecordTable& GeneratedTable(int records = kRecords)
 {
-    static RecordTable* table = [] {
+    static std::map<int, RecordTable*> tables;
+    RecordTable*& table = tables[records];
+    if (!table) {
         auto* t = new RecordTable;
         const QString surnames[] = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),
                                     QStringLiteral("von Berg"), QStringLiteral("Weiß"),
@@ -39,8 +43,8 @@ const RecordTable& GeneratedTable()
         const QString classes[] = {QStringLiteral("früh entwickelt"),
                                    QStringLiteral("durchschnittlich entwickelt"),
                                    QStringLiteral("spät entwickelt")};
-        t->setRowCount(kRecords + 2);
-        for (int i = 0; i < kRecords; ++i) {
+        t->setRowCount(records + 2);
+        for (int i = 0; i < records; ++i) {
             const int day = 1 + i % 28, month = 1 + i % 12;
             const QString date = QStringLiteral("%1.%2.%3")
                                      .arg(day, 2, 10, QChar(u'0'))
@@ -59,20 +63,24 @@ const RecordTable& GeneratedTable()
                        Fixed(1800 + i % 400, 2), Fixed(1300 + i % 300, 2), Fixed(17000 + i % 2000, 2),
                        Fixed(8500 + i % 1000, 2), Fixed(1000 + i % 2000, 2), classes[i % 3]});
         }
-        return t;
-    }();
+        table = t;
+    }
     return *table;
 }
 
-const QByteArray& GeneratedFile()
+const QByteArray& GeneratedFile(int records = kRecords)
 {
-    static const QByteArray file = SerializeRecordTable(GeneratedTable());
+    static std::map<int, QByteArray> files;
+    QByteArray& file = files[records];
+    if (file.isEmpty())
+        file = SerializeRecordTable(GeneratedTable(records));
     return file;
 }
 
+// 100,000 records (about 10 MB) and 1,000,000 (about 100 MB).
 void BM_RecordFileLoad(benchmark::State& state)
 {
-    const QByteArray& file = GeneratedFile();
+    const QByteArray& file = GeneratedFile(int(state.range(0)));
     RecordTable table;
     for (auto _ : state) {
         ReadRecordTable(file, table);
@@ -81,7 +89,7 @@ void BM_RecordFileLoad(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * file.size());
     state.counters["records"] = table.recordCount();
 }
-BENCHMARK(BM_RecordFileLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordFileLoad)->Arg(kRecords)->Arg(1000000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 void BM_RecordFileSave(benchmark::State& state)
 {

@@ -149,7 +149,7 @@ void BM_LoadRecordTable(benchmark::State& state)
         benchmark::DoNotOptimize(database.load());
     state.counters["rows"] = table.rowCount();
 }
-BENCHMARK(BM_LoadRecordTable)->Arg(kRecords)->ArgName("records")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordTable)->Arg(kRecords)->Arg(1000000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 QList<int> AutoSizedColumns()
 {
@@ -209,7 +209,12 @@ void BM_ShowEditorFirstTime(benchmark::State& state)
     }
     state.counters["showPerLoad"] = double(showing.count()) / double(loading.count());
 }
-BENCHMARK(BM_ShowEditorFirstTime)->Arg(10)->Arg(kRecords)->ArgName("records")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowEditorFirstTime)
+    ->Arg(10)
+    ->Arg(kRecords)
+    ->Arg(1000000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond);
 
 // Showing again after "zurück": reload, model reset, layout, painting.
 void BM_ShowEditorAgain(benchmark::State& state)
@@ -261,7 +266,7 @@ BENCHMARK(BM_ShowEditorAgainstLoad)->Unit(benchmark::kMillisecond);
 // One page down and its painting; at the end it starts at the top again.
 void BM_ScrollPage(benchmark::State& state)
 {
-    Editor editor;
+    Editor editor(int(state.range(0)));
     editor.window.show();
     Paint(editor.window);
     QScrollBar* bar = editor.window.SGbearbeiten()->verticalScrollBar();
@@ -271,7 +276,7 @@ void BM_ScrollPage(benchmark::State& state)
     }
     state.counters["rowsPerPage"] = bar->pageStep();
 }
-BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollPage)->Arg(kRecords)->Arg(1000000)->ArgName("records")->Unit(benchmark::kMicrosecond);
 
 // "markierte Zelle ändern" in the middle of the table: the change, the
 // rewrite of the whole file and the next painting.

@@ -58,8 +58,14 @@ bool BackgroundWork::run(QWidget* parent, const QString& label,
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-        if (!progress.cancelled)
-            dialog.setValue(Steps(progress));
+        if (progress.cancelled)
+            return;
+        // Work that does not count its steps shows a busy bar.
+        if (progress.total.load() <= 0)
+            dialog.setRange(0, 0);
+        else
+            dialog.setRange(0, kSteps);
+        dialog.setValue(Steps(progress));
     });
 
     thread->start();

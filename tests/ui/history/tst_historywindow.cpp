@@ -3,12 +3,14 @@
 // charts' series, following changes of the record table, and how the
 // program opens it from the editor and the menu.
 #include "PdfText.h"
+#include "ProgressCanceller.h"
 #include "TestFiles.h"
 #include "data/AthleteRecord.h"
 #include "data/HistoryTexts.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 #include "ui/AppWindows.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 #include "ui/history/HistoryCharts.h"
@@ -111,6 +113,7 @@ private Q_SLOTS:
     void printButton();
     void keyboardOrder();
     void openedFromEditorAndMenu();
+    void largeTableBuiltOffTheGuiThread();
 
 private:
     data::RecordTable m_table;
@@ -419,6 +422,47 @@ void TestHistoryWindow::openedFromEditorAndMenu()
     Dialogs::setNextFileName(folder.filePath(u"blatt.pdf"_s));
     printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
     QVERIFY(tolvanix::test::PdfPageTexts(folder.filePath(u"blatt.pdf"_s)).value(0).contains(u"Testdatum"_s));
+}
+
+// A large record table is grouped off the GUI thread with a progress dialog;
+// a cancelled build keeps the list the window showed.
+void TestHistoryWindow::largeTableBuiltOffTheGuiThread()
+{
+    const QLabel* count = m_window->findChild<QLabel*>(u"LabelAnzahl"_s);
+    const QString before = count->text();
+    m_window->hide();
+    // 60,000 more records, put in at once.
+    const data::detail::TextRows& current = m_table.rows();
+    data::detail::TextRows rows;
+    for (int r = 0; r < current.size() - 1; ++r)
+        rows.append(current.joined(r), current.flags(r));
+    std::string_view cells[data::ColumnCount];
+    data::detail::SplitCells(current.joined(1), cells);
+    for (int i = 0; i < 60000; ++i) {
+        // Athletes of two assessments each.
+        const std::string surname = "Sportler" + std::to_string(i / 2);
+        data::detail::RowBuilder row;
+        for (int c = 0; c < data::ColumnCount; ++c)
+            row.addCell(c == 3 ? std::string_view(surname) : cells[c]);
+        rows.append(row);
+    }
+    rows.append(current.joined(current.size() - 1), current.flags(current.size() - 1));
+    m_table.replaceRows(std::move(rows));
+
+    BackgroundWork::setDialogDelay(0);
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_COMPARE(canceller.label(), u"Der Verlauf wird berechnet …"_s);
+    }
+    BackgroundWork::setDialogDelay(500);
+    QCOMPARE(count->text(), before);
+
+    m_window->hide();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(count->text() != before);
 }
 
 QTEST_MAIN(TestHistoryWindow)
