@@ -306,6 +306,12 @@ std::optional<int> ParseRecordTime(QStringView text)
     return ParseTime(View(text));
 }
 
+QString TrimmedCellText(QStringView text)
+{
+    const std::u16string_view trimmed = TrimBlanks(View(text));
+    return QString::fromUtf16(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+}
+
 QString NormalizedName(const QString& name)
 {
     return name.simplified();

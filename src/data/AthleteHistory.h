@@ -29,6 +29,10 @@ std::optional<QDate> ParseRecordDate(QStringView text);
 // H:mm, blanks around ignored; minutes since midnight.
 std::optional<int> ParseRecordTime(QStringView text);
 
+// A cell's text without the blanks (characters up to U+0020) at both ends,
+// as the squad is compared.
+QString TrimmedCellText(QStringView text);
+
 // Blanks trimmed at both ends, inner runs collapsed to one.
 QString NormalizedName(const QString& name);
 // The same name compared as QString::compare(..., Qt::CaseInsensitive) does.

@@ -65,10 +65,10 @@ template <bool Standard> inline std::uint64_t SpecialBytes(std::uint64_t v, std:
 }
 
 // Writes one row (cells joined by the separator) as one line without its
-// line end: the cells separated by ';', 17 of them always. A cell is copied
-// unquoted first; the rare byte that asks for quotes restarts it quoted. `o`
-// has room for 2 * size + 64 bytes.
-template <bool Utf8, bool Standard> char* EncodeRow(char* o, std::string_view joined)
+// line end: the cells separated by ';', at least `cells` - 1 of them. A cell
+// is copied unquoted first; the rare byte that asks for quotes restarts it
+// quoted. `o` has room for 2 * size + 3 * cells + 8 bytes.
+template <bool Utf8, bool Standard> char* EncodeRow(char* o, std::string_view joined, int cells = ColumnCount)
 {
     const ByteClasses& classes = Standard ? kStandard : kQuoteOrSemicolon;
     const char* p = joined.data();
@@ -152,7 +152,7 @@ template <bool Utf8, bool Standard> char* EncodeRow(char* o, std::string_view jo
     }
     if (quoted)
         *o++ = '"';
-    for (; separators < ColumnCount - 1; ++separators)
+    for (; separators < cells - 1; ++separators)
         *o++ = ';';
     return o;
 }
@@ -166,6 +166,20 @@ inline char* EncodeLine(char* o, std::string_view joined, bool utf8, bool standa
     *o++ = '\r';
     *o++ = '\n';
     return o;
+}
+
+// A device may take part of a piece; it fails when it takes nothing.
+std::optional<QString> WriteAll(QIODevice& device, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        errno = 0;
+        const qint64 written = device.write(data, size);
+        if (written <= 0)
+            return SystemError::Reason(errno, device.errorString());
+        data += written;
+        size -= written;
+    }
+    return std::nullopt;
 }
 
 class Encoder
@@ -251,18 +265,8 @@ std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device, const
     Encoder encoder(grid, options);
     std::optional<QString> failure;
     encoder.run([&](const char* data, qsizetype size) {
-        // A device may take part of a piece; it fails when it takes nothing.
-        while (size > 0) {
-            errno = 0;
-            const qint64 written = device.write(data, size);
-            if (written <= 0) {
-                failure = SystemError::Reason(errno, device.errorString());
-                return false;
-            }
-            data += written;
-            size -= written;
-        }
-        return true;
+        failure = WriteAll(device, data, size);
+        return !failure;
     });
     return failure;
 }
@@ -289,6 +293,41 @@ std::string EncodeRecordLine(std::string_view joined)
     char* const end = EncodeRow<true, true>(line.data(), joined);
     line.resize(static_cast<std::size_t>(end - line.data()));
     return line;
+}
+
+QByteArray SerializeTextLines(const QList<QStringList>& lines)
+{
+    QList<std::string> joined;
+    bool fits = true;
+    for (const QStringList& cells : lines) {
+        std::string line;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                line += detail::CellSeparator;
+            line += cells[c].toStdString();
+        }
+        fits = fits && cp1252::FitsUtf8(line);
+        joined.append(std::move(line));
+    }
+    QByteArray all = fits ? QByteArray() : QByteArrayLiteral("\xEF\xBB\xBF");
+    std::string encoded;
+    for (qsizetype i = 0; i < joined.size(); ++i) {
+        const int cells = static_cast<int>(lines[i].size());
+        encoded.resize(2 * joined[i].size() + 3 * static_cast<std::size_t>(cells) + 8);
+        char* const end = fits ? EncodeRow<false, true>(encoded.data(), joined[i], cells)
+                               : EncodeRow<true, true>(encoded.data(), joined[i], cells);
+        all.append(encoded.data(), end - encoded.data());
+        all.append("\r\n", 2);
+    }
+    return all;
+}
+
+std::optional<FileError> SaveTextLinesToFile(const QList<QStringList>& lines, const QString& path,
+                                             FileReplacement::Existing existing)
+{
+    const QByteArray bytes = SerializeTextLines(lines);
+    return ReplaceFile(path, existing,
+                       [&](QIODevice& device) { return WriteAll(device, bytes.constData(), bytes.size()); });
 }
 
 std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& path,

@@ -72,6 +72,13 @@ char* EncodeGridLine(char* o, std::string_view joined, OutputEncoding encoding, 
 // standard quoting, in UTF-8, without its line end.
 std::string EncodeRecordLine(std::string_view joined);
 
+// Lines of any number of cells (a header and rows of another table) by the
+// same rules: the standard quoting, "¶" for a line break, CR LF after every
+// line, Windows-1252 unless a cell needs UTF-8 with a byte-order mark.
+QByteArray SerializeTextLines(const QList<QStringList>& lines);
+std::optional<FileError> SaveTextLinesToFile(const QList<QStringList>& lines, const QString& path,
+                                             FileReplacement::Existing existing);
+
 // Replaces the file at `path` as a whole, or leaves it untouched (see
 // FileReplacement). A failed save leaves no temporary file behind.
 std::optional<FileError>

@@ -141,7 +141,12 @@ QList<engine::DevelopmentFlag> AssessmentFlags(const HistoryAssessment& a)
 
 bool IsStale(const Athlete& athlete, QDate today)
 {
-    return engine::IsStale(static_cast<int>(athlete.latest().testDate.daysTo(today)));
+    return IsStale(athlete.latest(), today);
+}
+
+bool IsStale(const HistoryAssessment& latest, QDate today)
+{
+    return engine::IsStale(static_cast<int>(latest.testDate.daysTo(today)));
 }
 
 QList<engine::DevelopmentFlag> CurrentFlags(const Athlete& athlete, QDate today)

@@ -56,6 +56,8 @@ QList<engine::DevelopmentFlag> AssessmentFlags(const HistoryAssessment& assessme
 // whether it is more than half a year old.
 QList<engine::DevelopmentFlag> CurrentFlags(const Athlete& athlete, QDate today);
 bool IsStale(const Athlete& athlete, QDate today);
+// Whether an athlete's latest assessment is more than half a year old `today`.
+bool IsStale(const HistoryAssessment& latest, QDate today);
 QStringList FlagTexts(const QList<engine::DevelopmentFlag>& flags);
 
 // "Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen".

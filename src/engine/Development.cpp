@@ -32,11 +32,11 @@ bool OutsideValidRange(Sex sex, double ageYears, double mirwaldOffset) noexcept
 
 BioBand ClassifyBioBand(double percentOfAdultHeight) noexcept
 {
-    if (percentOfAdultHeight < 85.0)
+    if (percentOfAdultHeight < BioBandFrom[0])
         return BioBand::Prepubertal;
-    if (percentOfAdultHeight < 90.0)
+    if (percentOfAdultHeight < BioBandFrom[1])
         return BioBand::EarlyPubertal;
-    if (percentOfAdultHeight < 95.0)
+    if (percentOfAdultHeight < BioBandFrom[2])
         return BioBand::MidPubertal;
     return BioBand::LatePubertal;
 }

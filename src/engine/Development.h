@@ -39,6 +39,8 @@ enum class BioBand
     LatePubertal,
 };
 inline constexpr int BioBandCount = 4;
+// Where each band after the first begins, in percent of adult height.
+inline constexpr double BioBandFrom[BioBandCount - 1] = {85.0, 90.0, 95.0};
 BioBand ClassifyBioBand(double percentOfAdultHeight) noexcept;
 // "präpubertär", "frühpubertär", "mittpubertär", "spätpubertär" (UTF-8).
 std::string_view BioBandText(BioBand band) noexcept;

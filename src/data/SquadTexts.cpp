@@ -1,0 +1,264 @@
+#include "data/SquadTexts.h"
+
+#include "data/AssessmentInput.h"
+#include "data/GridWriter.h"
+#include "data/HistoryJson.h"
+#include "data/HistoryTexts.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace tolvanix::data {
+
+using namespace Qt::StringLiterals;
+namespace engine = tolvanix::engine;
+
+namespace {
+
+// A column of its own, or one the history shows as well.
+struct ColumnSource
+{
+    std::optional<HistoryColumn> history;
+    const char16_t* header = nullptr; // for columns of its own
+    const char16_t* shortHeader = nullptr;
+};
+
+constexpr ColumnSource kColumns[SquadColumnCount] = {
+    {std::nullopt, u"Name", u"Name"},
+    {std::nullopt, u"Vorname", u"Vorname"},
+    {std::nullopt, u"Kader", u"Kader"},
+    {HistoryColumn::Age},
+    {std::nullopt, u"letzte Messung", u"letzte\nMessung"},
+    {HistoryColumn::PercentOfAdultHeight},
+    {HistoryColumn::Band},
+    {HistoryColumn::PhvPhase},
+    {HistoryColumn::HeightVelocity},
+    {HistoryColumn::GrowthRate},
+    {HistoryColumn::AgeAtPhv},
+    {HistoryColumn::MooreAgeAtPhv},
+    {std::nullopt, u"Methoden weichen ab", u"Methoden\nweichen ab"},
+    {HistoryColumn::MaturityClass},
+};
+
+const ColumnSource& Source(SquadColumn column)
+{
+    return kColumns[static_cast<int>(column)];
+}
+
+constexpr engine::BioBand kBands[] = {engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal,
+                                      engine::BioBand::MidPubertal, engine::BioBand::LatePubertal};
+
+QString BandText(engine::BioBand band)
+{
+    return EngineText(engine::BioBandText(band));
+}
+
+QString YesNo(bool yes)
+{
+    return yes ? u"ja"_s : u"nein"_s;
+}
+
+// The number without the " ± 0,5 Jahre" of the shown age at PHV.
+QString AgeText(double years)
+{
+    return DecimalText(years, 2);
+}
+
+QStringList ExportHeader()
+{
+    const auto history = [](HistoryColumn column) { return HistoryColumnHeader(column); };
+    return {u"Kader"_s,
+            u"Name"_s,
+            u"Vorname"_s,
+            u"Geburtsdatum"_s,
+            u"Geschlecht"_s,
+            SquadColumnHeader(SquadColumn::TestDate),
+            EngineText(engine::DevelopmentFlagText(engine::DevelopmentFlag::StaleMeasurement)),
+            history(HistoryColumn::Age),
+            history(HistoryColumn::StandingHeight),
+            history(HistoryColumn::SittingHeight),
+            history(HistoryColumn::BodyMass),
+            history(HistoryColumn::AdultHeight),
+            history(HistoryColumn::PercentOfAdultHeight),
+            history(HistoryColumn::Band),
+            history(HistoryColumn::MaturityOffset),
+            history(HistoryColumn::PhvPhase),
+            history(HistoryColumn::AgeAtPhv) + u" [Jahre]"_s,
+            history(HistoryColumn::MooreAgeAtPhv) + u" [Jahre]"_s,
+            SquadColumnHeader(SquadColumn::MethodsDisagree),
+            history(HistoryColumn::HeightVelocity),
+            history(HistoryColumn::GrowthRate),
+            history(HistoryColumn::MaturityClass)};
+}
+
+QStringList ExportLine(const SquadMember& m)
+{
+    const HistoryAssessment& a = m.latest;
+    const auto history = [&a](HistoryColumn column) { return HistoryCellText(a, column); };
+    return {a.squad,
+            m.surname,
+            m.firstName,
+            RecordDateText(m.birthDate),
+            SexName(m.sex),
+            RecordDateText(a.testDate),
+            YesNo(m.stale),
+            history(HistoryColumn::Age),
+            history(HistoryColumn::StandingHeight),
+            history(HistoryColumn::SittingHeight),
+            history(HistoryColumn::BodyMass),
+            history(HistoryColumn::AdultHeight),
+            history(HistoryColumn::PercentOfAdultHeight),
+            history(HistoryColumn::Band),
+            history(HistoryColumn::MaturityOffset),
+            history(HistoryColumn::PhvPhase),
+            AgeText(a.result.AgeAtPhv),
+            AgeText(a.moore.AgeAtPhv),
+            YesNo(a.methodsDisagree),
+            history(HistoryColumn::HeightVelocity),
+            history(HistoryColumn::GrowthRate),
+            history(HistoryColumn::MaturityClass)};
+}
+
+QJsonObject MemberJson(const SquadMember& m)
+{
+    QJsonObject o = AssessmentJson(m.latest);
+    o.insert(u"surname"_s, m.surname);
+    o.insert(u"firstName"_s, m.firstName);
+    o.insert(u"birthDate"_s, RecordDateText(m.birthDate));
+    o.insert(u"sex"_s, SexName(m.sex));
+    o.insert(u"stale"_s, m.stale);
+    return o;
+}
+
+QJsonObject SquadJson(const Squad& squad)
+{
+    QJsonObject counts;
+    for (const engine::BioBand band : kBands)
+        counts.insert(BandText(band), squad.bandCounts[static_cast<std::size_t>(band)]);
+    QJsonArray athletes;
+    for (const SquadMember& member : squad.members)
+        athletes.append(MemberJson(member));
+    return {{u"squad"_s, squad.name}, {u"bandCounts"_s, counts}, {u"athletes"_s, athletes}};
+}
+
+} // namespace
+
+QString SquadColumnHeader(SquadColumn column)
+{
+    const ColumnSource& source = Source(column);
+    return source.history ? HistoryColumnHeader(*source.history) : QString::fromUtf16(source.header);
+}
+
+QString SquadColumnShortHeader(SquadColumn column)
+{
+    const ColumnSource& source = Source(column);
+    return source.history ? HistoryColumnShortHeader(*source.history)
+                          : QString::fromUtf16(source.shortHeader);
+}
+
+bool IsNumberColumn(SquadColumn column)
+{
+    const ColumnSource& source = Source(column);
+    return source.history ? IsNumberColumn(*source.history) : false;
+}
+
+QString SquadCellText(const SquadMember& member, SquadColumn column)
+{
+    switch (column) {
+    case SquadColumn::Surname:
+        return member.surname;
+    case SquadColumn::FirstName:
+        return member.firstName;
+    case SquadColumn::Squad:
+        return SquadDisplayName(member.latest.squad);
+    case SquadColumn::TestDate:
+        return RecordDateText(member.latest.testDate) + (member.stale ? u" *"_s : QString());
+    case SquadColumn::MethodsDisagree:
+        return member.latest.methodsDisagree ? u"ja"_s : QString();
+    default:
+        return HistoryCellText(member.latest, *Source(column).history);
+    }
+}
+
+bool IsMarkedCell(const SquadMember& member, SquadColumn column)
+{
+    const HistoryAssessment& a = member.latest;
+    switch (column) {
+    case SquadColumn::TestDate:
+        return member.stale;
+    case SquadColumn::AgeAtPhv:
+    case SquadColumn::MooreAgeAtPhv:
+    case SquadColumn::MethodsDisagree:
+        return a.methodsDisagree;
+    case SquadColumn::HeightVelocity:
+    case SquadColumn::GrowthRate:
+        return a.growth && a.growth->rate == engine::GrowthRate::Fast;
+    default:
+        return false;
+    }
+}
+
+QString MarkText(const SquadMember& member, SquadColumn column)
+{
+    if (!IsMarkedCell(member, column))
+        return {};
+    switch (column) {
+    case SquadColumn::TestDate:
+        return FlagTexts({engine::DevelopmentFlag::StaleMeasurement}).constFirst();
+    case SquadColumn::HeightVelocity:
+    case SquadColumn::GrowthRate:
+        return FlagTexts({engine::DevelopmentFlag::FastGrowth}).constFirst();
+    default:
+        return FlagTexts({engine::DevelopmentFlag::MethodsDisagree}).constFirst();
+    }
+}
+
+QString StaleMarkNote()
+{
+    return u"* "_s + EngineText(engine::DevelopmentFlagText(engine::DevelopmentFlag::StaleMeasurement));
+}
+
+QString BandCountsText(const BandCounts& counts)
+{
+    QStringList parts;
+    for (const engine::BioBand band : kBands)
+        parts.append(BandText(band) + u' ' + QString::number(counts[static_cast<std::size_t>(band)]));
+    return parts.join(u", "_s);
+}
+
+QString SquadHeading(const Squad& squad)
+{
+    const qsizetype count = squad.members.size();
+    return u"Kader "_s + SquadDisplayName(squad.name) + u" – "_s +
+           (count == 1 ? u"1 Sportler"_s : u"%1 Sportler"_s.arg(count));
+}
+
+QList<QStringList> SquadExportLines(const SquadOverview& overview)
+{
+    QList<QStringList> lines{ExportHeader()};
+    for (const Squad& squad : overview.squads) {
+        for (const SquadMember& member : squad.members)
+            lines.append(ExportLine(member));
+    }
+    return lines;
+}
+
+std::optional<FileError> SaveSquadExport(const SquadOverview& overview, const QString& path,
+                                         FileReplacement::Existing existing)
+{
+    return SaveTextLinesToFile(SquadExportLines(overview), path, existing);
+}
+
+QJsonDocument SquadOverviewJson(const SquadOverview& overview)
+{
+    QJsonArray squads;
+    for (const Squad& squad : overview.squads)
+        squads.append(SquadJson(squad));
+    QJsonArray skipped;
+    for (const SkippedRecord& record : overview.skipped)
+        skipped.append(SkippedJson(record));
+    return QJsonDocument(QJsonObject{
+        {u"today"_s, RecordDateText(overview.day)}, {u"squads"_s, squads}, {u"skipped"_s, skipped}});
+}
+
+} // namespace tolvanix::data
