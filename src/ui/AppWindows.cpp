@@ -16,6 +16,8 @@
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/report/PrintoutWindow.h"
+#include "ui/squad/SquadReport.h"
+#include "ui/squad/SquadWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -56,6 +58,7 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     connect(main, &MainWindow::editorRequested, this, &AppWindows::showEditor);
     connect(main, &MainWindow::importRequested, this, &AppWindows::showImport);
     connect(main, &MainWindow::historyRequested, this, [this] { showHistory(); });
+    connect(main, &MainWindow::squadRequested, this, &AppWindows::showSquad);
     connect(m_editor, &DatabaseEditorWindow::historyRequested, this, &AppWindows::showHistory);
     connect(main, &MainWindow::printoutRequested, this, &AppWindows::showPrintout);
     connect(main, &MainWindow::manualRequested, this, &AppWindows::showManual);
@@ -94,7 +97,7 @@ QList<QWidget*> AppWindows::windows() const
     QList<QWidget*> created;
     for (QWidget* window : std::initializer_list<QWidget*>{
              m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor,
-             m_importWindow, m_historyWindow, m_historyReport}) {
+             m_importWindow, m_historyWindow, m_historyReport, m_squadWindow}) {
         if (window)
             created.append(window);
     }
@@ -169,6 +172,30 @@ void AppWindows::showHistoryPrinting()
              if (!window || !window->report())
                  return u"Der Verlaufsbericht ist nicht verfügbar"_s;
              return PrintHistoryReports({*window->report()}, printer, targetName);
+         }});
+    showWindow(m_printerChoice);
+}
+
+void AppWindows::showSquad()
+{
+    // Made when first asked for, as the history.
+    if (!m_squadWindow) {
+        m_squadWindow = new SquadWindow(*m_recordTable);
+        adoptSecondary(m_squadWindow);
+        connect(m_squadWindow, &SquadWindow::historyRequested, this, &AppWindows::showHistory);
+        connect(m_squadWindow, &SquadWindow::printRequested, this, &AppWindows::showSquadPrinting);
+    }
+    showWindow(m_squadWindow);
+}
+
+void AppWindows::showSquadPrinting()
+{
+    QPointer<SquadWindow> window = m_squadWindow;
+    m_printerChoice->setPrintJob(
+        {u"Tolvanix Kaderübersicht"_s, [window](QPrinter& printer, const QString& targetName) {
+             if (!window || window->shownOverview().memberCount() == 0)
+                 return u"Keine Sportler in der Kaderübersicht"_s;
+             return PrintSquadReport(window->currentReport(), printer, targetName);
          }});
     showWindow(m_printerChoice);
 }

@@ -30,6 +30,7 @@ class DatabaseEditorWindow;
 class ImportWindow;
 class HistoryWindow;
 class HistoryReportWindow;
+class SquadWindow;
 
 class AppWindows : public QObject
 {
@@ -68,6 +69,9 @@ public Q_SLOTS:
     void showHistory(int row = -1);
     // The report of the athlete shown in "Verlauf", the printer choice in front of it.
     void showHistoryPrinting();
+    void showSquad();
+    // The printed pages of the squads shown in "Kaderübersicht", the printer choice in front of them.
+    void showSquadPrinting();
     void showManual();
     void showHelp();
     void showInfo();
@@ -91,6 +95,7 @@ private:
     ImportWindow* m_importWindow = nullptr;         // "Import"
     HistoryWindow* m_historyWindow = nullptr;       // "Verlauf"
     HistoryReportWindow* m_historyReport = nullptr; // "Verlaufsbericht"
+    SquadWindow* m_squadWindow = nullptr;           // "Kaderübersicht"
 };
 
 } // namespace tolvanix::ui

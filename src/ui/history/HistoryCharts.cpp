@@ -1,7 +1,7 @@
 #include "ui/history/HistoryCharts.h"
 
 #include "data/AthleteHistory.h"
-#include "ui/common/Appearance.h"
+#include "ui/history/ChartParts.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -27,71 +27,6 @@ const QColor kAdult(120, 120, 120);  // grey
 const QColor kMirwald(189, 15, 31);  // the program's red
 const QColor kMoore(233, 140, 0);    // orange
 constexpr double kPhvError = 0.5;    // years either side of an age at PHV
-
-struct Range
-{
-    double low = 0;
-    double high = 0;
-    bool empty = true;
-
-    void add(double value)
-    {
-        low = empty ? value : std::min(low, value);
-        high = empty ? value : std::max(high, value);
-        empty = false;
-    }
-};
-
-std::unique_ptr<QChart> NewChart(const QString& title)
-{
-    auto chart = std::make_unique<QChart>();
-    chart->setTitle(title);
-    chart->setTitleFont(ArialFont(12, true));
-    chart->legend()->setFont(ArialFont(10));
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(0);
-    return chart;
-}
-
-// `margin` is added on both sides, except below a range that starts at zero.
-QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, Range range, double margin)
-{
-    if (range.empty) {
-        range.low = 0;
-        range.high = 1;
-    }
-    const double below = range.low == 0 ? 0 : margin;
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setTitleFont(ArialFont(10));
-    axis->setLabelsFont(ArialFont(10));
-    axis->setRange(std::floor(range.low - below), std::ceil(range.high + margin));
-    axis->setLabelFormat(u"%.0f"_s);
-    axis->applyNiceNumbers();
-    chart.addAxis(axis, alignment);
-    return axis;
-}
-
-void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y)
-{
-    chart.addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-}
-
-QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
-                  bool points = false)
-{
-    auto* series = new QLineSeries;
-    series->setName(name);
-    QPen pen(colour, 2, style);
-    series->setPen(pen);
-    series->setPointsVisible(points);
-    return series;
-}
 
 // A vertical marker at an age and its band of ± half a year, from `low` to `high`.
 void AddPhvMarker(QChart& chart, QValueAxis* x, QValueAxis* y, double age, const QString& lineName,
@@ -136,8 +71,8 @@ std::unique_ptr<QChart> MakeGrowthChart(const data::Athlete& athlete)
     adult->setMarkerSize(7);
     adult->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
 
-    Range ages;
-    Range heights;
+    ChartRange ages;
+    ChartRange heights;
     for (const data::HistoryAssessment& a : athlete.assessments) {
         const double age = a.result.AgeYears;
         standing->append(age, a.input.StandingHeight);
@@ -171,8 +106,8 @@ std::unique_ptr<QChart> MakeVelocityChart(const data::Athlete& athlete)
     std::unique_ptr<QChart> chart = NewChart(u"Wachstumsgeschwindigkeit"_s);
     QLineSeries* height = Line(HistorySeries::HeightVelocity, kStanding, Qt::SolidLine, true);
     QLineSeries* leg = Line(HistorySeries::LegLengthVelocity, kSitting, Qt::SolidLine, true);
-    Range ages;
-    Range speeds;
+    ChartRange ages;
+    ChartRange speeds;
     speeds.add(0);
     speeds.add(engine::FastGrowthFrom);
     for (const data::HistoryAssessment& a : athlete.assessments) {

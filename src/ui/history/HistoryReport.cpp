@@ -259,43 +259,14 @@ void HistoryReport::paintCharts(QPainter* painter, int top, int bottom) const
 
 ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return ReportPainting::NotStarted;
-    // Physical size, or smaller where the printable area is smaller. The
-    // painter's origin is the printable area's top-left corner.
-    const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    double scaleX = static_cast<double>(device.logicalDpiX()) / HistoryReport::PixelsPerInch;
-    double scaleY = static_cast<double>(device.logicalDpiY()) / HistoryReport::PixelsPerInch;
-    const double fit = std::min({1.0, area.width() / (HistoryReport::Width * scaleX),
-                                 area.height() / (HistoryReport::Height * scaleY)});
-    scaleX *= fit;
-    scaleY *= fit;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    bool complete = true;
-    for (qsizetype i = 0; i < reports.size() && complete; ++i) {
-        if (i > 0)
-            complete = device.newPage();
-        painter.save();
-        painter.scale(scaleX, scaleY);
-        reports[i].paint(&painter);
-        painter.restore();
-    }
-    return painter.end() && complete ? ReportPainting::Done : ReportPainting::NotFinished;
+    return PaintReportPages(device, QSize(HistoryReport::Width, HistoryReport::Height),
+                            static_cast<int>(reports.size()),
+                            [&reports](QPainter* painter, int page) { reports[page].paint(painter); });
 }
 
 QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer, const QString& targetName)
 {
-    const QString target = !targetName.isEmpty()                           ? targetName
-                           : printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                           : printer.printerName();
-    const ReportPainting result = PaintHistoryReports(reports, printer);
-    if (result == ReportPainting::NotStarted)
-        return u"Der Druckauftrag für „%1“ konnte nicht gestartet werden"_s.arg(target);
-    if (result == ReportPainting::NotFinished || printer.printerState() == QPrinter::Error)
-        return u"Der Druckauftrag für „%1“ konnte nicht abgeschlossen werden"_s.arg(target);
-    return {};
+    return PrintFault(PaintHistoryReports(reports, printer), printer, targetName);
 }
 
 } // namespace tolvanix::ui

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/AthleteHistory.h"
+#include "ui/report/ReportPages.h"
 
 #include <QDate>
 #include <QImage>
@@ -24,7 +25,7 @@ public:
     // A4 less 7 mm margins on every side, at 96 pixels per inch.
     static constexpr int Width = 740;
     static constexpr int Height = 1060;
-    static constexpr int PixelsPerInch = 96;
+    static constexpr int PixelsPerInch = ReportPixelsPerInch;
     // Rows of the table that fit the page; older assessments beyond them are
     // left out and counted in a line below the table.
     static constexpr int MaximumRows = 16;
@@ -57,14 +58,7 @@ private:
 };
 
 // One page per report on a device that is set up but not begun (a printer,
-// a PDF writer), each at its physical size (report pixels at 96 dpi), scaled
-// down only where the printable area is smaller.
-enum class ReportPainting
-{
-    Done,
-    NotStarted,  // the device could not be begun
-    NotFinished, // a page or the end failed
-};
+// a PDF writer), as ReportPages.h draws pages.
 ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device);
 
 // The same as one print job. Returns the fault's German text, or an empty

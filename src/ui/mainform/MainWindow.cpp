@@ -171,6 +171,7 @@ void MainWindow::ConnectHandlers()
     connect(m_ui->ButtonNeu, &QPushButton::clicked, this, &MainWindow::ButtonNeuClick);
     connect(m_ui->Import1, &QAction::triggered, this, &MainWindow::Import1Click);
     connect(m_ui->Verlauf1, &QAction::triggered, this, &MainWindow::historyRequested);
+    connect(m_ui->Kaderuebersicht1, &QAction::triggered, this, &MainWindow::squadRequested);
     connect(m_ui->Hilfe1, &QAction::triggered, this, &MainWindow::Hilfe1Click);
     connect(m_ui->Info1, &QAction::triggered, this, &MainWindow::Info1Click);
     connect(m_ui->ButtonInfo, &QPushButton::clicked, this, &MainWindow::ButtonInfoClick);

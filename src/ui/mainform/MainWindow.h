@@ -35,6 +35,7 @@ Q_SIGNALS:
     void editorRequested();
     void importRequested();
     void historyRequested();  // "Daten" → "Verlauf …"
+    void squadRequested();    // "Daten" → "Kaderübersicht"
     void printoutRequested(); // the printout sheet, then the printer choice on top
     void manualRequested();
     void helpRequested();

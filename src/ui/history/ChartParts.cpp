@@ -1,0 +1,67 @@
+#include "ui/history/ChartParts.h"
+
+#include "ui/common/Appearance.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPen>
+#include <QValueAxis>
+#include <cmath>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<QChart> NewChart(const QString& title)
+{
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(title);
+    chart->setTitleFont(ArialFont(12, true));
+    chart->legend()->setFont(ArialFont(10));
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
+                    double margin)
+{
+    if (range.empty) {
+        range.low = 0;
+        range.high = 1;
+    }
+    const double below = range.low == 0 ? 0 : margin;
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setTitleFont(ArialFont(10));
+    axis->setLabelsFont(ArialFont(10));
+    axis->setRange(std::floor(range.low - below), std::ceil(range.high + margin));
+    axis->setLabelFormat(u"%.0f"_s);
+    axis->applyNiceNumbers();
+    chart.addAxis(axis, alignment);
+    return axis;
+}
+
+void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y)
+{
+    chart.addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style, bool points)
+{
+    auto* series = new QLineSeries;
+    series->setName(name);
+    QPen pen(colour, 2, style);
+    series->setPen(pen);
+    series->setPointsVisible(points);
+    return series;
+}
+
+} // namespace tolvanix::ui

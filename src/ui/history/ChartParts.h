@@ -1,0 +1,48 @@
+// The parts the program's Qt Charts charts are built from, so that the
+// history's charts and the squad overview's scatter look alike: fonts, German
+// number texts, axes with a margin around the values, lines.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <algorithm>
+#include <memory>
+
+class QAbstractSeries;
+class QChart;
+class QLineSeries;
+class QValueAxis;
+
+namespace tolvanix::ui {
+
+// The values an axis has to show.
+struct ChartRange
+{
+    double low = 0;
+    double high = 0;
+    bool empty = true;
+
+    void add(double value)
+    {
+        low = empty ? value : std::min(low, value);
+        high = empty ? value : std::max(high, value);
+        empty = false;
+    }
+};
+
+// Title and legend in Arial, numbers with the decimal comma, legend below.
+std::unique_ptr<QChart> NewChart(const QString& title);
+
+// An axis over the range (0 .. 1 when empty) widened by `margin` on both
+// sides, except below a range that starts at zero; whole-number labels.
+QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
+                    double margin);
+
+// The series added to the chart and attached to both axes.
+void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
+
+// A line two pixels wide.
+QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
+                  bool points = false);
+
+} // namespace tolvanix::ui

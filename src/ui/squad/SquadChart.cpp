@@ -1,0 +1,86 @@
+#include "ui/squad/SquadChart.h"
+
+#include "data/AssessmentInput.h"
+#include "data/HistoryTexts.h"
+#include "ui/history/ChartParts.h"
+
+#include <QChart>
+#include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <array>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::array<engine::BioBand, engine::BioBandCount> kBands = {
+    engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal, engine::BioBand::MidPubertal,
+    engine::BioBand::LatePubertal};
+
+} // namespace
+
+QString BandLineName(double percent)
+{
+    return data::DecimalText(percent, 0) + u" %"_s;
+}
+
+QColor BandColour(engine::BioBand band)
+{
+    switch (band) {
+    case engine::BioBand::Prepubertal:
+        return {40, 90, 170}; // blue
+    case engine::BioBand::EarlyPubertal:
+        return {21, 131, 70}; // the program's green
+    case engine::BioBand::MidPubertal:
+        return {233, 140, 0}; // orange
+    case engine::BioBand::LatePubertal:
+        return {189, 15, 31}; // the program's red
+    }
+    return Qt::black;
+}
+
+std::unique_ptr<QChart> MakeSquadChart(const QList<const data::SquadMember*>& members)
+{
+    std::unique_ptr<QChart> chart = NewChart(u"Prozent der geschätzten Erwachsenenhöhe nach Alter"_s);
+    std::array<QScatterSeries*, engine::BioBandCount> bands{};
+    for (const engine::BioBand band : kBands) {
+        auto* series = new QScatterSeries;
+        series->setName(data::EngineText(engine::BioBandText(band)));
+        series->setColor(BandColour(band));
+        series->setBorderColor(BandColour(band));
+        series->setMarkerSize(8);
+        bands[static_cast<std::size_t>(band)] = series;
+    }
+    ChartRange ages;
+    ChartRange percents;
+    for (const double limit : engine::BioBandFrom)
+        percents.add(limit);
+    QList<QList<QPointF>> points(engine::BioBandCount);
+    for (const data::SquadMember* member : members) {
+        const engine::AssessmentResult& r = member->latest.result;
+        points[static_cast<int>(member->latest.band)].append(QPointF(r.AgeYears, r.PercentOfAdultHeight));
+        ages.add(r.AgeYears);
+        percents.add(r.PercentOfAdultHeight);
+    }
+    QValueAxis* x = AddAxis(*chart, Qt::AlignBottom, u"Alter bei der letzten Messung [Jahre]"_s, ages, 0.5);
+    QValueAxis* y = AddAxis(*chart, Qt::AlignLeft, u"Erwachsenenhöhe [%]"_s, percents, 1);
+    for (const double limit : engine::BioBandFrom) {
+        QLineSeries* line = Line(BandLineName(limit), QColor(120, 120, 120), Qt::DashLine);
+        line->setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));
+        line->append(x->min(), limit);
+        line->append(x->max(), limit);
+        Attach(*chart, line, x, y);
+    }
+    for (const engine::BioBand band : kBands) {
+        QScatterSeries* series = bands[static_cast<std::size_t>(band)];
+        series->replace(points[static_cast<int>(band)]); // at once: fast for many points
+        Attach(*chart, series, x, y);
+    }
+    return chart;
+}
+
+} // namespace tolvanix::ui

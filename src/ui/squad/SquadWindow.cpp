@@ -1,0 +1,365 @@
+#include "ui/squad/SquadWindow.h"
+
+#include "data/AssessmentInput.h"
+#include "data/SquadTexts.h"
+#include "data/TextTable.h"
+#include "ui/common/DateField.h"
+#include "ui/common/Dialogs.h"
+#include "ui/common/ErrorReport.h"
+#include "ui/squad/SquadChart.h"
+#include "ui/squad/SquadReport.h"
+#include "ui/squad/SquadTableModel.h"
+#include "ui_SquadWindow.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr engine::BioBand kBands[] = {engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal,
+                                      engine::BioBand::MidPubertal, engine::BioBand::LatePubertal};
+
+void SetChart(QChartView* view, std::unique_ptr<QChart> chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart.release());
+    delete old; // the view does not delete the chart it had
+}
+
+QTableWidgetItem* CountItem(int count)
+{
+    auto* item = new QTableWidgetItem(QString::number(count));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+SquadWindow::SquadWindow(const data::TextTable& table, QWidget* parent, Clock today)
+    : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::SquadWindow>()), m_table(table),
+      m_rows(new SquadTableModel(this))
+{
+    m_ui->setupUi(this);
+    m_ui->DateStand->setDate(today ? today() : QDate::currentDate());
+    setUpControls();
+    followTable();
+}
+
+SquadWindow::~SquadWindow() = default;
+
+QString SquadWindow::allSquadsEntry()
+{
+    return u"alle"_s;
+}
+
+void SquadWindow::setUpControls()
+{
+    m_ui->SGKader->setModel(m_rows);
+    m_ui->SGKader->verticalHeader()->hide();
+    m_ui->SGKader->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_ui->SGKader->horizontalHeader()->setSortIndicatorShown(true);
+    // Shown as it comes (squad, then name) until a column is clicked.
+    m_ui->SGKader->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_ui->ChartBaender->setRenderHint(QPainter::Antialiasing);
+
+    QTableWidget* counts = m_ui->SGBaender;
+    QStringList headers{u"Kader"_s};
+    for (const engine::BioBand band : kBands)
+        headers.append(data::EngineText(engine::BioBandText(band)));
+    headers.append(u"Sportler"_s);
+    counts->setColumnCount(static_cast<int>(headers.size()));
+    counts->setHorizontalHeaderLabels(headers);
+    for (int b = 0; b < engine::BioBandCount; ++b)
+        counts->horizontalHeaderItem(b + 1)->setForeground(BandColour(kBands[b]));
+    counts->verticalHeader()->hide();
+    counts->setMinimumWidth(520);
+    counts->setMaximumWidth(620);
+
+    m_ui->LabelAnmerkung->setText(SquadReport::notes());
+    m_ui->Splitter->setStretchFactor(0, 0);
+    m_ui->Splitter->setStretchFactor(1, 1);
+    m_ui->Splitter->setSizes({300, 560});
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableSize()));
+
+    connect(m_ui->CBoxKader, &QComboBox::currentIndexChanged, this, &SquadWindow::CBoxKaderChange);
+    connect(m_ui->DateStand, &QDateTimeEdit::dateChanged, this, &SquadWindow::DateStandChange);
+    connect(m_ui->SGKader, &QTableView::doubleClicked, this, &SquadWindow::SGKaderDblClick);
+    connect(m_ui->BtExportieren, &QPushButton::clicked, this, &SquadWindow::BtExportierenClick);
+    connect(m_ui->BtDrucken, &QPushButton::clicked, this, &SquadWindow::BtDruckenClick);
+    connect(m_ui->BtSchliessen, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Any change of the table makes the overview stale; while the window is on
+// show it is built again once the current event is done.
+void SquadWindow::followTable()
+{
+    const auto changed = [this] { tableChanged(); };
+    connect(&m_table, &data::TextTable::resetDone, this, changed);
+    connect(&m_table, &data::TextTable::rowsInserted, this, changed);
+    connect(&m_table, &data::TextTable::rowsRemoved, this, changed);
+    connect(&m_table, &data::TextTable::cellChanged, this, changed);
+    connect(&m_table, &data::TextTable::rowsChanged, this, changed);
+}
+
+void SquadWindow::tableChanged()
+{
+    if (m_stale)
+        return;
+    m_stale = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (m_stale)
+                rebuild();
+        });
+}
+
+void SquadWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        rebuild();
+}
+
+void SquadWindow::rebuild()
+{
+    m_history = data::BuildRecordHistory(m_table);
+    m_stale = false;
+    refresh();
+}
+
+// The overview of the date in the field, the picked squad kept where the
+// day still has it.
+void SquadWindow::refresh()
+{
+    m_overview = data::BuildSquadOverview(m_history, m_ui->DateStand->date());
+    fillSquadList();
+    showPicked();
+}
+
+void SquadWindow::fillSquadList()
+{
+    QComboBox* box = m_ui->CBoxKader;
+    const QVariant picked = box->currentData();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItem(allSquadsEntry());
+    for (const data::Squad& squad : m_overview.squads)
+        box->addItem(data::SquadDisplayName(squad.name), squad.name);
+    const int index = picked.isValid() ? box->findData(picked) : 0;
+    box->setCurrentIndex(std::max(0, index));
+}
+
+const data::Squad* SquadWindow::pickedSquad() const
+{
+    const QVariant picked = m_ui->CBoxKader->currentData();
+    return picked.isValid() ? m_overview.squad(picked.toString()) : nullptr;
+}
+
+data::SquadOverview SquadWindow::shownOverview() const
+{
+    if (const data::Squad* squad = pickedSquad())
+        return data::SelectSquad(m_overview, squad->name);
+    return m_overview;
+}
+
+bool SquadWindow::anyShown() const
+{
+    const data::Squad* squad = pickedSquad();
+    return squad ? !squad->members.isEmpty() : m_overview.memberCount() > 0;
+}
+
+void SquadWindow::showPicked()
+{
+    QList<const data::SquadMember*> members;
+    int stale = 0;
+    const data::Squad* picked = pickedSquad();
+    for (const data::Squad& squad : m_overview.squads) {
+        if (picked && &squad != picked)
+            continue;
+        for (const data::SquadMember& member : squad.members) {
+            members.append(&member);
+            stale += member.stale ? 1 : 0;
+        }
+    }
+    m_rows->setMembers(members);
+    m_ui->SGKader->setColumnHidden(static_cast<int>(data::SquadColumn::Squad), picked != nullptr);
+    m_ui->SGKader->resizeColumnsToContents();
+    fillCounts();
+    SetChart(m_ui->ChartBaender, MakeSquadChart(members));
+
+    const qsizetype skipped = m_overview.skipped.size();
+    QString count = members.size() == 1 ? u"1 Sportler"_s : u"%1 Sportler"_s.arg(members.size());
+    if (stale > 0)
+        count += u", davon %1 mit letzter Messung älter als 6 Monate"_s.arg(stale);
+    if (skipped > 0)
+        count += skipped == 1 ? u"; 1 nicht ausgewertete Zeile"_s
+                              : u"; %1 nicht ausgewertete Zeilen"_s.arg(skipped);
+    m_ui->LabelAnzahl->setText(count);
+    m_ui->BtExportieren->setEnabled(!members.isEmpty());
+    m_ui->BtDrucken->setEnabled(!members.isEmpty());
+}
+
+// One row per squad shown, and their sum when there are several.
+void SquadWindow::fillCounts()
+{
+    QList<const data::Squad*> squads;
+    const data::Squad* picked = pickedSquad();
+    for (const data::Squad& squad : m_overview.squads) {
+        if (!picked || &squad == picked)
+            squads.append(&squad);
+    }
+    QTableWidget* counts = m_ui->SGBaender;
+    counts->setRowCount(static_cast<int>(squads.size() + (squads.size() > 1 ? 1 : 0)));
+    data::BandCounts sum{};
+    const auto fillRow = [counts](int row, const QString& name, const data::BandCounts& bands) {
+        counts->setItem(row, 0, new QTableWidgetItem(name));
+        int total = 0;
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            counts->setItem(row, static_cast<int>(b) + 1, CountItem(bands[b]));
+            total += bands[b];
+        }
+        counts->setItem(row, engine::BioBandCount + 1, CountItem(total));
+    };
+    for (qsizetype i = 0; i < squads.size(); ++i) {
+        fillRow(static_cast<int>(i), data::SquadDisplayName(squads[i]->name), squads[i]->bandCounts);
+        for (std::size_t b = 0; b < sum.size(); ++b)
+            sum[b] += squads[i]->bandCounts[b];
+    }
+    if (squads.size() > 1)
+        fillRow(static_cast<int>(squads.size()), u"zusammen"_s, sum);
+    counts->resizeColumnsToContents();
+}
+
+SquadReport SquadWindow::currentReport() const
+{
+    QList<data::SquadMember> rows;
+    for (const data::SquadMember* member : m_rows->members())
+        rows.append(*member);
+    return SquadReport(shownOverview(), rows);
+}
+
+bool SquadWindow::showSquad(const QString& name)
+{
+    const int index = m_ui->CBoxKader->findData(data::TrimmedCellText(name));
+    if (index < 0)
+        return false;
+    m_ui->CBoxKader->setCurrentIndex(index);
+    return true;
+}
+
+void SquadWindow::showAllSquads()
+{
+    m_ui->CBoxKader->setCurrentIndex(0);
+}
+
+void SquadWindow::CBoxKaderChange()
+{
+    showPicked();
+}
+
+void SquadWindow::DateStandChange()
+{
+    if (m_stale)
+        rebuild();
+    else
+        refresh();
+}
+
+void SquadWindow::SGKaderDblClick(const QModelIndex& index)
+{
+    if (const data::SquadMember* member = m_rows->member(index.row()))
+        Q_EMIT historyRequested(member->latest.line - 1);
+}
+
+void SquadWindow::BtExportierenClick()
+{
+    if (!anyShown()) {
+        Dialogs::notice(this, u"Keine Sportler zum Exportieren."_s);
+        return;
+    }
+    if (m_exportFolder.isEmpty()) {
+        m_exportFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (m_exportFolder.isEmpty() || !QDir(m_exportFolder).exists())
+            m_exportFolder = QDir::homePath();
+    }
+    const QString chosen = Dialogs::saveFileName(this, m_exportFolder, u"CSV-Dateien (*.csv *.CSV)"_s);
+    if (chosen.isEmpty())
+        return;
+    m_exportFolder = QFileInfo(chosen).absolutePath();
+    // A file of exactly the chosen name is replaced; otherwise ".csv" is
+    // appended unless the name ends in it already.
+    QString target = chosen;
+    if (!QFileInfo::exists(target) && !target.endsWith(u".csv"_s, Qt::CaseInsensitive))
+        target += u".csv"_s;
+    const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+    if (exists && !Dialogs::question(this, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+        return;
+    // Only the file the user agreed to replace is replaced, not one that appears meanwhile.
+    const auto existing =
+        exists ? data::FileReplacement::Existing::Replace : data::FileReplacement::Existing::Keep;
+    if (const std::optional<data::FileError> error = data::SaveSquadExport(shownOverview(), target, existing))
+        ReportError(error->message(), this);
+}
+
+void SquadWindow::BtDruckenClick()
+{
+    if (!anyShown()) {
+        Dialogs::notice(this, u"Keine Sportler zum Drucken."_s);
+        return;
+    }
+    Q_EMIT printRequested();
+}
+
+QComboBox* SquadWindow::CBoxKader() const
+{
+    return m_ui->CBoxKader;
+}
+
+DateField* SquadWindow::DateStand() const
+{
+    return m_ui->DateStand;
+}
+
+QTableView* SquadWindow::SGKader() const
+{
+    return m_ui->SGKader;
+}
+
+QTableWidget* SquadWindow::SGBaender() const
+{
+    return m_ui->SGBaender;
+}
+
+QChartView* SquadWindow::ChartBaender() const
+{
+    return m_ui->ChartBaender;
+}
+
+QLabel* SquadWindow::LabelAnzahl() const
+{
+    return m_ui->LabelAnzahl;
+}
+
+QPushButton* SquadWindow::BtExportieren() const
+{
+    return m_ui->BtExportieren;
+}
+
+QPushButton* SquadWindow::BtDrucken() const
+{
+    return m_ui->BtDrucken;
+}
+
+} // namespace tolvanix::ui
