@@ -1,6 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "cli/AssessmentOptions.h"
 #include "cli/Console.h"
+#include "data/AthleteHistory.h"
+#include "data/StoredAssessment.h"
+#include "data/VisibleText.h"
 
 namespace tolvanix::cli {
 
@@ -27,6 +31,16 @@ QString TableRow(const QString& syntax, const QString& description, qsizetype wi
 QString OptionText(const QString& name)
 {
     return QStringLiteral("--") + name;
+}
+
+OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
+{
+    const QString text = line.value(name);
+    const std::optional<QDate> date = data::ParseRecordDate(text);
+    if (!date || !data::InAssessmentYears(*date))
+        return line.usageError(QStringLiteral("Ungültiges Datum bei %1: \"%2\" (erwartet TT.MM.JJJJ%3).")
+                                   .arg(OptionText(name), data::VisibleText(text), YearRangeText()));
+    return *date;
 }
 
 CommandLine::CommandLine(QString command, Help help)

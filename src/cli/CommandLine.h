@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,5 +89,9 @@ private:
 
 // "--name", as typed.
 QString OptionText(const QString& name);
+
+// The date of an option, TT.MM.JJJJ as the record file writes dates, in the
+// years 1900 to 2100 (those the date fields offer); anything else is a usage error.
+OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name);
 
 } // namespace tolvanix::cli

@@ -17,8 +17,7 @@ int RunAssess(const QStringList& args);
 int RunRecords(const QStringList& args);
 int RunBatch(const QStringList& args);
 int RunHistory(const QStringList& args);
-// history draws when it writes a PDF file.
-bool HistoryDraws(const QStringList& args);
+int RunSquad(const QStringList& args);
 
 struct Command
 {

@@ -4,7 +4,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/HistoryPdf.h"
+#include "cli/PdfOutput.h"
+#include "cli/TextColumns.h"
 #include "data/AthleteHistory.h"
 #include "data/HistoryJson.h"
 #include "data/HistoryTexts.h"
@@ -69,16 +70,6 @@ struct HistoryRequest
     QDate today;
 };
 
-OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
-{
-    const QString text = line.value(name);
-    const std::optional<QDate> date = ParseRecordDate(text);
-    if (!date)
-        return line.usageError(QStringLiteral("Ungültiges Datum bei %1: \"%2\" (erwartet TT.MM.JJJJ).")
-                                   .arg(OptionText(name), VisibleText(text)));
-    return *date;
-}
-
 OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
 {
     HistoryRequest request;
@@ -115,52 +106,29 @@ OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
         request.pdf = line.value(kPdf);
         if (request.pdf.isEmpty())
             return line.usageError(QStringLiteral("Zur Option --pdf fehlt der Dateiname."));
-        if (!HistoryPdfAvailable())
+        if (!PdfOutputAvailable())
             return line.usageError(
                 QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
     }
     return request;
 }
 
-// The columns side by side, each as wide as its widest text, numbers to the
-// right; the short headers on two lines, the file's line first.
+// The columns of the history, the file's line first; the short headers on two lines.
 QString AthleteTable(const Athlete& athlete)
 {
-    struct Column
-    {
-        QStringList texts; // two header lines, then one per assessment
-        bool right = true;
-    };
-    QList<Column> columns;
-    Column lines{{QStringLiteral("Zeile"), QString()}, true};
+    QList<TextColumn> columns;
+    TextColumn lines = HeaderColumn(QStringLiteral("Zeile"), 2, true);
     for (const HistoryAssessment& a : athlete.assessments)
         lines.texts.append(QString::number(a.line));
     columns.append(lines);
     for (int c = 0; c < HistoryColumnCount; ++c) {
         const auto which = static_cast<HistoryColumn>(c);
-        const QStringList header = HistoryColumnShortHeader(which).split(u'\n');
-        Column column{{header.value(0), header.value(1)}, IsNumberColumn(which)};
+        TextColumn column = HeaderColumn(HistoryColumnShortHeader(which), 2, IsNumberColumn(which));
         for (const HistoryAssessment& a : athlete.assessments)
             column.texts.append(HistoryCellText(a, which));
         columns.append(column);
     }
-
-    QString out;
-    for (qsizetype row = 0; row < athlete.assessments.size() + 2; ++row) {
-        QString line;
-        for (const Column& column : columns) {
-            qsizetype width = 0;
-            for (const QString& text : column.texts)
-                width = std::max(width, text.size());
-            const QString& text = column.texts[row];
-            line += (line.isEmpty() ? QString() : QStringLiteral("  ")) +
-                    (column.right ? text.rightJustified(width) : text.leftJustified(width));
-        }
-        while (line.endsWith(u' '))
-            line.chop(1);
-        out += line + u'\n';
-    }
-    return out;
+    return ColumnsText(columns);
 }
 
 QString SkippedLine(const SkippedRecord& record)
@@ -191,13 +159,6 @@ void PrintTables(const RecordHistory& history, QDate today, const std::optional<
 }
 
 } // namespace
-
-bool HistoryDraws(const QStringList& args)
-{
-    return std::any_of(args.cbegin(), args.cend(), [](const QString& arg) {
-        return arg == u"--pdf" || arg.startsWith(u"--pdf=") || arg == u"-pdf" || arg.startsWith(u"-pdf=");
-    });
-}
 
 int RunHistory(const QStringList& args)
 {

@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "cli/HistoryPdf.h"
+#include "cli/PdfOutput.h"
 #include "data/ProgramFiles.h"
 #include "data/VisibleText.h"
 
@@ -17,7 +17,8 @@ std::span<const Command> Commands()
         {u"records", u"Datensätze anfügen, die Datenbankdatei prüfen, neu schreiben oder ihren Ort nennen",
          RunRecords},
         {u"batch", u"eine Importdatei vollständig auswerten", RunBatch},
-        {u"history", u"alle Messungen je Sportler im Verlauf zeigen", RunHistory, HistoryDraws},
+        {u"history", u"alle Messungen je Sportler im Verlauf zeigen", RunHistory, WritesPdf},
+        {u"squad", u"die Kaderübersicht: wo jeder Sportler eines Kaders heute steht", RunSquad, WritesPdf},
     };
     return commands;
 }

@@ -240,9 +240,14 @@ void TestCliHistory::usageErrors_data()
                                  << u"--birth gilt nur zusammen mit --athlete."_s;
     QTest::newRow("two-digit year") << QStringList{kRecords, u"--athlete"_s, u"Muster, Max"_s, u"--birth"_s,
                                                    u"15.03.03"_s}
-                                    << u"Ungültiges Datum bei --birth: \"15.03.03\" (erwartet TT.MM.JJJJ)."_s;
+                                    << u"Ungültiges Datum bei --birth: \"15.03.03\" (erwartet TT.MM.JJJJ, ein Jahr "
+                                       u"von 1900 bis 2100)."_s;
     QTest::newRow("bad today") << QStringList{kRecords, u"--today"_s, u"morgen"_s}
-                               << u"Ungültiges Datum bei --today: \"morgen\" (erwartet TT.MM.JJJJ)."_s;
+                               << u"Ungültiges Datum bei --today: \"morgen\" (erwartet TT.MM.JJJJ, ein Jahr von "
+                                  u"1900 bis 2100)."_s;
+    QTest::newRow("today after 2100")
+        << QStringList{kRecords, u"--today"_s, u"01.01.2101"_s}
+        << u"Ungültiges Datum bei --today: \"01.01.2101\" (erwartet TT.MM.JJJJ, ein Jahr von 1900 bis 2100)."_s;
     QTest::newRow("empty pdf name") << QStringList{kRecords, u"--pdf="_s}
                                     << u"Zur Option --pdf fehlt der Dateiname."_s;
 }

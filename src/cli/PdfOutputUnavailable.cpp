@@ -1,11 +1,20 @@
 // tolvanix-cli built without the windows: no PDF output.
-#include "cli/HistoryPdf.h"
+#include "cli/PdfOutput.h"
 
 #include <QCoreApplication>
 
 namespace tolvanix::cli {
 
-bool HistoryPdfAvailable()
+namespace {
+
+QString Unavailable()
+{
+    return QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien.");
+}
+
+} // namespace
+
+bool PdfOutputAvailable()
 {
     return false;
 }
@@ -17,7 +26,12 @@ std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
 
 QString WriteHistoryPdf(const data::RecordHistory&, QDate, const QString&)
 {
-    return QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien.");
+    return Unavailable();
+}
+
+QString WriteSquadPdf(const data::SquadOverview&, const QString&, data::FileReplacement::Existing)
+{
+    return Unavailable();
 }
 
 } // namespace tolvanix::cli

@@ -1,7 +1,8 @@
-#include "cli/HistoryPdf.h"
+#include "cli/PdfOutput.h"
 
 #include "data/FileReplacement.h"
 #include "ui/history/HistoryReport.h"
+#include "ui/squad/SquadReport.h"
 
 #include <QApplication>
 #include <QMarginsF>
@@ -11,7 +12,7 @@
 
 namespace tolvanix::cli {
 
-bool HistoryPdfAvailable()
+bool PdfOutputAvailable()
 {
     return true;
 }
@@ -49,6 +50,26 @@ QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const Q
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
     if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done)
+        return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
+    if (const std::optional<data::FileError> error = output.commit())
+        return error->message();
+    return {};
+}
+
+QString WriteSquadPdf(const data::SquadOverview& overview, const QString& path,
+                      data::FileReplacement::Existing existing)
+{
+    const ui::SquadReport report(overview);
+    data::FileReplacement output(path, existing);
+    if (const std::optional<data::FileError> error = output.open())
+        return error->message();
+    QPdfWriter writer(&output.device());
+    writer.setCreator(QStringLiteral("Tolvanix"));
+    writer.setTitle(QStringLiteral("Tolvanix Kaderübersicht"));
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), report.orientation(),
+                                     QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
+    if (ui::PaintSquadReport(report, writer) != ui::ReportPainting::Done)
         return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
     if (const std::optional<data::FileError> error = output.commit())
         return error->message();

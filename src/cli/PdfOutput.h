@@ -1,0 +1,44 @@
+// The PDF output of tolvanix-cli: the windows' printed pages (the history's
+// one-page reports, the squad overview), drawn by the windows' own
+// renderers. Builds without the windows have none.
+#pragma once
+
+#include "data/AthleteHistory.h"
+#include "data/FileReplacement.h"
+#include "data/SquadOverview.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+
+class QCoreApplication;
+
+namespace tolvanix::cli {
+
+bool PdfOutputAvailable();
+
+// Whether the arguments ask for a PDF file (--pdf, -pdf, with or without "=").
+inline bool WritesPdf(const QStringList& args)
+{
+    return std::any_of(args.cbegin(), args.cend(), [](const QString& arg) {
+        return arg == u"--pdf" || arg.startsWith(u"--pdf=") || arg == u"-pdf" || arg.startsWith(u"-pdf=");
+    });
+}
+
+// The application object for a command that draws: one that can paint
+// off screen where the PDF output exists, a plain one otherwise.
+std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv);
+
+// One page per athlete of `history` into the file at `path`, replaced only
+// once it is complete. Returns the fault's German text, or an empty text.
+QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path);
+
+// The printed squad overview, as the window prints it; an existing file is
+// replaced only with Existing::Replace. Returns the fault's German text, or
+// an empty text.
+QString WriteSquadPdf(const data::SquadOverview& overview, const QString& path,
+                      data::FileReplacement::Existing existing);
+
+} // namespace tolvanix::cli
