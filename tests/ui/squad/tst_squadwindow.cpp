@@ -1,0 +1,436 @@
+// The window "Kaderübersicht" offscreen on the golden record file of the
+// squad overview: rows, band counts and chart for all squads and for one, a
+// date typed into the date field, sorting by columns, the double-click that
+// opens the athlete's "Verlauf", the export file, following changes of the
+// record table, and how the program opens it from the menu.
+#include "TestFiles.h"
+#include "data/AthleteRecord.h"
+#include "data/RecordFile.h"
+#include "data/RecordTable.h"
+#include "data/SquadTexts.h"
+#include "ui/AppWindows.h"
+#include "ui/common/DateField.h"
+#include "ui/common/Dialogs.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/mainform/MainWindow.h"
+#include "ui/report/PrinterChoiceWindow.h"
+#include "ui/squad/SquadChart.h"
+#include "ui/squad/SquadReport.h"
+#include "ui/squad/SquadWindow.h"
+
+#include <QAbstractSeries>
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXYSeries>
+
+using namespace Qt::StringLiterals;
+using namespace tolvanix::ui;
+namespace data = tolvanix::data;
+using C = data::SquadColumn;
+
+namespace {
+
+const QString kGolden = QStringLiteral(TOLVANIX_FIXTURES_DIR "/squad/golden");
+const QString kRecords = kGolden + u"/records.csv"_s;
+const QDate kDay(2018, 3, 1);
+
+QString Cell(const QTableView* view, int row, C column)
+{
+    return view->model()->index(row, static_cast<int>(column)).data().toString();
+}
+
+QStringList Column(const QTableView* view, C column)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts.append(Cell(view, row, column));
+    return texts;
+}
+
+QStringList Entries(const QComboBox* box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries.append(box->itemText(i));
+    return entries;
+}
+
+// Each row of the counts table, its cells joined by "|".
+QStringList Counts(const QTableWidget* counts)
+{
+    QStringList rows;
+    for (int row = 0; row < counts->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < counts->columnCount(); ++column)
+            cells.append(counts->item(row, column)->text());
+        rows.append(cells.join(u'|'));
+    }
+    return rows;
+}
+
+// "name: points" of every series of the chart.
+QStringList Series(const QChartView* view)
+{
+    QStringList found;
+    for (QAbstractSeries* series : view->chart()->series())
+        found.append(u"%1: %2"_s.arg(series->name()).arg(static_cast<QXYSeries*>(series)->count()));
+    return found;
+}
+
+void TypeDate(DateField* field, const QString& text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestSquadWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void allSquads();
+    void oneSquad();
+    void marks();
+    void typedDate();
+    void sorting_data();
+    void sorting();
+    void selectionFollowsSorting();
+    void doubleClickAsksForHistory();
+    void exportFile();
+    void followsTheRecordTable();
+    void openedFromTheMenu();
+
+private:
+    data::RecordTable m_table;
+    std::unique_ptr<SquadWindow> m_window;
+};
+
+void TestSquadWindow::initTestCase()
+{
+    Dialogs::setTestMode(true);
+}
+
+void TestSquadWindow::init()
+{
+    Dialogs::clear();
+    QVERIFY(!data::LoadRecordTableFromFile(kRecords, m_table));
+    m_window = std::make_unique<SquadWindow>(m_table, nullptr, [] { return kDay; });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestSquadWindow::allSquads()
+{
+    QCOMPARE(m_window->windowTitle(), u"Kaderübersicht"_s);
+    QCOMPARE(m_window->objectName(), u"TFormKader"_s);
+    QCOMPARE(m_window->DateStand()->date(), kDay);
+    QCOMPARE(Entries(m_window->CBoxKader()), (QStringList{u"alle"_s, u"A"_s, u"B"_s, u"ohne Angabe"_s}));
+    QCOMPARE(m_window->CBoxKader()->currentIndex(), 0);
+    const QTableView* table = m_window->SGKader();
+    QCOMPARE(Column(table, C::Surname), (QStringList{u"Becker"_s, u"Lang"_s, u"Wagner"_s, u"Koch"_s,
+                                                     u"Neumann"_s, u"Schulz"_s, u"Fischer"_s}));
+    QCOMPARE(Column(table, C::Squad),
+             (QStringList{u"A"_s, u"A"_s, u"A"_s, u"B"_s, u"B"_s, u"B"_s, u"ohne Angabe"_s}));
+    QVERIFY(!table->isColumnHidden(static_cast<int>(C::Squad)));
+    QCOMPARE(table->model()->columnCount(), data::SquadColumnCount);
+    QCOMPARE(table->model()->headerData(int(C::PercentOfAdultHeight), Qt::Horizontal).toString(),
+             u"Erw.-Höhe\n[%]"_s);
+    QCOMPARE(
+        table->model()->headerData(int(C::PercentOfAdultHeight), Qt::Horizontal, Qt::ToolTipRole).toString(),
+        u"prozentuale Erwachsenenhöhe [%]"_s);
+
+    // Becker's row: every column.
+    const QStringList becker{u"Becker"_s,
+                             u"Tim"_s,
+                             u"A"_s,
+                             u"12,79"_s,
+                             u"20.02.2018"_s,
+                             u"86,04"_s,
+                             u"frühpubertär"_s,
+                             u"vor PHV"_s,
+                             u"8,09"_s,
+                             u"schnell"_s,
+                             u"13,96 ± 0,5 Jahre"_s,
+                             u"13,72 ± 0,5 Jahre"_s,
+                             QString(),
+                             u"durchschnittlich entwickelt"_s};
+    for (int c = 0; c < data::SquadColumnCount; ++c)
+        QCOMPARE(Cell(table, 0, static_cast<C>(c)), becker[c]);
+
+    QCOMPARE(Counts(m_window->SGBaender()),
+             (QStringList{u"A|1|1|1|0|3"_s, u"B|0|1|1|1|3"_s, u"ohne Angabe|0|1|0|0|1"_s,
+                          u"zusammen|1|3|2|1|7"_s}));
+    QCOMPARE(m_window->SGBaender()->horizontalHeaderItem(2)->text(), u"frühpubertär"_s);
+    QCOMPARE(m_window->LabelAnzahl()->text(),
+             u"7 Sportler, davon 1 mit letzter Messung älter als 6 Monate; 1 nicht ausgewertete Zeile"_s);
+    QCOMPARE(Series(m_window->ChartBaender()),
+             (QStringList{u"85 %: 2"_s, u"90 %: 2"_s, u"95 %: 2"_s, u"präpubertär: 1"_s, u"frühpubertär: 3"_s,
+                          u"mittpubertär: 2"_s, u"spätpubertär: 1"_s}));
+    const auto* late = static_cast<QXYSeries*>(m_window->ChartBaender()->chart()->series().last());
+    // Neumann: age against percent of adult height.
+    QVERIFY(qAbs(late->at(0).y() - 98.5456) < 1e-4);
+    QVERIFY(qAbs(late->at(0).x() - 14.4) < 1e-9);
+    QVERIFY(m_window->BtExportieren()->isEnabled());
+    QVERIFY(m_window->BtDrucken()->isEnabled());
+}
+
+void TestSquadWindow::oneSquad()
+{
+    QComboBox* box = m_window->CBoxKader();
+    box->setCurrentIndex(box->findText(u"B"_s));
+    const QTableView* table = m_window->SGKader();
+    QCOMPARE(Column(table, C::Surname), (QStringList{u"Koch"_s, u"Neumann"_s, u"Schulz"_s}));
+    QVERIFY(table->isColumnHidden(static_cast<int>(C::Squad))); // the picker names it
+    QCOMPARE(Counts(m_window->SGBaender()), QStringList{u"B|0|1|1|1|3"_s});
+    QCOMPARE(m_window->LabelAnzahl()->text(),
+             u"3 Sportler, davon 1 mit letzter Messung älter als 6 Monate; 1 nicht ausgewertete Zeile"_s);
+    QCOMPARE(
+        Series(m_window->ChartBaender()).mid(3),
+        (QStringList{u"präpubertär: 0"_s, u"frühpubertär: 1"_s, u"mittpubertär: 1"_s, u"spätpubertär: 1"_s}));
+    QCOMPARE(m_window->shownOverview().squads.size(), 1);
+    QCOMPARE(m_window->currentReport().title(), u"Kader B – 3 Sportler"_s);
+
+    QVERIFY(m_window->showSquad(QString()));
+    QCOMPARE(box->currentText(), u"ohne Angabe"_s);
+    QCOMPARE(Column(table, C::Surname), QStringList{u"Fischer"_s});
+    QVERIFY(!m_window->showSquad(u"C"_s)); // only after the day
+    m_window->showAllSquads();
+    QCOMPARE(table->model()->rowCount(), 7);
+}
+
+void TestSquadWindow::marks()
+{
+    const QAbstractItemModel* model = m_window->SGKader()->model();
+    const auto marked = [model](int row, C column) {
+        return model->index(row, int(column)).data(Qt::BackgroundRole).isValid();
+    };
+    // Schulz (row 5): stale; Fischer (row 6): the methods disagree; Becker (row 0): fast growth.
+    QCOMPARE(Cell(m_window->SGKader(), 5, C::TestDate), u"29.08.2017 *"_s);
+    QVERIFY(marked(5, C::TestDate));
+    QCOMPARE(model->index(5, int(C::TestDate)).data(Qt::ToolTipRole).toString(),
+             u"letzte Messung älter als 6 Monate"_s);
+    QVERIFY(!marked(4, C::TestDate)); // Neumann: 183 days
+    QCOMPARE(Cell(m_window->SGKader(), 6, C::MethodsDisagree), u"ja"_s);
+    for (const C column : {C::AgeAtPhv, C::MooreAgeAtPhv, C::MethodsDisagree})
+        QVERIFY(marked(6, column));
+    QVERIFY(!marked(0, C::AgeAtPhv));
+    QVERIFY(marked(0, C::HeightVelocity) && marked(0, C::GrowthRate));
+    QCOMPARE(model->index(0, int(C::GrowthRate)).data(Qt::ToolTipRole).toString(), u"schnelles Wachstum"_s);
+    QCOMPARE(model->index(0, int(C::Age)).data(Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// A date typed the German way: only assessments up to it count, the squad
+// picked stays while the day has it.
+void TestSquadWindow::typedDate()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QComboBox* box = m_window->CBoxKader();
+    box->setCurrentIndex(box->findText(u"B"_s));
+
+    TypeDate(m_window->DateStand(), u"1.6.2017"_s);
+    QCOMPARE(m_window->DateStand()->date(), QDate(2017, 6, 1));
+    QCOMPARE(m_window->overview().day, QDate(2017, 6, 1));
+    QCOMPARE(Entries(box), (QStringList{u"alle"_s, u"A"_s, u"B"_s}));
+    QCOMPARE(box->currentText(), u"B"_s);
+    QCOMPARE(Column(m_window->SGKader(), C::Surname), QStringList{u"Wagner"_s}); // in B then
+    QCOMPARE(Cell(m_window->SGKader(), 0, C::TestDate), u"05.05.2017"_s);
+
+    TypeDate(m_window->DateStand(), u"01.05.2018"_s);
+    QCOMPARE(Entries(box), (QStringList{u"alle"_s, u"A"_s, u"B"_s, u"C"_s, u"ohne Angabe"_s}));
+    QCOMPARE(Column(m_window->SGKader(), C::Surname),
+             (QStringList{u"Hoffmann"_s, u"Koch"_s, u"Neumann"_s, u"Schulz"_s}));
+
+    TypeDate(m_window->DateStand(), u"09.01.2017"_s);
+    QCOMPARE(Entries(box), QStringList{u"alle"_s});
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(m_window->SGKader()->model()->rowCount(), 0);
+    QCOMPARE(m_window->LabelAnzahl()->text(), u"0 Sportler; 1 nicht ausgewertete Zeile"_s);
+    QVERIFY(!m_window->BtExportieren()->isEnabled());
+    QVERIFY(!m_window->BtDrucken()->isEnabled());
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+}
+
+void TestSquadWindow::sorting_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("surnames");
+    const auto up = int(Qt::AscendingOrder);
+    const auto down = int(Qt::DescendingOrder);
+    QTest::newRow("percent of adult height")
+        << int(C::PercentOfAdultHeight) << up
+        << QStringList{u"Lang"_s,   u"Schulz"_s, u"Becker"_s, u"Fischer"_s,
+                       u"Wagner"_s, u"Koch"_s,   u"Neumann"_s};
+    QTest::newRow("percent, descending") << int(C::PercentOfAdultHeight) << down
+                                         << QStringList{u"Neumann"_s, u"Koch"_s,   u"Wagner"_s, u"Fischer"_s,
+                                                        u"Becker"_s,  u"Schulz"_s, u"Lang"_s};
+    // Bands in their order, not by their names; equal bands keep the order they had.
+    QTest::newRow("band") << int(C::Band) << up
+                          << QStringList{u"Lang"_s,   u"Becker"_s, u"Schulz"_s, u"Fischer"_s,
+                                         u"Wagner"_s, u"Koch"_s,   u"Neumann"_s};
+    QTest::newRow("band, descending")
+        << int(C::Band) << down << QStringList{u"Neumann"_s, u"Wagner"_s,  u"Koch"_s, u"Becker"_s,
+                                               u"Schulz"_s,  u"Fischer"_s, u"Lang"_s};
+    // No velocity first.
+    QTest::newRow("height velocity") << int(C::HeightVelocity) << up
+                                     << QStringList{u"Lang"_s,   u"Neumann"_s, u"Schulz"_s, u"Fischer"_s,
+                                                    u"Becker"_s, u"Wagner"_s,  u"Koch"_s};
+    QTest::newRow("date of the latest test")
+        << int(C::TestDate) << up << QStringList{u"Schulz"_s, u"Neumann"_s, u"Fischer"_s, u"Wagner"_s,
+                                                 u"Koch"_s,   u"Becker"_s,  u"Lang"_s};
+    QTest::newRow("first name") << int(C::FirstName) << up
+                                << QStringList{u"Lang"_s,    u"Koch"_s,    u"Wagner"_s, u"Schulz"_s,
+                                               u"Fischer"_s, u"Neumann"_s, u"Becker"_s};
+    QTest::newRow("squad, descending: none given first")
+        << int(C::Squad) << down << QStringList{u"Fischer"_s, u"Koch"_s, u"Neumann"_s, u"Schulz"_s,
+                                                u"Becker"_s,  u"Lang"_s, u"Wagner"_s};
+    QTest::newRow("methods disagree, descending")
+        << int(C::MethodsDisagree) << down << QStringList{u"Fischer"_s, u"Becker"_s,  u"Lang"_s,  u"Wagner"_s,
+                                                          u"Koch"_s,    u"Neumann"_s, u"Schulz"_s};
+}
+
+void TestSquadWindow::sorting()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, surnames);
+    QTableView* table = m_window->SGKader();
+    // As a click on the column's header does.
+    table->horizontalHeader()->setSortIndicator(column, Qt::SortOrder(order));
+    QCOMPARE(Column(table, C::Surname), surnames);
+}
+
+void TestSquadWindow::selectionFollowsSorting()
+{
+    QTableView* table = m_window->SGKader();
+    table->selectRow(3); // Koch
+    table->horizontalHeader()->setSortIndicator(int(C::Age), Qt::AscendingOrder);
+    const QModelIndex current = table->selectionModel()->currentIndex();
+    QCOMPARE(Cell(table, current.row(), C::Surname), u"Koch"_s);
+    QCOMPARE(current.row(), 2); // Lang 10,17, Schulz 11,08, Koch 12,55
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table->selectionModel()->selectedRows()[0].row(), 2);
+}
+
+// A double-click asks for the athlete's history by the record-table row of
+// the latest assessment shown (line 11 of the file is row 10).
+void TestSquadWindow::doubleClickAsksForHistory()
+{
+    QSignalSpy asked(m_window.get(), &SquadWindow::historyRequested);
+    QTableView* table = m_window->SGKader();
+    const QRect cell = table->visualRect(table->model()->index(2, int(C::Surname))); // Wagner
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toInt(), 10);
+}
+
+void TestSquadWindow::exportFile()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"kader.csv"_s);
+    Dialogs::setNextFileName(dir.filePath(u"kader"_s)); // ".csv" is added
+    m_window->BtExportieren()->click();
+    QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
+    QCOMPARE(Dialogs::shownFileDialogs()[0].kind, FileDialogKind::Save);
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(tolvanix::test::ReadBytes(target),
+             tolvanix::test::ReadBytes(kGolden + u"/expected_export.csv"_s));
+
+    // An existing file: asked first, kept with No, replaced with Yes.
+    QComboBox* box = m_window->CBoxKader();
+    box->setCurrentIndex(box->findText(u"A"_s));
+    Dialogs::setNextFileName(target);
+    Dialogs::setNextAnswer(BoxAnswer::No);
+    m_window->BtExportieren()->click();
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s);
+    QCOMPARE(tolvanix::test::ReadBytes(target),
+             tolvanix::test::ReadBytes(kGolden + u"/expected_export.csv"_s));
+
+    Dialogs::setNextFileName(target);
+    Dialogs::setNextAnswer(BoxAnswer::Yes);
+    m_window->BtExportieren()->click();
+    const QList<QByteArray> lines = tolvanix::test::ReadBytes(target).split('\n');
+    QCOMPARE(lines.size(), 5); // header, three athletes, the end of the last line
+    QVERIFY(lines[1].startsWith("A;Becker;Tim;") && lines[3].startsWith("A;Wagner;Jonas;"));
+    QCOMPARE(tolvanix::test::FolderEntries(dir.path()), QStringList{u"kader.csv"_s});
+}
+
+void TestSquadWindow::followsTheRecordTable()
+{
+    // Lang is measured again in squad B on the day.
+    QStringList record = m_table.row(13); // line 14
+    record[data::RecordColumn::TestTime] = u"19:00"_s;
+    record[data::RecordColumn::Squad] = u"B"_s;
+    m_table.appendRow();
+    m_table.setRow(m_table.rowCount() - 2, record);
+    QTRY_COMPARE(Counts(m_window->SGBaender()).value(0), u"A|0|1|1|0|2"_s);
+    QCOMPARE(Counts(m_window->SGBaender()).value(1), u"B|1|1|1|1|4"_s);
+
+    m_table.clearRecords();
+    QTRY_COMPARE(m_window->SGKader()->model()->rowCount(), 0);
+    QCOMPARE(Entries(m_window->CBoxKader()), QStringList{u"alle"_s});
+}
+
+void TestSquadWindow::openedFromTheMenu()
+{
+    QTemporaryDir folder;
+    tolvanix::test::CopyWritable(kRecords, folder.filePath(u"Datenbank_Tolvanix.csv"_s));
+    AppWindows windows(folder.path());
+    windows.start();
+    QCOMPARE(windows.mainWindow().findChild<SquadWindow*>(), nullptr); // made when first asked for
+    auto* action = windows.mainWindow().findChild<QAction*>(u"Kaderuebersicht1"_s);
+    QCOMPARE(action->text(), u"Kaderübersicht"_s);
+    action->trigger();
+    auto* squad = windows.mainWindow().findChild<SquadWindow*>();
+    QVERIFY(squad);
+    QVERIFY(squad->isVisible());
+    QCOMPARE(squad->DateStand()->date(), QDate::currentDate());
+    QCOMPARE(squad->SGKader()->model()->rowCount(), 8); // every athlete, tested long ago
+
+    // A double-click opens "Verlauf" with that athlete.
+    QTableView* table = squad->SGKader();
+    int wagner = -1;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (Cell(table, row, C::FirstName) == u"Jonas"_s)
+            wagner = row;
+    }
+    QVERIFY(wagner >= 0);
+    const QRect cell = table->visualRect(table->model()->index(wagner, int(C::Surname)));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* history = windows.mainWindow().findChild<HistoryWindow*>();
+    QVERIFY(history);
+    QVERIFY(history->isVisible());
+    QVERIFY(history->currentAthlete());
+    QCOMPARE(history->currentAthlete()->surname, u"WAGNER"_s);
+    QCOMPARE(history->currentAthlete()->assessments.size(), 3);
+
+    // Its print button brings the printer choice.
+    squad->BtDrucken()->click();
+    QVERIFY(windows.mainWindow().findChild<PrinterChoiceWindow*>()->isVisible());
+    QCOMPARE(windows.windows().last(), static_cast<QWidget*>(squad));
+}
+
+QTEST_MAIN(TestSquadWindow)
+#include "tst_squadwindow.moc"
