@@ -8,7 +8,9 @@
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
+#include <QSet>
 #include <QValueAxis>
+#include <algorithm>
 #include <array>
 
 namespace tolvanix::ui {
@@ -20,6 +22,31 @@ namespace {
 constexpr std::array<engine::BioBand, engine::BioBandCount> kBands = {
     engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal, engine::BioBand::MidPubertal,
     engine::BioBand::LatePubertal};
+
+// Each band's markers. Markers that would cover one another almost
+// exactly (within a 200th of the axes) are drawn once: a file of 100,000
+// athletes stays quick to show and print, and looks the same.
+QList<QList<QPointF>> MarkerPoints(const QList<const data::SquadMember*>& members, const QValueAxis& x,
+                                   const QValueAxis& y)
+{
+    constexpr double kCells = 200;
+    const double cellX = std::max(x.max() - x.min(), 1e-9) / kCells;
+    const double cellY = std::max(y.max() - y.min(), 1e-9) / kCells;
+    QList<QList<QPointF>> points(engine::BioBandCount);
+    QList<QSet<qint64>> taken(engine::BioBandCount);
+    for (const data::SquadMember* member : members) {
+        const engine::AssessmentResult& r = member->latest.result;
+        const auto column = static_cast<qint64>((r.AgeYears - x.min()) / cellX);
+        const auto row = static_cast<qint64>((r.PercentOfAdultHeight - y.min()) / cellY);
+        const int band = static_cast<int>(member->latest.band);
+        const qint64 cell = column * (1 << 20) + row;
+        if (taken[band].contains(cell))
+            continue;
+        taken[band].insert(cell);
+        points[band].append(QPointF(r.AgeYears, r.PercentOfAdultHeight));
+    }
+    return points;
+}
 
 } // namespace
 
@@ -59,15 +86,13 @@ std::unique_ptr<QChart> MakeSquadChart(const QList<const data::SquadMember*>& me
     ChartRange percents;
     for (const double limit : engine::BioBandFrom)
         percents.add(limit);
-    QList<QList<QPointF>> points(engine::BioBandCount);
     for (const data::SquadMember* member : members) {
-        const engine::AssessmentResult& r = member->latest.result;
-        points[static_cast<int>(member->latest.band)].append(QPointF(r.AgeYears, r.PercentOfAdultHeight));
-        ages.add(r.AgeYears);
-        percents.add(r.PercentOfAdultHeight);
+        ages.add(member->latest.result.AgeYears);
+        percents.add(member->latest.result.PercentOfAdultHeight);
     }
     QValueAxis* x = AddAxis(*chart, Qt::AlignBottom, u"Alter bei der letzten Messung [Jahre]"_s, ages, 0.5);
     QValueAxis* y = AddAxis(*chart, Qt::AlignLeft, u"Erwachsenenhöhe [%]"_s, percents, 1);
+    const QList<QList<QPointF>> points = MarkerPoints(members, *x, *y);
     for (const double limit : engine::BioBandFrom) {
         QLineSeries* line = Line(BandLineName(limit), QColor(120, 120, 120), Qt::DashLine);
         line->setPen(QPen(QColor(120, 120, 120), 1, Qt::DashLine));

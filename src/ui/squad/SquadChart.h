@@ -1,7 +1,8 @@
 // The squad overview's scatter, built with Qt Charts for the window and the
 // printed overview alike: chronological age at the latest assessment (x)
 // against percent of predicted adult height (y), one series and colour per
-// bio-band, and lines at 85, 90 and 95 %, where the bands meet.
+// bio-band, and lines at 85, 90 and 95 %, where the bands meet. Athletes
+// whose markers would cover one another exactly share one.
 #pragma once
 
 #include "data/SquadOverview.h"

@@ -39,11 +39,45 @@ std::optional<engine::GrowthRate> Rate(const SquadMember& m)
     return m.latest.growth ? std::optional(m.latest.growth->rate) : std::nullopt;
 }
 
-int CompareText(const QString& a, const QString& b)
+const QString& TextOf(SquadColumn column, const SquadMember& m)
 {
-    if (const int c = QString::compare(a, b, Qt::CaseInsensitive))
+    return column == SquadColumn::Surname     ? m.surname
+           : column == SquadColumn::FirstName ? m.firstName
+                                              : m.latest.squad;
+}
+
+// Without regard to case first (on the folded texts), then with it; the
+// squad without a name last.
+int CompareTexts(SquadColumn column, const QString& foldedA, const SquadMember& a, const QString& foldedB,
+                 const SquadMember& b)
+{
+    const QString& textA = TextOf(column, a);
+    const QString& textB = TextOf(column, b);
+    if (column == SquadColumn::Squad && textA.isEmpty() != textB.isEmpty())
+        return textA.isEmpty() ? 1 : -1;
+    if (const int c = QString::compare(foldedA, foldedB))
         return c;
-    return QString::compare(a, b);
+    return QString::compare(textA, textB);
+}
+
+// As QString::toCaseFolded, quicker for the short names of a table: each
+// UTF-16 unit folded on its own (surrogates are kept, which only ever
+// changes the order among characters outside the BMP).
+QString Folded(const QString& text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *out++ = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u)
+                          : static_cast<char16_t>(QChar::toCaseFolded(char32_t(u)));
+    }
+    return folded;
+}
+
+bool IsTextColumn(SquadColumn column)
+{
+    return column == SquadColumn::Surname || column == SquadColumn::FirstName || column == SquadColumn::Squad;
 }
 
 int CompareBy(SquadColumn column, const SquadMember& a, const SquadMember& b)
@@ -52,14 +86,9 @@ int CompareBy(SquadColumn column, const SquadMember& a, const SquadMember& b)
     const engine::AssessmentResult& rb = b.latest.result;
     switch (column) {
     case SquadColumn::Surname:
-        return CompareText(a.surname, b.surname);
     case SquadColumn::FirstName:
-        return CompareText(a.firstName, b.firstName);
     case SquadColumn::Squad:
-        // The squad without a name last, as in the squad list.
-        if (a.latest.squad.isEmpty() != b.latest.squad.isEmpty())
-            return a.latest.squad.isEmpty() ? 1 : -1;
-        return CompareText(a.latest.squad, b.latest.squad);
+        return 0; // sorted on their keys
     case SquadColumn::Age:
         return Compare(ra.AgeYears, rb.AgeYears);
     case SquadColumn::TestDate:
@@ -93,20 +122,30 @@ SquadTableModel::SquadTableModel(QObject* parent) : QAbstractTableModel(parent) 
 void SquadTableModel::setMembers(const QList<const SquadMember*>& members)
 {
     beginResetModel();
-    m_rows.assign(members.cbegin(), members.cend());
+    m_members.assign(members.cbegin(), members.cend());
+    m_rows.resize(m_members.size());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i] = static_cast<int>(i);
+    for (std::vector<QString>& keys : m_folded)
+        keys.clear();
     sortRows();
     endResetModel();
 }
 
 const SquadMember* SquadTableModel::member(int row) const
 {
-    return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(row)]
-                                                             : nullptr;
+    return row >= 0 && row < static_cast<int>(m_rows.size())
+               ? m_members[static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)])]
+               : nullptr;
 }
 
 QList<const SquadMember*> SquadTableModel::members() const
 {
-    return QList<const SquadMember*>(m_rows.cbegin(), m_rows.cend());
+    QList<const SquadMember*> shown;
+    shown.reserve(static_cast<qsizetype>(m_rows.size()));
+    for (const int i : m_rows)
+        shown.append(m_members[static_cast<std::size_t>(i)]);
+    return shown;
 }
 
 int SquadTableModel::rowCount(const QModelIndex& parent) const
@@ -159,37 +198,58 @@ void SquadTableModel::sort(int column, Qt::SortOrder order)
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    QList<const SquadMember*> held;
+    QList<int> held; // the members of those rows
     for (const QModelIndex& index : before)
-        held.append(member(index.row()));
+        held.append(m_rows[static_cast<std::size_t>(index.row())]);
     m_sortColumn = column;
     m_sortOrder = order;
     sortRows();
     // Selections and the current cell follow their athletes.
+    std::vector<int> rowOf(m_rows.size());
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        rowOf[static_cast<std::size_t>(m_rows[row])] = static_cast<int>(row);
     QModelIndexList after;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const auto found = std::find(m_rows.cbegin(), m_rows.cend(), held[i]);
-        after.append(found == m_rows.cend()
-                         ? QModelIndex()
-                         : index(static_cast<int>(found - m_rows.cbegin()), before[i].column()));
-    }
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(rowOf[static_cast<std::size_t>(held[i])], before[i].column()));
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+// Stable: rows of equal keys keep the order they had.
 void SquadTableModel::sortRows()
 {
     if (m_sortColumn < 0)
         return;
     const auto column = static_cast<SquadColumn>(m_sortColumn);
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const SquadMember* a, const SquadMember* b) {
-            return CompareBy(column, *a, *b) < 0;
+    const int sign = m_sortOrder == Qt::AscendingOrder ? 1 : -1;
+    const auto& members = m_members;
+    if (!IsTextColumn(column)) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&members, column, sign](int a, int b) {
+            return sign * CompareBy(column, *members[std::size_t(a)], *members[std::size_t(b)]) < 0;
         });
-    else
-        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const SquadMember* a, const SquadMember* b) {
-            return CompareBy(column, *a, *b) > 0;
-        });
+        return;
+    }
+    const std::vector<QString>& folded = foldedTexts(column);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) {
+        const auto i = std::size_t(a);
+        const auto j = std::size_t(b);
+        return sign * CompareTexts(column, folded[i], *members[i], folded[j], *members[j]) < 0;
+    });
+}
+
+// Folded once per column and set of members, for every later sort.
+const std::vector<QString>& SquadTableModel::foldedTexts(SquadColumn column)
+{
+    std::vector<QString>& keys = m_folded[static_cast<std::size_t>(column == SquadColumn::Surname     ? 0
+                                                                   : column == SquadColumn::FirstName ? 1
+                                                                                                      : 2)];
+    if (keys.size() != m_members.size()) {
+        keys.clear();
+        keys.reserve(m_members.size());
+        for (const SquadMember* m : m_members)
+            keys.push_back(Folded(TextOf(column, *m)));
+    }
+    return keys;
 }
 
 } // namespace tolvanix::ui

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "data/SquadOverview.h"
+#include "data/SquadTexts.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <array>
 #include <vector>
 
 namespace tolvanix::ui {
@@ -35,9 +37,12 @@ public:
 
 private:
     void sortRows();
+    const std::vector<QString>& foldedTexts(data::SquadColumn column);
 
-    std::vector<const data::SquadMember*> m_rows;
-    int m_sortColumn = -1; // none: the given order
+    std::vector<const data::SquadMember*> m_members; // in the order given
+    std::vector<int> m_rows;                         // row -> index into m_members
+    std::array<std::vector<QString>, 3> m_folded;    // surnames, first names, squads; made when first sorted
+    int m_sortColumn = -1;                           // none: the order given
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 

@@ -67,6 +67,9 @@ void SquadWindow::setUpControls()
 {
     m_ui->SGKader->setModel(m_rows);
     m_ui->SGKader->verticalHeader()->hide();
+    // Column widths from the first rows and those in view, not from all of a large file.
+    m_ui->SGKader->horizontalHeader()->setResizeContentsPrecision(200);
+    m_ui->SGKader->verticalHeader()->setResizeContentsPrecision(200);
     m_ui->SGKader->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->SGKader->horizontalHeader()->setSortIndicatorShown(true);
     // Shown as it comes (squad, then name) until a column is clicked.

@@ -1,0 +1,202 @@
+// The squad overview of a record table of 100,000 records, in two shapes: a
+// club's file collected over the years (8,000 athletes of 12 or 13
+// assessments) and the worst case for the table (100,000 athletes of one
+// assessment each). Building the overview from the history, sorting the
+// window's table by a column, and opening the window "Kaderübersicht" (the
+// history grouped, the overview, the table, the band counts and the scatter,
+// up to the first painting) on the offscreen platform.
+#include "data/AthleteHistory.h"
+#include "data/AthleteRecord.h"
+#include "data/RecordTable.h"
+#include "data/SquadOverview.h"
+#include "data/SquadTexts.h"
+#include "ui/common/Dialogs.h"
+#include "ui/squad/SquadTableModel.h"
+#include "ui/squad/SquadWindow.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QHeaderView>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+using namespace tolvanix;
+
+namespace {
+
+constexpr int kRecords = 100000;
+const QDate kDay(2018, 6, 1);
+
+QString Decimal(int tenths)
+{
+    return QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10).rightJustified(7, u' ');
+}
+
+// `athletes` athletes sharing the records; their tests spread over four
+// years up to the day, the squads as the program offers them and empty.
+const data::RecordTable& GeneratedTable(int athletes)
+{
+    static std::map<int, std::unique_ptr<data::RecordTable>> tables;
+    std::unique_ptr<data::RecordTable>& table = tables[athletes];
+    if (table)
+        return *table;
+    table = std::make_unique<data::RecordTable>();
+    const QString surnames[] = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),
+                                QStringLiteral("von Berg"), QStringLiteral("Öztürk"),
+                                QStringLiteral("Nguyen")};
+    const QString squads[] = {QStringLiteral("ohne"),
+                              QStringLiteral("A"),
+                              QStringLiteral("B"),
+                              QStringLiteral("C"),
+                              QStringLiteral("D/C"),
+                              QStringLiteral("D"),
+                              QString()};
+    table->setRowCount(kRecords + 2);
+    for (int i = 0; i < kRecords; ++i) {
+        // A fixed scramble of the order of the lines.
+        const int athlete = static_cast<int>((static_cast<long long>(i) * 7919) % athletes);
+        const int visit = i / athletes;
+        const QDate birth = QDate(2002, 1, 1).addDays(athlete % 2500);
+        const QDate test = QDate(2014, 6, 1).addDays(visit * 110 + athlete % 400);
+        table->setRow(i + 1,
+                      {test.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("10:30"),
+                       athlete % 2 ? QStringLiteral("weiblich") : QStringLiteral("männlich"),
+                       surnames[athlete % 5] + QString::number(athlete / 5), QStringLiteral("Vorname"),
+                       birth.toString(QStringLiteral("dd.MM.yyyy")), squads[(athlete + visit / 4) % 7],
+                       QStringLiteral("Fußball"), QString(), Decimal(1400 + visit * 25 + athlete % 300),
+                       Decimal(720 + visit * 12 + athlete % 120), Decimal(350 + visit * 20 + athlete % 250),
+                       QStringLiteral("  19,53"), QStringLiteral("  14,02"), QStringLiteral(" 185,63"),
+                       QStringLiteral("  86,19"), QStringLiteral("  25,63"),
+                       QStringLiteral("durchschnittlich entwickelt")});
+    }
+    return *table;
+}
+
+const data::RecordHistory& GeneratedHistory(int athletes)
+{
+    static std::map<int, data::RecordHistory> histories;
+    auto found = histories.find(athletes);
+    if (found == histories.end())
+        found = histories.emplace(athletes, data::BuildRecordHistory(GeneratedTable(athletes))).first;
+    return found->second;
+}
+
+void BM_BuildSquadOverview(benchmark::State& state)
+{
+    const data::RecordHistory& history = GeneratedHistory(int(state.range(0)));
+    int rows = 0;
+    for (auto _ : state) {
+        const data::SquadOverview overview = data::BuildSquadOverview(history, kDay);
+        rows = overview.memberCount();
+        benchmark::DoNotOptimize(overview);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BuildSquadOverview)
+    ->Arg(8000)
+    ->Arg(kRecords)
+    ->ArgName("athletes")
+    ->Unit(benchmark::kMillisecond);
+
+// The table of all squads sorted by one column, each time the other way round.
+void BM_SortSquadTable(benchmark::State& state)
+{
+    const data::SquadOverview overview =
+        data::BuildSquadOverview(GeneratedHistory(int(state.range(0))), kDay);
+    QList<const data::SquadMember*> members;
+    for (const data::Squad& squad : overview.squads) {
+        for (const data::SquadMember& member : squad.members)
+            members.append(&member);
+    }
+    ui::SquadTableModel model;
+    model.setMembers(members);
+    const int column = int(state.range(1));
+    bool ascending = true;
+    for (auto _ : state) {
+        model.sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+    }
+    state.counters["rows"] = model.rowCount();
+}
+BENCHMARK(BM_SortSquadTable)
+    ->ArgsProduct({{8000, kRecords},
+                   {int(data::SquadColumn::Surname), int(data::SquadColumn::PercentOfAdultHeight),
+                    int(data::SquadColumn::Band), int(data::SquadColumn::HeightVelocity)}})
+    ->ArgNames({"athletes", "column"})
+    ->Unit(benchmark::kMillisecond);
+
+// The first sort by name after the table was filled, when the names are
+// folded for the comparison.
+void BM_FirstSortByName(benchmark::State& state)
+{
+    const data::SquadOverview overview =
+        data::BuildSquadOverview(GeneratedHistory(int(state.range(0))), kDay);
+    QList<const data::SquadMember*> members;
+    for (const data::Squad& squad : overview.squads) {
+        for (const data::SquadMember& member : squad.members)
+            members.append(&member);
+    }
+    ui::SquadTableModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.sort(int(data::SquadColumn::Age));
+        model.setMembers(members);
+        state.ResumeTiming();
+        model.sort(int(data::SquadColumn::Surname));
+    }
+}
+BENCHMARK(BM_FirstSortByName)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Unit(benchmark::kMillisecond);
+
+// What the user waits for when the window opens: the history grouped, the
+// overview built, the table filled, the counts and the scatter, painted once.
+void BM_OpenSquadWindow(benchmark::State& state)
+{
+    const data::RecordTable& table = GeneratedTable(int(state.range(0)));
+    for (auto _ : state) {
+        ui::SquadWindow window(table, nullptr, [] { return kDay; });
+        window.resize(1440, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSquadWindow)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Unit(benchmark::kMillisecond);
+
+// A click on a column's header in the open window, up to the repainted table.
+void BM_ResortShownWindow(benchmark::State& state)
+{
+    const data::RecordTable& table = GeneratedTable(int(state.range(0)));
+    ui::SquadWindow window(table, nullptr, [] { return kDay; });
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = window.SGKader()->horizontalHeader();
+    bool ascending = true;
+    for (auto _ : state) {
+        header->setSortIndicator(int(data::SquadColumn::PercentOfAdultHeight),
+                                 ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+        benchmark::DoNotOptimize(window.SGKader()->viewport()->grab());
+    }
+}
+BENCHMARK(BM_ResortShownWindow)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::Dialogs::setTestMode(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
