@@ -10,12 +10,14 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileDevice>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <new>
@@ -273,11 +275,12 @@ private:
             m_result.outputError = std::move(error);
             return false;
         }
-        if (const std::optional<QString> reason =
-                WriteAll(m_output->device(), HeaderLine(m_settings.encoding))) {
+        const QByteArray header = HeaderLine(m_settings.encoding);
+        if (const std::optional<QString> reason = WriteAll(m_output->device(), header)) {
             m_result.outputError = m_output->writeFailed(*reason);
             return false;
         }
+        m_synced = header.size();
         return true;
     }
 
@@ -313,7 +316,23 @@ private:
         if (const std::optional<QString> reason = WriteAll(m_output->device(), block.output)) {
             m_result.outputError = m_output->writeFailed(*reason);
             m_writing = false;
+            return;
         }
+        startWriteBack(block.output.size());
+    }
+
+    // The disk takes what is written while the rows are still evaluated, so
+    // that the sync before the rename finds little left to do.
+    void startWriteBack(qint64 bytes)
+    {
+        m_unsynced += bytes;
+        if (m_unsynced < kWriteBackBytes)
+            return;
+        if (const auto* file = qobject_cast<const QFileDevice*>(&m_output->device());
+            file && file->handle() >= 0)
+            ::sync_file_range(file->handle(), m_synced, m_unsynced, SYNC_FILE_RANGE_WRITE);
+        m_synced += m_unsynced;
+        m_unsynced = 0;
     }
 
     FileError ReadError() const
@@ -337,6 +356,10 @@ private:
     std::deque<InFlight> m_inFlight;
     FileReplacement* m_output = nullptr;
     bool m_writing = false;
+    // Bytes of the result that the disk was asked to take, and those written since.
+    static constexpr qint64 kWriteBackBytes = 8 << 20;
+    qint64 m_synced = 0;
+    qint64 m_unsynced = 0;
     PassResult m_result;
 };
 
