@@ -36,10 +36,10 @@ QString Decimal(int tenths)
 
 // `athletes` athletes sharing the records; their tests spread over four
 // years up to the day, the squads as the program offers them and empty.
-const data::RecordTable& GeneratedTable(int athletes)
+const data::RecordTable& GeneratedTable(int athletes, int records = kRecords)
 {
-    static std::map<int, std::unique_ptr<data::RecordTable>> tables;
-    std::unique_ptr<data::RecordTable>& table = tables[athletes];
+    static std::map<std::pair<int, int>, std::unique_ptr<data::RecordTable>> tables;
+    std::unique_ptr<data::RecordTable>& table = tables[{athletes, records}];
     if (table)
         return *table;
     table = std::make_unique<data::RecordTable>();
@@ -53,8 +53,8 @@ const data::RecordTable& GeneratedTable(int athletes)
                               QStringLiteral("D/C"),
                               QStringLiteral("D"),
                               QString()};
-    table->setRowCount(kRecords + 2);
-    for (int i = 0; i < kRecords; ++i) {
+    table->setRowCount(records + 2);
+    for (int i = 0; i < records; ++i) {
         // A fixed scramble of the order of the lines.
         const int athlete = static_cast<int>((static_cast<long long>(i) * 7919) % athletes);
         const int visit = i / athletes;
@@ -153,7 +153,7 @@ BENCHMARK(BM_FirstSortByName)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Un
 // overview built, the table filled, the counts and the scatter, painted once.
 void BM_OpenSquadWindow(benchmark::State& state)
 {
-    const data::RecordTable& table = GeneratedTable(int(state.range(0)));
+    const data::RecordTable& table = GeneratedTable(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         ui::SquadWindow window(table, nullptr, [] { return kDay; });
         window.resize(1440, 900);
@@ -165,7 +165,12 @@ void BM_OpenSquadWindow(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenSquadWindow)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSquadWindow)
+    ->Args({8000, kRecords})
+    ->Args({kRecords, kRecords})
+    ->Args({80000, 1000000})
+    ->ArgNames({"athletes", "records"})
+    ->Unit(benchmark::kMillisecond);
 
 // A click on a column's header in the open window, up to the repainted table.
 void BM_ResortShownWindow(benchmark::State& state)

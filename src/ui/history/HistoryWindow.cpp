@@ -2,10 +2,9 @@
 
 #include "data/HistoryJson.h"
 #include "data/HistoryTexts.h"
-#include "data/TaskProgress.h"
 #include "data/TextTable.h"
-#include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
+#include "ui/common/HistoryBuild.h"
 #include "ui/history/AthleteListModel.h"
 #include "ui/history/HistoryCharts.h"
 #include "ui/history/HistoryReport.h"
@@ -124,17 +123,11 @@ void HistoryWindow::rebuild()
     std::optional<data::Athlete> shown;
     if (const data::Athlete* athlete = currentAthlete())
         shown = *athlete;
-    // A large table is grouped off the GUI thread; a cancelled build keeps what the window shows.
-    constexpr int kQuickRows = 50000;
-    if (m_table.rowCount() < kQuickRows) {
-        m_history = data::BuildRecordHistory(m_table);
-    } else {
-        data::RecordHistory history;
-        if (!BackgroundWork::run(this, u"Der Verlauf wird berechnet …"_s,
-                                 [&](data::TaskProgress&) { history = data::BuildRecordHistory(m_table); }))
-            return;
-        m_history = std::move(history);
-    }
+    // A cancelled build keeps what the window shows.
+    std::optional<data::RecordHistory> history = BuildHistoryShowingProgress(this, m_table);
+    if (!history)
+        return;
+    m_history = std::move(*history);
     m_stale = false;
     m_athletes->setAthletes(&m_history.athletes);
     const qsizetype skipped = m_history.skipped.size();

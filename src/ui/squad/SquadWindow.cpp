@@ -6,6 +6,7 @@
 #include "ui/common/DateField.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
+#include "ui/common/HistoryBuild.h"
 #include "ui/squad/SquadChart.h"
 #include "ui/squad/SquadReport.h"
 #include "ui/squad/SquadTableModel.h"
@@ -137,7 +138,11 @@ void SquadWindow::showEvent(QShowEvent* event)
 
 void SquadWindow::rebuild()
 {
-    m_history = data::BuildRecordHistory(m_table);
+    // A cancelled build keeps what the window shows.
+    std::optional<data::RecordHistory> history = BuildHistoryShowingProgress(this, m_table);
+    if (!history)
+        return;
+    m_history = std::move(*history);
     m_stale = false;
     refresh();
 }

@@ -454,7 +454,7 @@ void TestHistoryWindow::largeTableBuiltOffTheGuiThread()
         tolvanix::test::ProgressCanceller canceller;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QTRY_COMPARE(canceller.label(), u"Der Verlauf wird berechnet …"_s);
+        QTRY_COMPARE(canceller.label(), u"Die Sportler werden zusammengestellt …"_s);
     }
     BackgroundWork::setDialogDelay(500);
     QCOMPARE(count->text(), before);

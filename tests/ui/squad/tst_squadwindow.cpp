@@ -3,12 +3,14 @@
 // date typed into the date field, sorting by columns, the double-click that
 // opens the athlete's "Verlauf", the export file, following changes of the
 // record table, and how the program opens it from the menu.
+#include "ProgressCanceller.h"
 #include "TestFiles.h"
 #include "data/AthleteRecord.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 #include "data/SquadTexts.h"
 #include "ui/AppWindows.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/DateField.h"
 #include "ui/common/Dialogs.h"
 #include "ui/history/HistoryWindow.h"
@@ -116,6 +118,7 @@ private Q_SLOTS:
     void exportFile();
     void followsTheRecordTable();
     void openedFromTheMenu();
+    void largeTableBuiltOffTheGuiThread();
 
 private:
     data::RecordTable m_table;
@@ -430,6 +433,45 @@ void TestSquadWindow::openedFromTheMenu()
     squad->BtDrucken()->click();
     QVERIFY(windows.mainWindow().findChild<PrinterChoiceWindow*>()->isVisible());
     QCOMPARE(windows.windows().last(), static_cast<QWidget*>(squad));
+}
+
+// A large record table is grouped off the GUI thread with a progress dialog;
+// a cancelled build keeps the overview the window showed.
+void TestSquadWindow::largeTableBuiltOffTheGuiThread()
+{
+    const QString before = m_window->LabelAnzahl()->text();
+    m_window->hide();
+    // 60,000 more records of athletes of their own, put in at once.
+    const data::detail::TextRows& current = m_table.rows();
+    data::detail::TextRows rows;
+    for (int r = 0; r < current.size() - 1; ++r)
+        rows.append(current.joined(r), current.flags(r));
+    std::string_view cells[data::ColumnCount];
+    data::detail::SplitCells(current.joined(1), cells);
+    for (int i = 0; i < 60000; ++i) {
+        const std::string surname = "Sportler" + std::to_string(i);
+        data::detail::RowBuilder row;
+        for (int c = 0; c < data::ColumnCount; ++c)
+            row.addCell(c == 3 ? std::string_view(surname) : cells[c]);
+        rows.append(row);
+    }
+    rows.append(current.joined(current.size() - 1), current.flags(current.size() - 1));
+    m_table.replaceRows(std::move(rows));
+
+    BackgroundWork::setDialogDelay(0);
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_COMPARE(canceller.label(), u"Die Sportler werden zusammengestellt …"_s);
+    }
+    BackgroundWork::setDialogDelay(500);
+    QCOMPARE(m_window->LabelAnzahl()->text(), before);
+
+    m_window->hide();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->LabelAnzahl()->text() != before);
 }
 
 QTEST_MAIN(TestSquadWindow)

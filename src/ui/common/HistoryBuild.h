@@ -1,0 +1,21 @@
+// The athletes of the record table for the windows that show them ("Verlauf",
+// "Kaderübersicht"): a large table is grouped off the GUI thread behind the
+// progress dialog of BackgroundWork.
+#pragma once
+
+#include "data/AthleteHistory.h"
+
+#include <optional>
+
+class QWidget;
+
+namespace tolvanix::data {
+class TextTable;
+}
+
+namespace tolvanix::ui {
+
+// Nothing when the user cancelled.
+std::optional<data::RecordHistory> BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table);
+
+} // namespace tolvanix::ui
