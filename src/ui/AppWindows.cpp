@@ -17,6 +17,7 @@
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/report/PrintoutWindow.h"
 #include "ui/squad/SquadReport.h"
+#include "ui/squad/SquadReportWindow.h"
 #include "ui/squad/SquadWindow.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,7 @@ QList<QWidget*> AppWindows::windows() const
     QList<QWidget*> created;
     for (QWidget* window : std::initializer_list<QWidget*>{
              m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor,
-             m_importWindow, m_historyWindow, m_historyReport, m_squadWindow}) {
+             m_importWindow, m_historyWindow, m_historyReport, m_squadWindow, m_squadReport}) {
         if (window)
             created.append(window);
     }
@@ -182,6 +183,8 @@ void AppWindows::showSquad()
     if (!m_squadWindow) {
         m_squadWindow = new SquadWindow(*m_recordTable);
         adoptSecondary(m_squadWindow);
+        m_squadReport = new SquadReportWindow;
+        adoptSecondary(m_squadReport);
         connect(m_squadWindow, &SquadWindow::historyRequested, this, &AppWindows::showHistory);
         connect(m_squadWindow, &SquadWindow::printRequested, this, &AppWindows::showSquadPrinting);
     }
@@ -190,12 +193,16 @@ void AppWindows::showSquad()
 
 void AppWindows::showSquadPrinting()
 {
-    QPointer<SquadWindow> window = m_squadWindow;
+    if (!m_squadWindow || m_squadWindow->shownOverview().memberCount() == 0)
+        return;
+    m_squadReport->showReport(m_squadWindow->currentReport());
+    // The printer choice prints the pages on screen, whatever the overview shows meanwhile.
+    QPointer<SquadReportWindow> window = m_squadReport;
     m_printerChoice->setPrintJob(
         {u"Tolvanix Kaderübersicht"_s, [window](QPrinter& printer, const QString& targetName) {
-             if (!window || window->shownOverview().memberCount() == 0)
-                 return u"Keine Sportler in der Kaderübersicht"_s;
-             return PrintSquadReport(window->currentReport(), printer, targetName);
+             if (!window || !window->report())
+                 return u"Der Kaderbericht ist nicht verfügbar"_s;
+             return PrintSquadReport(*window->report(), printer, targetName);
          }});
     showWindow(m_printerChoice);
 }

@@ -30,6 +30,7 @@ class DatabaseEditorWindow;
 class ImportWindow;
 class HistoryWindow;
 class HistoryReportWindow;
+class SquadReportWindow;
 class SquadWindow;
 
 class AppWindows : public QObject
@@ -96,6 +97,7 @@ private:
     HistoryWindow* m_historyWindow = nullptr;       // "Verlauf"
     HistoryReportWindow* m_historyReport = nullptr; // "Verlaufsbericht"
     SquadWindow* m_squadWindow = nullptr;           // "Kaderübersicht"
+    SquadReportWindow* m_squadReport = nullptr;     // "Kaderbericht"
 };
 
 } // namespace tolvanix::ui

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -100,6 +101,12 @@ void SquadWindow::setUpControls()
     connect(m_ui->CBoxKader, &QComboBox::currentIndexChanged, this, &SquadWindow::CBoxKaderChange);
     connect(m_ui->DateStand, &QDateTimeEdit::dateChanged, this, &SquadWindow::DateStandChange);
     connect(m_ui->SGKader, &QTableView::doubleClicked, this, &SquadWindow::SGKaderDblClick);
+    // Return on a row opens the history as the double-click does.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, m_ui->SGKader, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { SGKaderDblClick(m_ui->SGKader->currentIndex()); });
+    }
     connect(m_ui->BtExportieren, &QPushButton::clicked, this, &SquadWindow::BtExportierenClick);
     connect(m_ui->BtDrucken, &QPushButton::clicked, this, &SquadWindow::BtDruckenClick);
     connect(m_ui->BtSchliessen, &QPushButton::clicked, this, &QWidget::close);

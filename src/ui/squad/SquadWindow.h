@@ -2,7 +2,8 @@
 // of a squad stands on one day. A squad picker ("alle" and every squad of
 // the day) and the date on top; the band counts of the squads shown and the
 // scatter of age against percent of adult height; the table of the athletes,
-// sortable by any column, a double-click opens the athlete's "Verlauf".
+// sortable by any column; a double-click or Return on a row opens the
+// athlete's "Verlauf".
 // "Exportieren …" writes the overview for a spreadsheet, "Drucken oder PDF
 // erstellen" asks for the printer choice, which prints the SquadReport. The
 // window follows the record table: a change rebuilds the overview the next

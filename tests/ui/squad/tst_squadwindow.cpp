@@ -3,6 +3,7 @@
 // date typed into the date field, sorting by columns, the double-click that
 // opens the athlete's "Verlauf", the export file, following changes of the
 // record table, and how the program opens it from the menu.
+#include "PdfText.h"
 #include "ProgressCanceller.h"
 #include "TestFiles.h"
 #include "data/AthleteRecord.h"
@@ -18,6 +19,7 @@
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/squad/SquadChart.h"
 #include "ui/squad/SquadReport.h"
+#include "ui/squad/SquadReportWindow.h"
 #include "ui/squad/SquadWindow.h"
 
 #include <QAbstractSeries>
@@ -345,6 +347,15 @@ void TestSquadWindow::doubleClickAsksForHistory()
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0][0].toInt(), 10);
+
+    // Return on the row below does the same from the keyboard: Koch, line 12.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1][0].toInt(), 11);
 }
 
 void TestSquadWindow::exportFile()
@@ -429,10 +440,32 @@ void TestSquadWindow::openedFromTheMenu()
     QCOMPARE(history->currentAthlete()->surname, u"WAGNER"_s);
     QCOMPARE(history->currentAthlete()->assessments.size(), 3);
 
-    // Its print button brings the printer choice.
+    // Its print button shows the pages in "Kaderbericht", the printer choice in front.
+    QVERIFY(squad->showSquad(u"B"_s));
     squad->BtDrucken()->click();
-    QVERIFY(windows.mainWindow().findChild<PrinterChoiceWindow*>()->isVisible());
-    QCOMPARE(windows.windows().last(), static_cast<QWidget*>(squad));
+    auto* report = windows.mainWindow().findChild<SquadReportWindow*>();
+    QVERIFY(report);
+    QVERIFY(report->isVisible());
+    QCOMPARE(report->windowTitle(), u"Kaderbericht"_s);
+    QCOMPARE(report->pages().size(), 1);
+    QCOMPARE(report->pages()[0]->size(), SquadReport::LandscapeSize);
+    QCOMPARE(report->report()->title(), u"Kader B – 4 Sportler"_s);
+    auto* printerChoice = windows.mainWindow().findChild<PrinterChoiceWindow*>();
+    QVERIFY(printerChoice->isVisible());
+    QCOMPARE(windows.windows().last(), static_cast<QWidget*>(report));
+
+    // The printer choice prints the pages shown, also when the overview shows another squad meanwhile.
+    squad->showAllSquads();
+    auto* list = printerChoice->findChild<QComboBox*>(u"ComboBox1"_s);
+    list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
+    const QString pdf = folder.filePath(u"kader.pdf"_s);
+    Dialogs::setNextFileName(pdf);
+    printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0].contains(u"Kader B – 4 Sportler"_s));
+    QVERIFY(!pages[0].contains(u"Becker"_s));
 }
 
 // A large record table is grouped off the GUI thread with a progress dialog;

@@ -1,0 +1,39 @@
+// The window "Kaderbericht" (object name TFormKaderBericht): the printed
+// pages of the squads shown in "Kaderübersicht", on screen one below the
+// other as they will be printed, with the printer choice in front of them.
+// The printer choice prints the pages this window shows.
+#pragma once
+
+#include "ui/squad/SquadReport.h"
+
+#include <QWidget>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tolvanix::ui {
+
+class SquadReportWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SquadReportWindow(QWidget* parent = nullptr);
+    ~SquadReportWindow() override;
+
+    // Shows `report`, replacing the pages shown before, and brings the window up.
+    void showReport(SquadReport report);
+    // The report shown; null before the first.
+    const SquadReport* report() const { return m_report ? &*m_report : nullptr; }
+    // The pages as drawn on screen.
+    QList<QWidget*> pages() const;
+
+private:
+    std::optional<SquadReport> m_report;
+    QScrollArea* m_scroll;
+    QWidget* m_sheet;         // holds the pages
+    QVBoxLayout* m_pageStack; // of m_sheet
+};
+
+} // namespace tolvanix::ui
