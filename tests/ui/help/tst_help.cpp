@@ -708,11 +708,11 @@ void TestHelp::manualLinks()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ManualPageView* pages = form.view();
 
-    // The links Poppler finds: every line of the contents (page 2) and the
+    // The links Poppler finds: every line of the contents (from page 2) and the
     // "Kapitel …" references in the text.
     const QList<PdfLink> links = ReadPdfLinks(form.manualPath());
     const QPdfBookmarkModel* model = form.contentsModel();
-    const QModelIndex chapter = ChapterTitled(model, QStringLiteral("Meldungen und was zu tun ist"));
+    const QModelIndex chapter = ChapterTitled(model, QStringLiteral("Drucken und PDF"));
     const int chapterPage = chapter.data(int(QPdfBookmarkModel::Role::Page)).toInt();
     const auto toChapter = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink& l) {
         return l.page == 1 && l.targetPage == chapterPage && l.area.width() > 0.5;
@@ -730,7 +730,7 @@ void TestHelp::manualLinks()
                           l.area.width() * size.width(), l.area.height() * size.height());
         return form.document()->getSelection(l.page, area.topLeft(), area.bottomRight()).text();
     };
-    QVERIFY2(textUnder(*toChapter).contains(QStringLiteral(" Meldungen und was zu tun ist")),
+    QVERIFY2(textUnder(*toChapter).contains(QStringLiteral(" Drucken und PDF")),
              qPrintable(textUnder(*toChapter)));
     QVERIFY2(textUnder(*reference).contains(QStringLiteral("Kapitel")), qPrintable(textUnder(*reference)));
 
