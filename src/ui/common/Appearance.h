@@ -13,6 +13,12 @@ inline constexpr int WindowGreenValue = 0x468315; // 21, 131, 70
 inline constexpr int MidGreyValue = 0x999999;     // 153, 153, 153
 inline constexpr int CreamValue = 0xF0FBFF;       // 255, 251, 240
 
+// A cell of a table or printed report the coach should look at.
+inline QColor MarkedCellColour()
+{
+    return QColor(255, 226, 170);
+}
+
 QColor FromColourValue(int value);
 int ColourValue(const QColor& colour);
 

@@ -3,6 +3,8 @@
 #include "ui/common/Appearance.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
@@ -62,6 +64,17 @@ QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style,
     series->setPen(pen);
     series->setPointsVisible(points);
     return series;
+}
+
+void PaintChart(QPainter* painter, std::unique_ptr<QChart> chart, const QRectF& box)
+{
+    QGraphicsScene scene;
+    QChart* item = chart.release(); // the scene owns it from here
+    scene.addItem(item);
+    item->setGeometry(QRectF(QPointF(0, 0), box.size()));
+    item->layout()->activate();
+    scene.setSceneRect(item->geometry());
+    scene.render(painter, box, scene.sceneRect());
 }
 
 } // namespace tolvanix::ui

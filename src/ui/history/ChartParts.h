@@ -10,6 +10,8 @@
 
 class QAbstractSeries;
 class QChart;
+class QPainter;
+class QRectF;
 class QLineSeries;
 class QValueAxis;
 
@@ -40,6 +42,9 @@ QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title
 
 // The series added to the chart and attached to both axes.
 void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
+
+// The chart drawn into `box` on a painter (a printed page), not on screen.
+void PaintChart(QPainter* painter, std::unique_ptr<QChart> chart, const QRectF& box);
 
 // A line two pixels wide.
 QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,

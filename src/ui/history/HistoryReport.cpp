@@ -3,12 +3,12 @@
 #include "data/HistoryJson.h"
 #include "data/HistoryTexts.h"
 #include "ui/common/Appearance.h"
+#include "ui/common/GridColours.h"
+#include "ui/history/ChartParts.h"
 #include "ui/history/HistoryCharts.h"
 
 #include <QChart>
 #include <QFontMetrics>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -22,8 +22,6 @@ using data::HistoryColumn;
 
 namespace {
 
-const QColor kHeaderGreen(230, 242, 202); // the grids' header colour
-const QColor kFlagged(255, 226, 170);
 const QColor kLine(160, 160, 160);
 
 constexpr HistoryColumn kColumns[] = {
@@ -85,17 +83,6 @@ int Sum(const QList<int>& values)
     for (const int v : values)
         sum += v;
     return sum;
-}
-
-void PaintChart(QPainter* painter, std::unique_ptr<QChart> chart, const QRectF& box)
-{
-    QGraphicsScene scene;
-    QChart* item = chart.release(); // the scene owns it from here
-    scene.addItem(item);
-    item->setGeometry(QRectF(QPointF(0, 0), box.size()));
-    item->layout()->activate();
-    scene.setSceneRect(item->geometry());
-    scene.render(painter, box, scene.sceneRect());
 }
 
 } // namespace
@@ -204,7 +191,7 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
     const int lineHeight = QFontMetrics(font).height();
     const int headerHeight = 2 * lineHeight + 4;
     const int rowHeight = lineHeight + 4;
-    painter->fillRect(QRect(0, top, Sum(widths), headerHeight), kHeaderGreen);
+    painter->fillRect(QRect(0, top, Sum(widths), headerHeight), grid::HeaderRowColour());
     int x = 0;
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const QRect cell(x + kCellPadding, top + 2, widths[c] - 2 * kCellPadding, headerHeight - 4);
@@ -218,7 +205,7 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
         for (qsizetype c = 0; c < widths.size(); ++c) {
             const HistoryColumn column = kColumns[c];
             if (Flagged(a, column))
-                painter->fillRect(QRect(x, y, widths[c], rowHeight), kFlagged);
+                painter->fillRect(QRect(x, y, widths[c], rowHeight), MarkedCellColour());
             const int align = data::IsNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft;
             painter->drawText(QRect(x + kCellPadding, y, widths[c] - 2 * kCellPadding, rowHeight),
                               align | Qt::AlignVCenter, data::HistoryCellText(a, column));

@@ -1,6 +1,7 @@
 #include "ui/history/HistoryTableModel.h"
 
 #include "data/HistoryTexts.h"
+#include "ui/common/Appearance.h"
 
 #include <QBrush>
 #include <QColor>
@@ -8,8 +9,6 @@
 namespace tolvanix::ui {
 
 namespace {
-
-const QColor kFlagged(255, 226, 170); // a cell the coach should look at
 
 data::HistoryColumn Column(int section)
 {
@@ -69,7 +68,7 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
         return data::IsNumberColumn(column) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        return Flagged(a, column) ? QVariant(QBrush(kFlagged)) : QVariant();
+        return Flagged(a, column) ? QVariant(QBrush(MarkedCellColour())) : QVariant();
     case Qt::ToolTipRole:
         if (a.growth && column >= data::HistoryColumn::HeightVelocity &&
             column <= data::HistoryColumn::GrowthRate)

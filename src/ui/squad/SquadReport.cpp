@@ -3,12 +3,12 @@
 #include "data/AssessmentInput.h"
 #include "data/HistoryJson.h"
 #include "ui/common/Appearance.h"
+#include "ui/common/GridColours.h"
+#include "ui/history/ChartParts.h"
 #include "ui/squad/SquadChart.h"
 
 #include <QChart>
 #include <QFontMetrics>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -21,8 +21,6 @@ using data::SquadColumn;
 
 namespace {
 
-const QColor kHeaderGreen(230, 242, 202); // the grids' header colour
-const QColor kFlagged(255, 226, 170);
 const QColor kLine(160, 160, 160);
 
 constexpr int kCellPadding = 3;
@@ -45,17 +43,6 @@ int Sum(const QList<int>& values)
     for (const int v : values)
         sum += v;
     return sum;
-}
-
-void PaintChart(QPainter* painter, std::unique_ptr<QChart> chart, const QRectF& box)
-{
-    QGraphicsScene scene;
-    QChart* item = chart.release(); // the scene owns it from here
-    scene.addItem(item);
-    item->setGeometry(QRectF(QPointF(0, 0), box.size()));
-    item->layout()->activate();
-    scene.setSceneRect(item->geometry());
-    scene.render(painter, box, scene.sceneRect());
 }
 
 QFont FooterFont()
@@ -235,7 +222,7 @@ int SquadReport::paintCountsAndChart(QPainter* painter, int top) const
         painter->drawText(QRect(x + kCellPadding, y, w - 2 * kCellPadding, h), align | Qt::AlignVCenter,
                           text);
     };
-    painter->fillRect(QRect(0, top, kCountsWidth, h), kHeaderGreen);
+    painter->fillRect(QRect(0, top, kCountsWidth, h), grid::HeaderRowColour());
     cell(0, top, kCountsNameWidth, u"Kader"_s, Qt::AlignLeft);
     int x = kCountsNameWidth;
     for (const engine::BioBand band : kBands) {
@@ -287,7 +274,7 @@ void SquadReport::paintTable(QPainter* painter, int top, int first, int count) c
     const QList<int>& widths = m_layout.widths;
     painter->setFont(m_layout.font);
     painter->setPen(Qt::black);
-    painter->fillRect(QRect(0, top, Sum(widths), m_layout.headerHeight), kHeaderGreen);
+    painter->fillRect(QRect(0, top, Sum(widths), m_layout.headerHeight), grid::HeaderRowColour());
     int x = 0;
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const QRect cell(x + kCellPadding, top + 2, widths[c] - 2 * kCellPadding, m_layout.headerHeight - 4);
@@ -301,7 +288,7 @@ void SquadReport::paintTable(QPainter* painter, int top, int first, int count) c
         for (qsizetype c = 0; c < widths.size(); ++c) {
             const SquadColumn column = m_columns[c];
             if (data::IsMarkedCell(member, column))
-                painter->fillRect(QRect(x, y, widths[c], m_layout.rowHeight), kFlagged);
+                painter->fillRect(QRect(x, y, widths[c], m_layout.rowHeight), MarkedCellColour());
             int indent = kCellPadding;
             if (column == SquadColumn::Band) {
                 painter->fillRect(QRect(x + kCellPadding, y + 3, 4, m_layout.rowHeight - 6),

@@ -1,6 +1,7 @@
 #include "ui/squad/SquadTableModel.h"
 
 #include "data/SquadTexts.h"
+#include "ui/common/Appearance.h"
 
 #include <QColor>
 #include <algorithm>
@@ -12,8 +13,6 @@ using data::SquadColumn;
 using data::SquadMember;
 
 namespace {
-
-const QColor kMarked(255, 226, 170);
 
 // Negative, zero or positive as a comes before, with or after b.
 template <typename T> int Compare(const T& a, const T& b)
@@ -170,7 +169,7 @@ QVariant SquadTableModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int((data::IsNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        return data::IsMarkedCell(*m, column) ? QVariant(kMarked) : QVariant();
+        return data::IsMarkedCell(*m, column) ? QVariant(MarkedCellColour()) : QVariant();
     case Qt::ToolTipRole: {
         const QString mark = data::MarkText(*m, column);
         return mark.isEmpty() ? QVariant() : QVariant(mark);
