@@ -16,8 +16,11 @@
 #include "data/VisibleText.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace tolvanix::cli {
@@ -201,8 +204,31 @@ void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
         Err(VisibleText(outcome.error->message()) + u'\n');
 }
 
+// The temporary result file while there is one, for the signal handler.
+char g_temporary[4096];
+
+extern "C" void RemoveTemporaryAndEnd(int number)
+{
+    if (g_temporary[0] != '\0')
+        ::unlink(g_temporary);
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+void RememberTemporary(const QString& path)
+{
+    g_temporary[0] = '\0';
+    const QByteArray native = QFile::encodeName(path);
+    if (path.isEmpty() || native.size() >= qsizetype(sizeof g_temporary))
+        return;
+    std::memcpy(g_temporary + 1, native.constData() + 1, std::size_t(native.size() - 1));
+    g_temporary[native.size()] = '\0';
+    g_temporary[0] = native[0]; // the path counts only once it is whole
+}
+
 // Evaluates the file block by block and writes the result when every row is
-// right; lists the faulty rows and the rows of an unknown sex on the way.
+// right; lists the faulty rows and the rows of an unknown sex on the way. A
+// run ended by Ctrl+C or a signal to end leaves no temporary file behind.
 int Run(const BatchRequest& request, bool terminal)
 {
     Progress progress(terminal && QFileInfo(request.input).size() >= kProgressBytes);
@@ -219,6 +245,9 @@ int Run(const BatchRequest& request, bool terminal)
     run.onProgress = [&](qint64 done, qint64 total) {
         progress.show(QStringLiteral("Berechnung: %1 %").arg(total > 0 ? done * 100 / total : 100));
     };
+    run.onTemporaryFile = RememberTemporary;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(number, RemoveTemporaryAndEnd);
     const BatchFileOutcome outcome = RunBatchFile(run);
     progress.clear();
     if (outcome.kind != BatchFileOutcome::Kind::Written) {

@@ -281,6 +281,8 @@ private:
             return false;
         }
         m_synced = header.size();
+        if (m_request.onTemporaryFile)
+            m_request.onTemporaryFile(m_output->temporaryPath());
         return true;
     }
 
@@ -370,9 +372,15 @@ PassResult RunPass(const BatchFileRequest& request, QFile& input, int year, Outp
     settings.year = year;
     settings.encoding = encoding;
     settings.notices = notices;
-    FileReplacement output(request.output, request.existing);
-    Pass pass(request, input, settings);
-    return pass.run(output);
+    PassResult result;
+    {
+        FileReplacement output(request.output, request.existing);
+        Pass pass(request, input, settings);
+        result = pass.run(output);
+    }
+    if (request.onTemporaryFile)
+        request.onTemporaryFile(QString());
+    return result;
 }
 
 BatchFileOutcome Outcome(const PassResult& pass)

@@ -43,6 +43,10 @@ struct BatchFileRequest
     std::function<void(const BatchFileNotice&)> onNotice;
     // Now and then: input bytes read so far of `total`.
     std::function<void(qint64 done, qint64 total)> onProgress;
+    // The temporary file beside the target once it exists, and an empty path
+    // once it is gone (renamed onto the target or removed): a program that is
+    // ended meanwhile can remove it.
+    std::function<void(const QString& path)> onTemporaryFile;
 };
 
 struct BatchFileOutcome

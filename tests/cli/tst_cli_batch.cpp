@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUtf8StringView>
+#include <csignal>
+#include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void usageErrors();
     void help();
     void sampleFileBesideTheProgram();
+    void endedRunLeavesNoTemporaryFile();
 };
 
 void TestCliBatch::completeRunsWriteTheSavedGrid_data()
@@ -281,6 +284,31 @@ void TestCliBatch::sampleFileBesideTheProgram()
     QCOMPARE(sexes, (QSet<QByteArray>{"m\xE4nnlich", "weiblich"}));
     QCOMPARE(classes,
              (QSet<QByteArray>{"fr\xFCh entwickelt", "durchschnittlich entwickelt", "sp\xE4t entwickelt"}));
+}
+
+// The result goes to a temporary file beside the target while the rows are
+// evaluated; a run ended by a signal (Ctrl+C, or the end of the session)
+// removes it and leaves the folder as it was.
+void TestCliBatch::endedRunLeavesNoTemporaryFile()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QVERIFY(WriteBytes(input, "Kopf\r\n" + kBoy.repeated(1500000)));
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    QVERIFY(WriteBytes(output, "alt"));
+    const QStringList before = FolderEntries(dir.path());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QProcess process;
+        process.start(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"),
+                      {u"batch"_s, input, u"--output"_s, output, u"--force"_s});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(FolderEntries(dir.path()).size() == 3, 20000);
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(FolderEntries(dir.path()), before);
+        QCOMPARE(ReadBytes(output), QByteArray("alt"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliBatch)
