@@ -1,8 +1,8 @@
 #include "cli/PdfOutput.h"
 
 #include "data/FileReplacement.h"
-#include "ui/history/HistoryReport.h"
-#include "ui/squad/SquadReport.h"
+#include "ui/drawing/HistoryReport.h"
+#include "ui/drawing/SquadReport.h"
 
 #include <QApplication>
 #include <QMarginsF>

@@ -1,36 +1,17 @@
-// Colours and fonts as the windows are designed: colour values are
-// red + 256 * green + 65536 * blue, font sizes are character heights in pixels.
+// The look of the windows' controls: design fonts, backgrounds and text
+// colours. The colours and fonts themselves are shared with the printed
+// pages (ui/drawing/Style.h).
 #pragma once
 
+#include "ui/drawing/Style.h"
+
 #include <QColor>
-#include <QFont>
 
 class QWidget;
 
 namespace tolvanix::ui {
 
-inline constexpr int WindowGreenValue = 0x468315; // 21, 131, 70
-inline constexpr int MidGreyValue = 0x999999;     // 153, 153, 153
-inline constexpr int CreamValue = 0xF0FBFF;       // 255, 251, 240
-
-// A cell of a table or printed report the coach should look at.
-inline QColor MarkedCellColour()
-{
-    return QColor(255, 226, 170);
-}
-
-QColor FromColourValue(int value);
-int ColourValue(const QColor& colour);
-
-// Arial (on Linux its metric twin Liberation Sans through fontconfig). On
-// the printer the painter's scale turns the pixel size into the same
-// physical size.
-QFont ArialFont(int pixelSize, bool bold = false, bool underline = false);
 void SetDesignFont(QWidget* widget, int pixelSize, bool bold);
-
-// Tahoma. When the system does not know the family, the Tahoma clone that
-// comes with Wine's fonts is registered with the application once.
-QFont TahomaFont(int pixelSize, bool bold = false);
 
 // Fills the widget's background with the colour (its palette's window role).
 void SetBackground(QWidget* widget, const QColor& colour);
@@ -39,5 +20,9 @@ QColor Background(const QWidget* widget);
 // window-text role, buttons the button-text role, text boxes the text role.
 void SetTextColour(QWidget* widget, const QColor& colour);
 QColor TextColour(const QWidget* widget);
+
+// The two grid windows (editor and import) as they are created: Arial 11,
+// the initial green, the panel of buttons white.
+void ApplyGridWindowLook(QWidget* window, QWidget* panel);
 
 } // namespace tolvanix::ui

@@ -116,7 +116,7 @@ int DatabaseEditorWindow::headerRowHeight() const
 
 void DatabaseEditorWindow::setUpControls()
 {
-    grid::ApplyWindowLook(this, m_ui->PanelBearbeiten);
+    ApplyGridWindowLook(this, m_ui->PanelBearbeiten);
 
     for (QWidget* button :
          {static_cast<QWidget*>(m_ui->Btspeichern), static_cast<QWidget*>(m_ui->Btbearbeiten),

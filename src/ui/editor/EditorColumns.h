@@ -3,8 +3,8 @@
 // unit onto a line of its own when the header row wraps its texts.
 #pragma once
 
-#include "ui/common/GridColours.h"
 #include "ui/common/GridDelegate.h"
+#include "ui/drawing/GridColours.h"
 
 #include <QString>
 #include <array>

@@ -4,16 +4,14 @@
 // the report this window shows.
 #pragma once
 
-#include "ui/history/HistoryReport.h"
+#include "ui/drawing/HistoryReport.h"
+#include "ui/report/PageView.h"
 
-#include <QWidget>
 #include <optional>
-
-class QScrollArea;
 
 namespace tolvanix::ui {
 
-class HistoryReportWindow : public QWidget
+class HistoryReportWindow : public ReportPagesWindow
 {
     Q_OBJECT
 
@@ -25,13 +23,11 @@ public:
     void showReport(HistoryReport report);
     // The report shown; null before the first.
     const HistoryReport* report() const { return m_report ? &*m_report : nullptr; }
-    // The page as drawn on screen.
-    QWidget* page() const { return m_page; }
+    // The page as drawn on screen; null before the first report.
+    QWidget* page() const { return pages().value(0); }
 
 private:
     std::optional<HistoryReport> m_report;
-    QScrollArea* m_scroll;
-    QWidget* m_page;
 };
 
 } // namespace tolvanix::ui

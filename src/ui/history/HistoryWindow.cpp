@@ -5,9 +5,9 @@
 #include "data/TextTable.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/HistoryBuild.h"
+#include "ui/drawing/HistoryCharts.h"
+#include "ui/drawing/HistoryReport.h"
 #include "ui/history/AthleteListModel.h"
-#include "ui/history/HistoryCharts.h"
-#include "ui/history/HistoryReport.h"
 #include "ui/history/HistoryTableModel.h"
 #include "ui_HistoryWindow.h"
 

@@ -104,7 +104,7 @@ int ImportWindow::headerRowHeight() const
 
 void ImportWindow::setUpControls()
 {
-    grid::ApplyWindowLook(this, m_ui->Panel1);
+    ApplyGridWindowLook(this, m_ui->Panel1);
 
     SetDesignFont(m_ui->Label1, 16, true);
     m_ui->Label1->adjustSize();

@@ -1,6 +1,7 @@
 #include "ui/report/PrintoutWindow.h"
 
 #include "ui/common/Appearance.h"
+#include "ui/report/PageView.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,37 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace tolvanix::ui {
 
-namespace {
-
-// Shows the sheet at its full size; the window cuts it off where it is lower.
-class SheetView : public QWidget
-{
-public:
-    SheetView(const PrintoutSheet& sheet, QWidget* parent) : QWidget(parent), m_sheet(sheet)
-    {
-        setObjectName(u"SheetView"_s);
-        setFixedSize(PrintoutSheet::Width, PrintoutSheet::Height);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        m_sheet.paint(&painter);
-    }
-
-private:
-    const PrintoutSheet& m_sheet;
-};
-
-} // namespace
-
 PrintoutWindow::PrintoutWindow(TextSource texts, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_texts(std::move(texts)), m_view(new SheetView(m_sheet, this))
+    : QWidget(parent, Qt::Window), m_texts(std::move(texts)),
+      m_view(new PageView(
+          QSize(PrintoutSheet::Width, PrintoutSheet::Height), QPainter::TextAntialiasing,
+          [this](QPainter* painter) { m_sheet.paint(painter); }, this))
 {
     setObjectName(u"TForm4"_s);
+    m_view->setObjectName(u"SheetView"_s);
     setWindowTitle(u"Ausdruck"_s);
     setFont(TahomaFont(11));
     setAutoFillBackground(true);

@@ -4,17 +4,14 @@
 // The printer choice prints the pages this window shows.
 #pragma once
 
-#include "ui/squad/SquadReport.h"
+#include "ui/drawing/SquadReport.h"
+#include "ui/report/PageView.h"
 
-#include <QWidget>
 #include <optional>
-
-class QScrollArea;
-class QVBoxLayout;
 
 namespace tolvanix::ui {
 
-class SquadReportWindow : public QWidget
+class SquadReportWindow : public ReportPagesWindow
 {
     Q_OBJECT
 
@@ -26,14 +23,9 @@ public:
     void showReport(SquadReport report);
     // The report shown; null before the first.
     const SquadReport* report() const { return m_report ? &*m_report : nullptr; }
-    // The pages as drawn on screen.
-    QList<QWidget*> pages() const;
 
 private:
     std::optional<SquadReport> m_report;
-    QScrollArea* m_scroll;
-    QWidget* m_sheet;         // holds the pages
-    QVBoxLayout* m_pageStack; // of m_sheet
 };
 
 } // namespace tolvanix::ui

@@ -7,8 +7,8 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/HistoryBuild.h"
-#include "ui/squad/SquadChart.h"
-#include "ui/squad/SquadReport.h"
+#include "ui/drawing/SquadChart.h"
+#include "ui/drawing/SquadReport.h"
 #include "ui/squad/SquadTableModel.h"
 #include "ui_SquadWindow.h"
 

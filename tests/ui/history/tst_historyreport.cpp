@@ -10,7 +10,7 @@
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
 #include "ui/common/Dialogs.h"
-#include "ui/history/HistoryReport.h"
+#include "ui/drawing/HistoryReport.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
 

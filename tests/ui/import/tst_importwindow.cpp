@@ -10,7 +10,7 @@
 #include "data/ImportFile.h"
 #include "ui/AppWindows.h"
 #include "ui/common/BackgroundWork.h"
-#include "ui/common/GridColours.h"
+#include "ui/drawing/GridColours.h"
 
 #include <QApplication>
 #include <QHeaderView>

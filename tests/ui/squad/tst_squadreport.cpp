@@ -10,8 +10,8 @@
 #include "data/RecordTable.h"
 #include "data/SquadOverview.h"
 #include "ui/common/Dialogs.h"
+#include "ui/drawing/SquadReport.h"
 #include "ui/report/PrinterChoiceWindow.h"
-#include "ui/squad/SquadReport.h"
 #include "ui/squad/SquadWindow.h"
 
 #include <QComboBox>

@@ -14,11 +14,11 @@
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/DateField.h"
 #include "ui/common/Dialogs.h"
+#include "ui/drawing/SquadChart.h"
+#include "ui/drawing/SquadReport.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
-#include "ui/squad/SquadChart.h"
-#include "ui/squad/SquadReport.h"
 #include "ui/squad/SquadReportWindow.h"
 #include "ui/squad/SquadWindow.h"
 

@@ -1,13 +1,11 @@
 // What the program's two string grids (the record grid of the database editor
 // and the import grid) have in common on screen: 18 columns, the header row's
 // and the cell rows' heights, the centred columns and the colours of the
-// header row, the selection and the two windows around the grids and their look.
+// header row, the selection and the two windows around the grids. The printed
+// reports' tables take the header row's colour too.
 #pragma once
 
-#include "ui/common/Appearance.h"
-
 #include <QColor>
-#include <QWidget>
 
 namespace tolvanix::ui::grid {
 
@@ -45,15 +43,6 @@ inline QColor WindowGreen()
 inline QColor InitialWindowGreen()
 {
     return QColor(0, 128, 0);
-}
-
-// Both grid windows as they are created: Arial 11, the initial green, the
-// panel of buttons white.
-inline void ApplyWindowLook(QWidget* window, QWidget* panel)
-{
-    SetDesignFont(window, 11, false);
-    SetBackground(window, InitialWindowGreen());
-    SetBackground(panel, Qt::white);
 }
 
 } // namespace tolvanix::ui::grid

@@ -1,8 +1,8 @@
-#include "ui/squad/SquadChart.h"
+#include "ui/drawing/SquadChart.h"
 
 #include "data/AssessmentInput.h"
 #include "data/HistoryTexts.h"
-#include "ui/history/ChartParts.h"
+#include "ui/drawing/ChartParts.h"
 
 #include <QChart>
 #include <QLineSeries>

@@ -1,11 +1,11 @@
-#include "ui/history/HistoryReport.h"
+#include "ui/drawing/HistoryReport.h"
 
 #include "data/HistoryJson.h"
 #include "data/HistoryTexts.h"
-#include "ui/common/Appearance.h"
-#include "ui/common/GridColours.h"
-#include "ui/history/ChartParts.h"
-#include "ui/history/HistoryCharts.h"
+#include "ui/drawing/ChartParts.h"
+#include "ui/drawing/GridColours.h"
+#include "ui/drawing/HistoryCharts.h"
+#include "ui/drawing/Style.h"
 
 #include <QChart>
 #include <QFontMetrics>

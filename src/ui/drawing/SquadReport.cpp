@@ -1,11 +1,11 @@
-#include "ui/squad/SquadReport.h"
+#include "ui/drawing/SquadReport.h"
 
 #include "data/AssessmentInput.h"
 #include "data/HistoryJson.h"
-#include "ui/common/Appearance.h"
-#include "ui/common/GridColours.h"
-#include "ui/history/ChartParts.h"
-#include "ui/squad/SquadChart.h"
+#include "ui/drawing/ChartParts.h"
+#include "ui/drawing/GridColours.h"
+#include "ui/drawing/SquadChart.h"
+#include "ui/drawing/Style.h"
 
 #include <QChart>
 #include <QFontMetrics>

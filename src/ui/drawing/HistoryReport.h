@@ -6,7 +6,7 @@
 #pragma once
 
 #include "data/AthleteHistory.h"
-#include "ui/report/ReportPages.h"
+#include "ui/drawing/ReportPages.h"
 
 #include <QDate>
 #include <QImage>

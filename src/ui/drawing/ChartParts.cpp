@@ -1,6 +1,6 @@
-#include "ui/history/ChartParts.h"
+#include "ui/drawing/ChartParts.h"
 
-#include "ui/common/Appearance.h"
+#include "ui/drawing/Style.h"
 
 #include <QChart>
 #include <QGraphicsLayout>

@@ -1,4 +1,4 @@
-#include "ui/report/ReportPages.h"
+#include "ui/drawing/ReportPages.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -8,7 +8,7 @@
 
 #include "data/SquadOverview.h"
 #include "data/SquadTexts.h"
-#include "ui/report/ReportPages.h"
+#include "ui/drawing/ReportPages.h"
 
 #include <QFont>
 #include <QImage>

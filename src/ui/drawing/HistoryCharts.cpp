@@ -1,7 +1,7 @@
-#include "ui/history/HistoryCharts.h"
+#include "ui/drawing/HistoryCharts.h"
 
 #include "data/AthleteHistory.h"
-#include "ui/history/ChartParts.h"
+#include "ui/drawing/ChartParts.h"
 
 #include <QAreaSeries>
 #include <QChart>
