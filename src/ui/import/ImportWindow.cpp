@@ -8,6 +8,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/GridHeaderRow.h"
+#include "ui/common/SaveTarget.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/common/StringGrid.h"
 #include "ui/common/TextGridModel.h"
@@ -264,19 +265,11 @@ void ImportWindow::SaveImportGrid()
     hide();
     m_saveFolder = QFileInfo(chosen).absolutePath();
 
-    // A file of exactly the chosen name is replaced; otherwise ".csv" is
-    // appended unless the name ends in it already.
-    QString target = chosen;
-    if (!QFileInfo::exists(target) && !target.endsWith(u".csv"_s, Qt::CaseInsensitive))
-        target += u".csv"_s;
-    const bool exists = QFileInfo::exists(target);
-    if (exists &&
-        !Dialogs::question(boxParent(), u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+    const QString target = WithEnding(chosen, u".csv"_s);
+    const std::optional<data::FileReplacement::Existing> existing = AgreeToReplace(boxParent(), target);
+    if (!existing)
         return;
-    // Only the file the user agreed to replace is replaced, not one that appears meanwhile.
-    const auto existing =
-        exists ? data::FileReplacement::Existing::Replace : data::FileReplacement::Existing::Keep;
-    if (const auto error = data::SaveImportGrid(m_table, target, existing))
+    if (const auto error = data::SaveImportGrid(m_table, target, *existing))
         ReportError(error->message(), boxParent());
 }
 

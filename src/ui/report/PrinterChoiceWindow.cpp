@@ -4,6 +4,7 @@
 #include "ui/common/Appearance.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
+#include "ui/common/SaveTarget.h"
 #include "ui/report/PrintoutWindow.h"
 #include "ui/report/SheetPrinting.h"
 #include "ui_PrinterChoiceWindow.h"
@@ -112,14 +113,12 @@ void PrinterChoiceWindow::saveAsPdf()
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u".pdf"_s;
-    const bool exists = QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink();
-    if (exists && !Dialogs::question(this, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+    const std::optional<data::FileReplacement::Existing> existing = AgreeToReplace(this, fileName);
+    if (!existing)
         return;
 
-    // The page goes to a file beside the target, which replaces it only when
-    // complete; a file that appears meanwhile is kept unless replacing was agreed.
-    data::FileReplacement output(fileName, exists ? data::FileReplacement::Existing::Replace
-                                                  : data::FileReplacement::Existing::Keep);
+    // The page goes to a file beside the target, which replaces it only when complete.
+    data::FileReplacement output(fileName, *existing);
     if (const std::optional<data::FileError> error = output.open()) {
         ReportError(error->message(), this);
         return;

@@ -7,6 +7,7 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/HistoryBuild.h"
+#include "ui/common/SaveTarget.h"
 #include "ui/drawing/SquadChart.h"
 #include "ui/drawing/SquadReport.h"
 #include "ui/squad/SquadTableModel.h"
@@ -313,18 +314,12 @@ void SquadWindow::BtExportierenClick()
     if (chosen.isEmpty())
         return;
     m_exportFolder = QFileInfo(chosen).absolutePath();
-    // A file of exactly the chosen name is replaced; otherwise ".csv" is
-    // appended unless the name ends in it already.
-    QString target = chosen;
-    if (!QFileInfo::exists(target) && !target.endsWith(u".csv"_s, Qt::CaseInsensitive))
-        target += u".csv"_s;
-    const bool exists = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
-    if (exists && !Dialogs::question(this, u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s))
+    const QString target = WithEnding(chosen, u".csv"_s);
+    const std::optional<data::FileReplacement::Existing> existing = AgreeToReplace(this, target);
+    if (!existing)
         return;
-    // Only the file the user agreed to replace is replaced, not one that appears meanwhile.
-    const auto existing =
-        exists ? data::FileReplacement::Existing::Replace : data::FileReplacement::Existing::Keep;
-    if (const std::optional<data::FileError> error = data::SaveSquadExport(shownOverview(), target, existing))
+    if (const std::optional<data::FileError> error =
+            data::SaveSquadExport(shownOverview(), target, *existing))
         ReportError(error->message(), this);
 }
 
