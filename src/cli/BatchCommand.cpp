@@ -102,12 +102,6 @@ OrExit<BatchRequest> ReadRequest(const CommandLine& line)
     return request;
 }
 
-QString ExistsText(const QString& output)
-{
-    return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
-        .arg(VisibleText(SystemError::NativeAbsolutePath(output)));
-}
-
 // Inputs from this size on show their progress on a terminal.
 constexpr qint64 kProgressBytes = 16 * 1024 * 1024;
 
@@ -199,7 +193,7 @@ void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
     }
     // Without --force not even a file that appeared while the rows were evaluated is replaced.
     if (outcome.error->kind == FileError::Kind::Exists)
-        Err(ExistsText(request.output));
+        Err(ExistingOutputText(request.output) + u'\n');
     else
         Err(VisibleText(outcome.error->message()) + u'\n');
 }
@@ -276,7 +270,7 @@ int RunBatch(const QStringList& args)
     // Told before the work; the rename checks again.
     const QFileInfo target(request.output);
     if ((target.exists() || target.isSymLink()) && !request.force) {
-        Err(ExistsText(request.output));
+        Err(ExistingOutputText(request.output) + u'\n');
         return 1;
     }
 

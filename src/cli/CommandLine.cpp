@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "data/AthleteHistory.h"
 #include "data/StoredAssessment.h"
+#include "data/SystemError.h"
 #include "data/VisibleText.h"
 
 namespace tolvanix::cli {
@@ -31,6 +32,12 @@ QString TableRow(const QString& syntax, const QString& description, qsizetype wi
 QString OptionText(const QString& name)
 {
     return QStringLiteral("--") + name;
+}
+
+QString ExistingOutputText(const QString& path)
+{
+    return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.")
+        .arg(data::VisibleText(data::SystemError::NativeAbsolutePath(path)));
 }
 
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)

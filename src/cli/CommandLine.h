@@ -90,6 +90,9 @@ private:
 // "--name", as typed.
 QString OptionText(const QString& name);
 
+// The refusal of an output file that exists when --force is not given.
+QString ExistingOutputText(const QString& path);
+
 // The date of an option, TT.MM.JJJJ as the record file writes dates, in the
 // years 1900 to 2100 (those the date fields offer); anything else is a usage error.
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name);

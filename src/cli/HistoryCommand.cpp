@@ -28,6 +28,7 @@ const QString kBirth = QStringLiteral("birth");
 const QString kJson = QStringLiteral("json");
 const QString kPdf = QStringLiteral("pdf");
 const QString kToday = QStringLiteral("today");
+const QString kForce = QStringLiteral("force");
 
 CommandLine HistoryCommandLine()
 {
@@ -35,7 +36,7 @@ CommandLine HistoryCommandLine()
         QStringLiteral("history"),
         {QStringLiteral(
              "Aufruf: tolvanix-cli history DATEI [--athlete \"Name, Vorname\" [--birth TT.MM.JJJJ]]\n"
-             "                            [--json] [--pdf ZIEL.pdf] [--today TT.MM.JJJJ]\n"),
+             "                            [--json] [--pdf ZIEL.pdf [--force]] [--today TT.MM.JJJJ]\n"),
          QStringLiteral("Zeigt jede Messung jedes Sportlers einer Datenbankdatei im zeitlichen Verlauf,\n"
                         "wie das Fenster \"Verlauf\": jede Zeile neu ausgewertet, dazu das Alter beim\n"
                         "maximalen Wachstumsschub nach Mirwald und nach Moore, Bio-Band, PHV-Phase und\n"
@@ -55,6 +56,10 @@ CommandLine HistoryCommandLine()
     line.addOption({kPdf, QStringLiteral("ZIEL"),
                     QStringLiteral("den einseitigen Bericht je Sportler als PDF-Datei\n"
                                    "schreiben (eine Seite je Sportler)")});
+    line.addOption({kForce, QString(),
+                    QStringLiteral("eine vorhandene Datei von --pdf ersetzen; ohne diese\n"
+                                   "Option bleibt sie unberührt und der Befehl endet mit\n"
+                                   "einem Fehler")});
     line.addOption({kToday, QStringLiteral("DATUM"),
                     QStringLiteral("beurteilt das Alter der letzten Messung, als wäre heute\n"
                                    "DATUM (TT.MM.JJJJ); ohne die Option gilt das Systemdatum")});
@@ -67,6 +72,7 @@ struct HistoryRequest
     std::optional<AthleteSelection> selection;
     bool json = false;
     QString pdf;
+    bool force = false;
     QDate today;
 };
 
@@ -110,6 +116,9 @@ OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
             return line.usageError(
                 QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
     }
+    request.force = line.isSet(kForce);
+    if (request.force && request.pdf.isEmpty())
+        return line.usageError(QStringLiteral("--force gilt nur zusammen mit --pdf."));
     return request;
 }
 
@@ -180,7 +189,16 @@ int RunHistory(const QStringList& args)
         history = SelectAthletes(history, *request.selection);
 
     if (!request.pdf.isEmpty()) {
-        if (const QString fault = WriteHistoryPdf(history, request.today, request.pdf); !fault.isEmpty()) {
+        const auto existing =
+            request.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
+        if (const std::optional<FileError> error = FileReplacement(request.pdf, existing).check()) {
+            Err((error->kind == FileError::Kind::Exists ? ExistingOutputText(request.pdf)
+                                                        : error->message()) +
+                u'\n');
+            return 1;
+        }
+        if (const QString fault = WriteHistoryPdf(history, request.today, request.pdf, existing);
+            !fault.isEmpty()) {
             Err(fault + u'\n');
             return 1;
         }

@@ -31,7 +31,8 @@ std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
     return app;
 }
 
-QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path)
+QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path,
+                        data::FileReplacement::Existing existing)
 {
     if (history.athletes.isEmpty())
         return QStringLiteral("Keine auswertbaren Messungen: es wurde keine PDF-Datei geschrieben.");
@@ -40,7 +41,7 @@ QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const Q
         reports.append(ui::HistoryReport(athlete, history.skippedOf(athlete), today));
 
     // Through the same safe replace as the program's own files.
-    data::FileReplacement output(path);
+    data::FileReplacement output(path, existing);
     if (const std::optional<data::FileError> error = output.open())
         return error->message();
     QPdfWriter writer(&output.device());

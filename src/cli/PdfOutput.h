@@ -31,9 +31,11 @@ inline bool WritesPdf(const QStringList& args)
 // off screen where the PDF output exists, a plain one otherwise.
 std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv);
 
-// One page per athlete of `history` into the file at `path`, replaced only
-// once it is complete. Returns the fault's German text, or an empty text.
-QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path);
+// One page per athlete of `history` into the file at `path`, written only
+// once it is complete; an existing file is replaced only with
+// Existing::Replace. Returns the fault's German text, or an empty text.
+QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path,
+                        data::FileReplacement::Existing existing);
 
 // The printed squad overview, as the window prints it; an existing file is
 // replaced only with Existing::Replace. Returns the fault's German text, or

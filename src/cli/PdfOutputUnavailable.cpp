@@ -24,7 +24,7 @@ std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-QString WriteHistoryPdf(const data::RecordHistory&, QDate, const QString&)
+QString WriteHistoryPdf(const data::RecordHistory&, QDate, const QString&, data::FileReplacement::Existing)
 {
     return Unavailable();
 }

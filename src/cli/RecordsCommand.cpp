@@ -211,12 +211,6 @@ int Check(const CommandLine&, const QString& path)
     return 1;
 }
 
-QString ExistsText(const QString& path)
-{
-    return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n")
-        .arg(VisibleText(SystemError::NativeAbsolutePath(path)));
-}
-
 int Normalize(const CommandLine& line, const QString& path)
 {
     const QString output = line.value(kOutput);
@@ -252,8 +246,9 @@ int Normalize(const CommandLine& line, const QString& path)
     const auto existing =
         output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
     if (const std::optional<FileError> error = SaveRecordTableToFile(table, target, existing)) {
-        Err(error->kind == FileError::Kind::Exists ? ExistsText(target)
-                                                   : VisibleText(error->message()) + u'\n');
+        Err((error->kind == FileError::Kind::Exists ? ExistingOutputText(target)
+                                                    : VisibleText(error->message())) +
+            u'\n');
         return 1;
     }
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")

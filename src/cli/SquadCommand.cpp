@@ -171,12 +171,6 @@ void PrintTables(const SquadOverview& overview, const std::optional<QString>& sq
     }
 }
 
-QString ExistsText(const QString& path)
-{
-    return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.")
-        .arg(VisibleText(SystemError::NativeAbsolutePath(path)));
-}
-
 // Both targets are checked before either is written. Returns the fault's text.
 QString CheckTargets(const SquadRequest& request, FileReplacement::Existing existing)
 {
@@ -185,7 +179,7 @@ QString CheckTargets(const SquadRequest& request, FileReplacement::Existing exis
             continue;
         FileReplacement target(path, existing);
         if (const std::optional<FileError> error = target.check())
-            return error->kind == FileError::Kind::Exists ? ExistsText(path) : error->message();
+            return error->kind == FileError::Kind::Exists ? ExistingOutputText(path) : error->message();
     }
     return {};
 }
@@ -205,7 +199,8 @@ bool WriteFiles(const SquadOverview& overview, const SquadRequest& request)
     }
     if (!request.output.isEmpty()) {
         if (const std::optional<FileError> error = SaveSquadExport(overview, request.output, existing)) {
-            Err((error->kind == FileError::Kind::Exists ? ExistsText(request.output) : error->message()) +
+            Err((error->kind == FileError::Kind::Exists ? ExistingOutputText(request.output)
+                                                        : error->message()) +
                 u'\n');
             return false;
         }

@@ -177,7 +177,15 @@ void TestCliHistory::pdfOfOneAthlete()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"weber.pdf"_s);
     QVERIFY(tolvanix::test::WriteBytes(pdf, "old"));
-    const Run run = RunCli({kRecords, u"--athlete"_s, u"weber, sophie"_s, u"--pdf"_s, pdf});
+
+    // An existing file is replaced with --force only.
+    const Run refused = RunCli({kRecords, u"--athlete"_s, u"weber, sophie"_s, u"--pdf"_s, pdf});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err, u"Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.\n"_s.arg(
+                              QDir::toNativeSeparators(pdf)));
+    QCOMPARE(tolvanix::test::ReadBytes(pdf), QByteArray("old"));
+
+    const Run run = RunCli({kRecords, u"--athlete"_s, u"weber, sophie"_s, u"--pdf"_s, pdf, u"--force"_s});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, u"1 Bericht nach %1 geschrieben.\n"_s.arg(QDir::toNativeSeparators(pdf)));
     const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
@@ -186,7 +194,7 @@ void TestCliHistory::pdfOfOneAthlete()
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"weber.pdf"_s});
 
     // Nobody to report on: nothing is written, the old file stays.
-    const Run nobody = RunCli({kRecords, u"--athlete"_s, u"Niemand, Nils"_s, u"--pdf"_s, pdf});
+    const Run nobody = RunCli({kRecords, u"--athlete"_s, u"Niemand, Nils"_s, u"--pdf"_s, pdf, u"--force"_s});
     QCOMPARE(nobody.exitCode, 1);
     QVERIFY(nobody.err.contains(u"es wurde keine PDF-Datei geschrieben"_s));
     QCOMPARE(tolvanix::test::PdfPageTexts(pdf).size(), 1);
@@ -238,16 +246,19 @@ void TestCliHistory::usageErrors_data()
         << u"--athlete erwartet \"Name, Vorname\", nicht \"Muster\\x1b[2J\"."_s;
     QTest::newRow("birth alone") << QStringList{kRecords, u"--birth"_s, u"15.03.2003"_s}
                                  << u"--birth gilt nur zusammen mit --athlete."_s;
-    QTest::newRow("two-digit year") << QStringList{kRecords, u"--athlete"_s, u"Muster, Max"_s, u"--birth"_s,
-                                                   u"15.03.03"_s}
-                                    << u"Ungültiges Datum bei --birth: \"15.03.03\" (erwartet TT.MM.JJJJ, ein Jahr "
-                                       u"von 1900 bis 2100)."_s;
-    QTest::newRow("bad today") << QStringList{kRecords, u"--today"_s, u"morgen"_s}
-                               << u"Ungültiges Datum bei --today: \"morgen\" (erwartet TT.MM.JJJJ, ein Jahr von "
-                                  u"1900 bis 2100)."_s;
+    QTest::newRow("two-digit year")
+        << QStringList{kRecords, u"--athlete"_s, u"Muster, Max"_s, u"--birth"_s, u"15.03.03"_s}
+        << u"Ungültiges Datum bei --birth: \"15.03.03\" (erwartet TT.MM.JJJJ, ein Jahr "
+           u"von 1900 bis 2100)."_s;
+    QTest::newRow("bad today")
+        << QStringList{kRecords, u"--today"_s, u"morgen"_s}
+        << u"Ungültiges Datum bei --today: \"morgen\" (erwartet TT.MM.JJJJ, ein Jahr von "
+           u"1900 bis 2100)."_s;
     QTest::newRow("today after 2100")
         << QStringList{kRecords, u"--today"_s, u"01.01.2101"_s}
         << u"Ungültiges Datum bei --today: \"01.01.2101\" (erwartet TT.MM.JJJJ, ein Jahr von 1900 bis 2100)."_s;
+    QTest::newRow("force without pdf")
+        << QStringList{kRecords, u"--force"_s} << u"--force gilt nur zusammen mit --pdf."_s;
     QTest::newRow("empty pdf name") << QStringList{kRecords, u"--pdf="_s}
                                     << u"Zur Option --pdf fehlt der Dateiname."_s;
 }
