@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
+#include <exception>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -41,7 +42,16 @@ bool BackgroundWork::run(QWidget* parent, const QString& label,
                          const std::function<void(data::TaskProgress&)>& work)
 {
     data::TaskProgress progress;
-    std::unique_ptr<QThread> thread(QThread::create([&] { work(progress); }));
+    // A failure of the work (a lack of memory) reaches the caller as if the
+    // work had run here.
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work(progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
 
@@ -78,6 +88,8 @@ bool BackgroundWork::run(QWidget* parent, const QString& label,
     thread->wait();
     poll.stop();
     dialog.hide();
+    if (failure && !progress.cancelled)
+        std::rethrow_exception(failure);
     return !progress.cancelled;
 }
 

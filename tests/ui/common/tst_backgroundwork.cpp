@@ -1,0 +1,106 @@
+// The helper that runs long loads and calculations off the GUI thread: the
+// work's result, its progress in the dialog, "Abbrechen" with the work ending
+// early, and a failure of the work reaching the caller.
+#include "ProgressCanceller.h"
+#include "ui/common/BackgroundWork.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <new>
+
+using namespace Qt::StringLiterals;
+using tolvanix::data::TaskProgress;
+using tolvanix::ui::BackgroundWork;
+
+class TestBackgroundWork : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void quickWorkShowsNoDialog();
+    void dialogShowsProgress();
+    void cancelEndsTheWork();
+    void failureReachesTheCaller();
+};
+
+// Work that ends before the delay is done without a dialog, on another thread.
+void TestBackgroundWork::quickWorkShowsNoDialog()
+{
+    BackgroundWork::setDialogDelay(500);
+    QThread* worker = nullptr;
+    bool dialogSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            dialogSeen = dialogSeen || (qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+    });
+    poll.start(1);
+    QVERIFY(BackgroundWork::run(nullptr, u"Kurz"_s, [&](TaskProgress&) {
+        worker = QThread::currentThread();
+        QThread::msleep(50);
+    }));
+    QVERIFY(worker && worker != QThread::currentThread());
+    QVERIFY(!dialogSeen);
+}
+
+// The dialog shows the share of the work done.
+void TestBackgroundWork::dialogShowsProgress()
+{
+    BackgroundWork::setDialogDelay(0);
+    std::atomic<bool> halfShown{false};
+    int shownValue = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                dialog && dialog->isVisible() && dialog->value() * 2 == dialog->maximum()) {
+                shownValue = dialog->value();
+                halfShown = true;
+            }
+        }
+    });
+    poll.start(1);
+    QVERIFY(BackgroundWork::run(nullptr, u"Halb"_s, [&](TaskProgress& progress) {
+        progress.total = 10;
+        progress.done = 5;
+        for (int i = 0; i < 5000 && !halfShown; ++i)
+            QThread::msleep(1);
+    }));
+    BackgroundWork::setDialogDelay(500);
+    QVERIFY(halfShown);
+    QCOMPARE(shownValue, 500);
+}
+
+// "Abbrechen" asks the work to stop; run() reports the cancel.
+void TestBackgroundWork::cancelEndsTheWork()
+{
+    BackgroundWork::setDialogDelay(0);
+    bool sawCancel = false;
+    bool finished = true;
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        finished = BackgroundWork::run(nullptr, u"Lang"_s, [&](TaskProgress& progress) {
+            for (int i = 0; i < 20000 && !progress.cancelled; ++i)
+                QThread::msleep(1);
+            sawCancel = progress.cancelled;
+        });
+        QCOMPARE(canceller.label(), u"Lang"_s);
+    }
+    BackgroundWork::setDialogDelay(500);
+    QVERIFY(!finished);
+    QVERIFY(sawCancel);
+}
+
+void TestBackgroundWork::failureReachesTheCaller()
+{
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, BackgroundWork::run(nullptr, u"Fehler"_s, [](TaskProgress&) {
+                                 throw std::bad_alloc();
+                             }));
+}
+
+QTEST_MAIN(TestBackgroundWork)
+#include "tst_backgroundwork.moc"
