@@ -99,7 +99,7 @@ int ManualPageView::currentPage() const
     return page;
 }
 
-void ManualPageView::NoteCurrentPage()
+void ManualPageView::noteCurrentPage()
 {
     const int page = currentPage();
     if (page == shownPage)
@@ -111,13 +111,13 @@ void ManualPageView::NoteCurrentPage()
 void ManualPageView::scrollContentsBy(int dx, int dy)
 {
     QPdfView::scrollContentsBy(dx, dy);
-    NoteCurrentPage();
+    noteCurrentPage();
 }
 
 void ManualPageView::fitToWidth()
 {
     setZoomMode(ZoomMode::FitToWidth);
-    NoteCurrentPage();
+    noteCurrentPage();
     Q_EMIT zoomChanged();
 }
 
@@ -155,7 +155,7 @@ void ManualPageView::zoomTo(qreal factor, QPoint anchor)
     const QPointF now = QPointF(after.topLeft()) + onPage * pixelsPerPoint(page);
     horizontalScrollBar()->setValue(qRound(now.x()) - anchor.x());
     verticalScrollBar()->setValue(qRound(now.y()) - anchor.y());
-    NoteCurrentPage();
+    noteCurrentPage();
     Q_EMIT zoomChanged();
 }
 
@@ -170,7 +170,7 @@ void ManualPageView::showLocation(int page, QPointF location)
     QScrollBar* across = horizontalScrollBar();
     if (at.x() < across->value() || at.x() > across->value() + viewport()->width() - kLocationMargin)
         across->setValue(qRound(at.x()) - viewport()->width() / 3);
-    NoteCurrentPage();
+    noteCurrentPage();
 }
 
 void ManualPageView::showPage(int page)
@@ -178,7 +178,7 @@ void ManualPageView::showPage(int page)
     const QRect geometry = pageGeometry(page);
     if (!geometry.isEmpty())
         verticalScrollBar()->setValue(geometry.top() - documentMargins().top());
-    NoteCurrentPage();
+    noteCurrentPage();
 }
 
 void ManualPageView::setLinks(const QList<PdfLink>& list)

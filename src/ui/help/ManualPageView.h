@@ -79,7 +79,7 @@ private:
     QSize pageSize(int page) const;
     qreal pixelsPerPoint(int page) const;
     void zoomTo(qreal factor, QPoint anchor);
-    void NoteCurrentPage();
+    void noteCurrentPage();
 
     qreal screenResolution;
     int wheelSteps = 0; // eighths of a degree of Ctrl + wheel not yet used

@@ -108,16 +108,16 @@ ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
     searchDelay->setSingleShot(true);
     searchDelay->setInterval(kSearchDelayMs);
 
-    SetUpViews();
-    ConnectToolBar();
-    ConnectSearch();
-    AddShortcuts();
-    DockToWorkArea();
+    setUpViews();
+    connectToolBar();
+    connectSearch();
+    addShortcuts();
+    dockToWorkArea();
 }
 
 ManualWindow::~ManualWindow() = default;
 
-void ManualWindow::SetUpViews()
+void ManualWindow::setUpViews()
 {
     m_ui->PdfView->setDocument(pdf);
     m_ui->TreeInhalt->setModel(contents);
@@ -140,27 +140,27 @@ void ManualWindow::SetUpViews()
     label->setPalette(white);
 }
 
-void ManualWindow::ConnectToolBar()
+void ManualWindow::connectToolBar()
 {
     ManualPageView* pages = m_ui->PdfView;
     connect(m_ui->BtInhalt, &QToolButton::toggled, m_ui->Seitenleiste, &QWidget::setVisible);
     connect(m_ui->BtSeiteZurueck, &QToolButton::clicked, this,
-            [this] { GoToPage(view()->currentPage() - 1); });
-    connect(m_ui->BtSeiteVor, &QToolButton::clicked, this, [this] { GoToPage(view()->currentPage() + 1); });
-    connect(m_ui->SpinSeite, &QSpinBox::valueChanged, this, [this](int page) { GoToPage(page - 1); });
-    connect(pages, &ManualPageView::currentPageChanged, this, &ManualWindow::UpdatePageNumber);
+            [this] { goToPage(view()->currentPage() - 1); });
+    connect(m_ui->BtSeiteVor, &QToolButton::clicked, this, [this] { goToPage(view()->currentPage() + 1); });
+    connect(m_ui->SpinSeite, &QSpinBox::valueChanged, this, [this](int page) { goToPage(page - 1); });
+    connect(pages, &ManualPageView::currentPageChanged, this, &ManualWindow::updatePageNumber);
     connect(m_ui->BtKleiner, &QToolButton::clicked, pages, [pages] { pages->zoomOut(); });
     connect(m_ui->BtGroesser, &QToolButton::clicked, pages, [pages] { pages->zoomIn(); });
     connect(m_ui->BtSeitenbreite, &QToolButton::clicked, pages, &ManualPageView::fitToWidth);
-    connect(pages, &ManualPageView::zoomChanged, this, &ManualWindow::UpdateZoomLabel);
+    connect(pages, &ManualPageView::zoomChanged, this, &ManualWindow::updateZoomLabel);
     connect(m_ui->TreeInhalt, &QTreeView::activated, this, &ManualWindow::showContentsEntry);
     connect(m_ui->TreeInhalt, &QTreeView::clicked, this, &ManualWindow::showContentsEntry);
 }
 
-void ManualWindow::ConnectSearch()
+void ManualWindow::connectSearch()
 {
     connect(m_ui->EditSuche, &QLineEdit::textChanged, searchDelay, qOverload<>(&QTimer::start));
-    connect(searchDelay, &QTimer::timeout, this, [this] { Search(m_ui->EditSuche->text()); });
+    connect(searchDelay, &QTimer::timeout, this, [this] { search(m_ui->EditSuche->text()); });
     connect(m_ui->EditSuche, &QLineEdit::returnPressed, this, &ManualWindow::nextHit);
     connect(m_ui->BtTrefferVor, &QToolButton::clicked, this, &ManualWindow::nextHit);
     connect(m_ui->BtTrefferZurueck, &QToolButton::clicked, this, &ManualWindow::previousHit);
@@ -169,7 +169,7 @@ void ManualWindow::ConnectSearch()
     connect(m_ui->ListTreffer, &QListView::clicked, this, showRow);
 }
 
-void ManualWindow::AddShortcuts()
+void ManualWindow::addShortcuts()
 {
     ManualPageView* pages = m_ui->PdfView;
     const auto add = [this](const QKeySequence& keys, auto slot) {
@@ -278,7 +278,7 @@ QLabel* ManualWindow::hitLabel() const
 // Design placement: at the right edge of the primary screen's work area and
 // as high as it. Every showing maximises the window; this is where it returns
 // to when the user restores it.
-void ManualWindow::DockToWorkArea()
+void ManualWindow::dockToWorkArea()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -290,12 +290,12 @@ void ManualWindow::DockToWorkArea()
     move(work.right() + 1 - outerWidth, work.top());
 }
 
-void ManualWindow::LoadManual()
+void ManualWindow::loadManual()
 {
     // The search runs page by page on its own; it must not look at a
     // document that is being replaced.
     m_ui->EditSuche->clear();
-    SearchNow();
+    searchNow();
     hits->setDocument(nullptr);
     view()->setHighlight(-1, {});
 
@@ -317,16 +317,16 @@ void ManualWindow::LoadManual()
     hits->setDocument(pdf);
     m_ui->Seitenleiste->setCurrentWidget(m_ui->TabInhalt);
     m_ui->TreeInhalt->expandToDepth(0);
-    FitContentsPane();
+    fitContentsPane();
     m_ui->LabelSeitenzahl->setText(QStringLiteral("von %1").arg(pdf->pageCount()));
     view()->fitToWidth();
     view()->showPage(0);
-    UpdatePageNumber(view()->currentPage());
+    updatePageNumber(view()->currentPage());
 }
 
 // Wide enough for the longest title, but never more than a third of the
 // screen (the window is being maximised and may not have its size yet).
-void ManualWindow::FitContentsPane()
+void ManualWindow::fitContentsPane()
 {
     QTreeView* tree = m_ui->TreeInhalt;
     const int wanted = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0) + tree->indentation() +
@@ -345,7 +345,7 @@ void ManualWindow::FormShow()
     background.setColor(QPalette::Window, QColor(202, 242, 230));
     setPalette(background);
 
-    LoadManual();
+    loadManual();
     view()->setFocus();
 }
 
@@ -359,16 +359,16 @@ void ManualWindow::showEvent(QShowEvent* event)
 }
 
 // A number past the last page shows the last page.
-void ManualWindow::GoToPage(int page)
+void ManualWindow::goToPage(int page)
 {
     if (pdf->pageCount() == 0)
         return;
     page = std::clamp(page, 0, pdf->pageCount() - 1);
     view()->showPage(page);
-    UpdatePageNumber(page);
+    updatePageNumber(page);
 }
 
-void ManualWindow::UpdatePageNumber(int page)
+void ManualWindow::updatePageNumber(int page)
 {
     const QSignalBlocker quiet(m_ui->SpinSeite);
     m_ui->SpinSeite->setValue(page + 1);
@@ -376,7 +376,7 @@ void ManualWindow::UpdatePageNumber(int page)
     m_ui->BtSeiteVor->setEnabled(page + 1 < pdf->pageCount());
 }
 
-void ManualWindow::UpdateZoomLabel()
+void ManualWindow::updateZoomLabel()
 {
     m_ui->LabelZoom->setText(QStringLiteral("%1 %").arg(view()->zoomPercent()));
     m_ui->BtKleiner->setEnabled(view()->effectiveZoom() > ManualPageView::kMinZoom + 1e-9);
@@ -389,10 +389,10 @@ void ManualWindow::showContentsEntry(const QModelIndex& index)
         return;
     const int page = index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
     view()->showLocation(page, index.data(int(QPdfBookmarkModel::Role::Location)).toPointF());
-    UpdatePageNumber(view()->currentPage());
+    updatePageNumber(view()->currentPage());
 }
 
-void ManualWindow::Search(const QString& text)
+void ManualWindow::search(const QString& text)
 {
     hit = -1;
     view()->setHighlight(-1, {});
@@ -403,20 +403,20 @@ void ManualWindow::Search(const QString& text)
         hits->resultsOnPage(page);
     if (!text.trimmed().isEmpty())
         m_ui->Seitenleiste->setCurrentWidget(m_ui->TabTreffer);
-    UpdateHitLabel();
+    updateHitLabel();
 }
 
-void ManualWindow::SearchNow()
+void ManualWindow::searchNow()
 {
     if (searchDelay->isActive()) {
         searchDelay->stop();
-        Search(m_ui->EditSuche->text());
+        search(m_ui->EditSuche->text());
     }
 }
 
 void ManualWindow::nextHit()
 {
-    SearchNow();
+    searchNow();
     const int count = hits->rowCount({});
     if (count == 0)
         return;
@@ -434,7 +434,7 @@ void ManualWindow::nextHit()
 
 void ManualWindow::previousHit()
 {
-    SearchNow();
+    searchNow();
     const int count = hits->rowCount({});
     if (count == 0)
         return;
@@ -459,11 +459,11 @@ void ManualWindow::showHit(int row)
     view()->setHighlight(link.page(), rectangles);
     view()->showLocation(link.page(), rectangles.isEmpty() ? link.location() : rectangles.first().topLeft());
     m_ui->ListTreffer->setCurrentIndex(m_ui->ListTreffer->model()->index(row, 0));
-    UpdatePageNumber(view()->currentPage());
-    UpdateHitLabel();
+    updatePageNumber(view()->currentPage());
+    updateHitLabel();
 }
 
-void ManualWindow::UpdateHitLabel()
+void ManualWindow::updateHitLabel()
 {
     const int count = hits->rowCount({});
     QString text;

@@ -68,19 +68,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SetUpViews();
-    void ConnectToolBar();
-    void ConnectSearch();
-    void AddShortcuts();
-    void DockToWorkArea();
-    void FitContentsPane();
-    void LoadManual();
-    void Search(const QString& text);
-    void SearchNow(); // a search still waiting for a pause in typing
-    void UpdatePageNumber(int page);
-    void UpdateZoomLabel();
-    void UpdateHitLabel();
-    void GoToPage(int page);
+    void setUpViews();
+    void connectToolBar();
+    void connectSearch();
+    void addShortcuts();
+    void dockToWorkArea();
+    void fitContentsPane();
+    void loadManual();
+    void search(const QString& text);
+    void searchNow(); // a search still waiting for a pause in typing
+    void updatePageNumber(int page);
+    void updateZoomLabel();
+    void updateHitLabel();
+    void goToPage(int page);
 
     std::unique_ptr<Ui::ManualWindow> m_ui;
     QString programFolder;

@@ -42,21 +42,21 @@ MainWindow::MainWindow(data::RecordDatabase& database, QWidget* parent)
     m_ui->MainMenu1->setPalette(menuPalette);
     m_ui->MainMenu1->setAutoFillBackground(true);
     setFont(ArialFont(13, true));
-    ApplyDesignFonts();
-    ApplyDesignColours();
+    applyDesignFonts();
+    applyDesignColours();
 
     m_ui->PanelAuswertung->hide();
     m_ui->BtInternet->hide();
     m_ui->BtInternet->setText(OrganisationSettings().webAddress);
     m_ui->Image1->setPicture(OrganisationSettings().logo);
-    FitLabelsToText();
+    fitLabelsToText();
 
     // Return in an entry field presses it.
     m_ui->BtAuswertung->setDefault(true);
 
     m_ui->ClientArea->installEventFilter(this);
     resize(DesignedClientWidth, DesignedClientHeight + m_ui->MainMenu1->sizeHint().height());
-    ConnectHandlers();
+    connectHandlers();
     FormCreate();
 }
 
@@ -67,7 +67,7 @@ MainWindowTexts MainWindow::displayedTexts() const
     return ReadMainWindowTexts(*m_ui);
 }
 
-void MainWindow::ApplyDesignFonts()
+void MainWindow::applyDesignFonts()
 {
     struct Rule
     {
@@ -128,7 +128,7 @@ void MainWindow::ApplyDesignFonts()
         SetDesignFont(rule.widget, rule.pixelSize, rule.bold);
 }
 
-void MainWindow::ApplyDesignColours()
+void MainWindow::applyDesignColours()
 {
     const QColor white = Qt::white;
     for (QWidget* panel :
@@ -159,7 +159,7 @@ void MainWindow::ApplyDesignColours()
     m_ui->ShapeBMI->setPenColor(Qt::black);
 }
 
-void MainWindow::ConnectHandlers()
+void MainWindow::connectHandlers()
 {
     connect(m_ui->ffnen1, &QAction::triggered, this, &MainWindow::ffnen1Click);
     connect(m_ui->Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
@@ -206,7 +206,7 @@ void MainWindow::FormCreate()
         SetTextColour(box, Qt::black);
 }
 
-void MainWindow::ClearEntry()
+void MainWindow::clearEntry()
 {
     m_ui->PanelAuswertung->hide();
     for (QLineEdit* edit :
@@ -230,7 +230,7 @@ void MainWindow::ClearEntry()
     Q_EMIT shownAssessmentChanged();
 }
 
-void MainWindow::FitLabelsToText()
+void MainWindow::fitLabelsToText()
 {
     const auto labels = findChildren<QLabel*>();
     for (QLabel* label : labels) {
@@ -239,12 +239,12 @@ void MainWindow::FitLabelsToText()
     }
 }
 
-void MainWindow::SetLogoSize()
+void MainWindow::setLogoSize()
 {
     m_ui->Image1->resize(m_ui->Panel1->size());
 }
 
-void MainWindow::CentrePanelMain()
+void MainWindow::centrePanelMain()
 {
     const QSize client = m_ui->ClientArea->size();
     const QSize panel = m_ui->PanelMain->size();
@@ -297,7 +297,7 @@ bool MainWindow::isEntryField(const QWidget* widget) const
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ui->ClientArea && event->type() == QEvent::Resize)
-        CentrePanelMain();
+        centrePanelMain();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -347,12 +347,12 @@ void MainWindow::Button3Click()
 
 void MainWindow::NeueEingabe1Click()
 {
-    ClearEntry();
+    clearEntry();
 }
 
 void MainWindow::ButtonNeuClick()
 {
-    ClearEntry();
+    clearEntry();
 }
 
 void MainWindow::Import1Click()
@@ -415,13 +415,13 @@ void MainWindow::Button2Click()
 {
     m_ui->Button2->hide();
     MaximizeAndScale(this);
-    FitLabelsToText(); // they size themselves to their scaled text
-    SetLogoSize();
+    fitLabelsToText(); // they size themselves to their scaled text
+    setLogoSize();
 }
 
 void MainWindow::FormResize()
 {
-    SetLogoSize();
+    setLogoSize();
 }
 
 void MainWindow::BtAuswertungClick()

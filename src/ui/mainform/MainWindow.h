@@ -51,13 +51,13 @@ protected:
 
 private:
     void FormCreate();
-    void ApplyDesignFonts();
-    void ApplyDesignColours();
-    void ConnectHandlers();
-    void ClearEntry();
-    void FitLabelsToText();
-    void SetLogoSize();
-    void CentrePanelMain();
+    void applyDesignFonts();
+    void applyDesignColours();
+    void connectHandlers();
+    void clearEntry();
+    void fitLabelsToText();
+    void setLogoSize();
+    void centrePanelMain();
     bool isEntryField(const QWidget* widget) const;
 
     void ffnen1Click();
