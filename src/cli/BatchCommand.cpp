@@ -185,17 +185,14 @@ void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
     case BatchFileOutcome::Kind::NoDataRows:
         Err(QStringLiteral(
                 "Die Importdatei \"%1\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n")
-                .arg(SystemError::NativeAbsolutePath(request.input)));
+                .arg(VisibleText(SystemError::NativeAbsolutePath(request.input))));
         return;
     case BatchFileOutcome::Kind::InputFailed:
     case BatchFileOutcome::Kind::OutputFailed:
         break;
     }
     // Without --force not even a file that appeared while the rows were evaluated is replaced.
-    if (outcome.error->kind == FileError::Kind::Exists)
-        Err(ExistingOutputText(request.output) + u'\n');
-    else
-        Err(VisibleText(outcome.error->message()) + u'\n');
+    Err(OutputErrorText(*outcome.error, request.output) + u'\n');
 }
 
 // The temporary result file while there is one, for the signal handler.

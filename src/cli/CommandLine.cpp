@@ -40,6 +40,33 @@ QString ExistingOutputText(const QString& path)
         .arg(data::VisibleText(data::SystemError::NativeAbsolutePath(path)));
 }
 
+QString OutputErrorText(const data::FileError& error, const QString& path)
+{
+    return error.kind == data::FileError::Kind::Exists ? ExistingOutputText(path)
+                                                       : data::VisibleText(error.message());
+}
+
+OrExit<QString> ReadRecordFileArgument(const CommandLine& line)
+{
+    const QStringList files = line.positionalArguments();
+    if (files.isEmpty())
+        return line.usageError(QStringLiteral("Es fehlt die Datenbankdatei."));
+    if (files.size() > 1)
+        return line.usageError(
+            QStringLiteral("Nur eine Datenbankdatei angeben, nicht %1.").arg(files.size()));
+    return files.first();
+}
+
+OrExit<QString> ReadFileOption(const CommandLine& line, const QString& name)
+{
+    if (!line.isSet(name))
+        return QString();
+    const QString target = line.value(name);
+    if (target.isEmpty())
+        return line.usageError(QStringLiteral("Zur Option %1 fehlt der Dateiname.").arg(OptionText(name)));
+    return target;
+}
+
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
 {
     const QString text = line.value(name);

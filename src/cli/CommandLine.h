@@ -12,6 +12,8 @@
 //   Rückgabewert: ...                     (the footer)
 #pragma once
 
+#include "data/FileError.h"
+
 #include <QCommandLineParser>
 #include <QDate>
 #include <QList>
@@ -92,6 +94,14 @@ QString OptionText(const QString& name);
 
 // The refusal of an output file that exists when --force is not given.
 QString ExistingOutputText(const QString& path);
+// The message of a failed output to `path`: the refusal above for a file that
+// exists, otherwise the error's own text with control characters made visible.
+QString OutputErrorText(const data::FileError& error, const QString& path);
+
+// The one record file a command reads, its only positional argument.
+OrExit<QString> ReadRecordFileArgument(const CommandLine& line);
+// The file name of an output option; empty when the option is not given.
+OrExit<QString> ReadFileOption(const CommandLine& line, const QString& name);
 
 // The date of an option, TT.MM.JJJJ as the record file writes dates, in the
 // years 1900 to 2100 (those the date fields offer); anything else is a usage error.

@@ -79,13 +79,10 @@ struct HistoryRequest
 OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
 {
     HistoryRequest request;
-    const QStringList files = line.positionalArguments();
-    if (files.isEmpty())
-        return line.usageError(QStringLiteral("Es fehlt die Datenbankdatei."));
-    if (files.size() > 1)
-        return line.usageError(
-            QStringLiteral("Nur eine Datenbankdatei angeben, nicht %1.").arg(files.size()));
-    request.file = files.first();
+    const OrExit<QString> file = ReadRecordFileArgument(line);
+    if (const Exit* exit = std::get_if<Exit>(&file))
+        return *exit;
+    request.file = std::get<QString>(file);
     if (line.isSet(kAthlete)) {
         request.selection = AthleteSelection::fromText(line.value(kAthlete));
         if (!request.selection)
@@ -108,14 +105,12 @@ OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
         request.today = std::get<QDate>(today);
     }
     request.json = line.isSet(kJson);
-    if (line.isSet(kPdf)) {
-        request.pdf = line.value(kPdf);
-        if (request.pdf.isEmpty())
-            return line.usageError(QStringLiteral("Zur Option --pdf fehlt der Dateiname."));
-        if (!PdfOutputAvailable())
-            return line.usageError(
-                QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
-    }
+    const OrExit<QString> pdf = ReadFileOption(line, kPdf);
+    if (const Exit* exit = std::get_if<Exit>(&pdf))
+        return *exit;
+    request.pdf = std::get<QString>(pdf);
+    if (!request.pdf.isEmpty() && !PdfOutputAvailable())
+        return line.usageError(QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
     request.force = line.isSet(kForce);
     if (request.force && request.pdf.isEmpty())
         return line.usageError(QStringLiteral("--force gilt nur zusammen mit --pdf."));
@@ -192,9 +187,7 @@ int RunHistory(const QStringList& args)
         const auto existing =
             request.force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
         if (const std::optional<FileError> error = FileReplacement(request.pdf, existing).check()) {
-            Err((error->kind == FileError::Kind::Exists ? ExistingOutputText(request.pdf)
-                                                        : error->message()) +
-                u'\n');
+            Err(OutputErrorText(*error, request.pdf) + u'\n');
             return 1;
         }
         if (const QString fault = WriteHistoryPdf(history, request.today, request.pdf, existing);

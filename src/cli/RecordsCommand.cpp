@@ -246,9 +246,7 @@ int Normalize(const CommandLine& line, const QString& path)
     const auto existing =
         output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
     if (const std::optional<FileError> error = SaveRecordTableToFile(table, target, existing)) {
-        Err((error->kind == FileError::Kind::Exists ? ExistingOutputText(target)
-                                                    : VisibleText(error->message())) +
-            u'\n');
+        Err(OutputErrorText(*error, target) + u'\n');
         return 1;
     }
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")

@@ -81,27 +81,13 @@ struct SquadRequest
     bool force = false;
 };
 
-// The file name of --output or --pdf; empty when the option is not given.
-OrExit<QString> ReadTarget(const CommandLine& line, const QString& name)
-{
-    if (!line.isSet(name))
-        return QString();
-    const QString target = line.value(name);
-    if (target.isEmpty())
-        return line.usageError(QStringLiteral("Zur Option %1 fehlt der Dateiname.").arg(OptionText(name)));
-    return target;
-}
-
 OrExit<SquadRequest> ReadRequest(const CommandLine& line)
 {
     SquadRequest request;
-    const QStringList files = line.positionalArguments();
-    if (files.isEmpty())
-        return line.usageError(QStringLiteral("Es fehlt die Datenbankdatei."));
-    if (files.size() > 1)
-        return line.usageError(
-            QStringLiteral("Nur eine Datenbankdatei angeben, nicht %1.").arg(files.size()));
-    request.file = files.first();
+    const OrExit<QString> file = ReadRecordFileArgument(line);
+    if (const Exit* exit = std::get_if<Exit>(&file))
+        return *exit;
+    request.file = std::get<QString>(file);
     if (line.isSet(kSquad))
         request.squad = TrimmedCellText(line.value(kSquad));
     request.today = QDate::currentDate();
@@ -113,7 +99,7 @@ OrExit<SquadRequest> ReadRequest(const CommandLine& line)
     }
     request.json = line.isSet(kJson);
     for (auto [name, target] : {std::pair{kOutput, &request.output}, std::pair{kPdf, &request.pdf}}) {
-        const OrExit<QString> read = ReadTarget(line, name);
+        const OrExit<QString> read = ReadFileOption(line, name);
         if (const Exit* exit = std::get_if<Exit>(&read))
             return *exit;
         *target = std::get<QString>(read);
@@ -179,7 +165,7 @@ QString CheckTargets(const SquadRequest& request, FileReplacement::Existing exis
             continue;
         FileReplacement target(path, existing);
         if (const std::optional<FileError> error = target.check())
-            return error->kind == FileError::Kind::Exists ? ExistingOutputText(path) : error->message();
+            return OutputErrorText(*error, path);
     }
     return {};
 }
@@ -199,9 +185,7 @@ bool WriteFiles(const SquadOverview& overview, const SquadRequest& request)
     }
     if (!request.output.isEmpty()) {
         if (const std::optional<FileError> error = SaveSquadExport(overview, request.output, existing)) {
-            Err((error->kind == FileError::Kind::Exists ? ExistingOutputText(request.output)
-                                                        : error->message()) +
-                u'\n');
+            Err(OutputErrorText(*error, request.output) + u'\n');
             return false;
         }
     }

@@ -256,6 +256,12 @@ void TestCliSquad::outputIsNoFile()
     QVERIFY2(pipe.err.contains(QDir::toNativeSeparators(fifo)), qPrintable(pipe.err));
     QVERIFY(QFileInfo(fifo).isFile() == false);
     QCOMPARE(FolderEntries(dir.path()), (QStringList{u"Kader.csv"_s, u"fifo.csv"_s}));
+
+    // A path's control characters are shown, never sent to the terminal.
+    const Run odd = RunCli({kRecords, u"--output"_s, dir.filePath(u"fehlt\x1b[2J/Kader.csv"_s)});
+    QCOMPARE(odd.exitCode, 1);
+    QVERIFY2(odd.err.contains(u"fehlt\\x1b[2J"_s), qPrintable(odd.err));
+    QVERIFY(!odd.err.contains(u'\x1b'));
 }
 
 void TestCliSquad::pdfOfTheGoldenFile()
