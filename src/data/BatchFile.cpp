@@ -158,21 +158,6 @@ private:
     std::string m_joined;
 };
 
-std::optional<QString> WriteAll(QIODevice& device, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 size = bytes.size();
-    while (size > 0) {
-        errno = 0;
-        const qint64 written = device.write(data, size);
-        if (written <= 0)
-            return SystemError::Reason(errno, device.errorString());
-        data += written;
-        size -= written;
-    }
-    return std::nullopt;
-}
-
 // The header line of the result file, with the mark of a UTF-8 file.
 QByteArray HeaderLine(OutputEncoding encoding)
 {
@@ -276,7 +261,8 @@ private:
             return false;
         }
         const QByteArray header = HeaderLine(m_settings.encoding);
-        if (const std::optional<QString> reason = WriteAll(m_output->device(), header)) {
+        if (const std::optional<QString> reason =
+                WriteAll(m_output->device(), header.constData(), header.size())) {
             m_result.outputError = m_output->writeFailed(*reason);
             return false;
         }
@@ -315,7 +301,8 @@ private:
             m_settings.encode.store(false, std::memory_order_relaxed);
         if (!m_writing || !wanted)
             return;
-        if (const std::optional<QString> reason = WriteAll(m_output->device(), block.output)) {
+        if (const std::optional<QString> reason =
+                WriteAll(m_output->device(), block.output.constData(), block.output.size())) {
             m_result.outputError = m_output->writeFailed(*reason);
             m_writing = false;
             return;

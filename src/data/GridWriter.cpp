@@ -168,20 +168,6 @@ inline char* EncodeLine(char* o, std::string_view joined, bool utf8, bool standa
     return o;
 }
 
-// A device may take part of a piece; it fails when it takes nothing.
-std::optional<QString> WriteAll(QIODevice& device, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        errno = 0;
-        const qint64 written = device.write(data, size);
-        if (written <= 0)
-            return SystemError::Reason(errno, device.errorString());
-        data += written;
-        size -= written;
-    }
-    return std::nullopt;
-}
-
 class Encoder
 {
 public:
@@ -244,6 +230,19 @@ private:
 };
 
 } // namespace
+
+std::optional<QString> WriteAll(QIODevice& device, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        errno = 0;
+        const qint64 written = device.write(data, size);
+        if (written <= 0)
+            return SystemError::Reason(errno, device.errorString());
+        data += written;
+        size -= written;
+    }
+    return std::nullopt;
+}
 
 OutputEncoding ChooseOutputEncoding(const TextTable& grid, const GridWriteOptions& options)
 {

@@ -54,6 +54,10 @@ OutputEncoding ChooseOutputEncoding(const TextTable& grid, const GridWriteOption
 std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device,
                                  const GridWriteOptions& options = {});
 
+// Writes all `size` bytes; a device may take part of a piece and fails when it
+// takes nothing. The reason of a failure, in German where known.
+std::optional<QString> WriteAll(QIODevice& device, const char* data, qsizetype size);
+
 // The whole file in memory.
 QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options = {});
 
