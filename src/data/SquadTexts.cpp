@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <functional>
 
 namespace tolvanix::data {
 
@@ -64,59 +65,48 @@ QString AgeText(double years)
     return DecimalText(years, 2);
 }
 
-QStringList ExportHeader()
+// The export's columns, each header beside its cell.
+struct ExportColumn
 {
-    const auto history = [](HistoryColumn column) { return HistoryColumnHeader(column); };
-    return {u"Kader"_s,
-            u"Name"_s,
-            u"Vorname"_s,
-            u"Geburtsdatum"_s,
-            u"Geschlecht"_s,
-            SquadColumnHeader(SquadColumn::TestDate),
-            EngineText(engine::DevelopmentFlagText(engine::DevelopmentFlag::StaleMeasurement)),
-            history(HistoryColumn::Age),
-            history(HistoryColumn::StandingHeight),
-            history(HistoryColumn::SittingHeight),
-            history(HistoryColumn::BodyMass),
-            history(HistoryColumn::AdultHeight),
-            history(HistoryColumn::PercentOfAdultHeight),
-            history(HistoryColumn::Band),
-            history(HistoryColumn::MaturityOffset),
-            history(HistoryColumn::PhvPhase),
-            history(HistoryColumn::AgeAtPhv) + u" [Jahre]"_s,
-            history(HistoryColumn::MooreAgeAtPhv) + u" [Jahre]"_s,
-            SquadColumnHeader(SquadColumn::MethodsDisagree),
-            history(HistoryColumn::HeightVelocity),
-            history(HistoryColumn::GrowthRate),
-            history(HistoryColumn::MaturityClass)};
-}
+    QString header;
+    std::function<QString(const SquadMember&)> cell;
+};
 
-QStringList ExportLine(const SquadMember& m)
+QList<ExportColumn> ExportColumns()
 {
-    const HistoryAssessment& a = m.latest;
-    const auto history = [&a](HistoryColumn column) { return HistoryCellText(a, column); };
-    return {a.squad,
-            m.surname,
-            m.firstName,
-            RecordDateText(m.birthDate),
-            SexName(m.sex),
-            RecordDateText(a.testDate),
-            YesNo(m.stale),
-            history(HistoryColumn::Age),
-            history(HistoryColumn::StandingHeight),
-            history(HistoryColumn::SittingHeight),
-            history(HistoryColumn::BodyMass),
-            history(HistoryColumn::AdultHeight),
-            history(HistoryColumn::PercentOfAdultHeight),
-            history(HistoryColumn::Band),
-            history(HistoryColumn::MaturityOffset),
-            history(HistoryColumn::PhvPhase),
-            AgeText(a.result.AgeAtPhv),
-            AgeText(a.moore.AgeAtPhv),
-            YesNo(a.methodsDisagree),
-            history(HistoryColumn::HeightVelocity),
-            history(HistoryColumn::GrowthRate),
-            history(HistoryColumn::MaturityClass)};
+    const auto history = [](HistoryColumn column) {
+        return ExportColumn{HistoryColumnHeader(column),
+                            [column](const SquadMember& m) { return HistoryCellText(m.latest, column); }};
+    };
+    return {
+        {u"Kader"_s, [](const SquadMember& m) { return m.latest.squad; }},
+        {u"Name"_s, [](const SquadMember& m) { return m.surname; }},
+        {u"Vorname"_s, [](const SquadMember& m) { return m.firstName; }},
+        {u"Geburtsdatum"_s, [](const SquadMember& m) { return RecordDateText(m.birthDate); }},
+        {u"Geschlecht"_s, [](const SquadMember& m) { return SexName(m.sex); }},
+        {SquadColumnHeader(SquadColumn::TestDate),
+         [](const SquadMember& m) { return RecordDateText(m.latest.testDate); }},
+        {EngineText(engine::DevelopmentFlagText(engine::DevelopmentFlag::StaleMeasurement)),
+         [](const SquadMember& m) { return YesNo(m.stale); }},
+        history(HistoryColumn::Age),
+        history(HistoryColumn::StandingHeight),
+        history(HistoryColumn::SittingHeight),
+        history(HistoryColumn::BodyMass),
+        history(HistoryColumn::AdultHeight),
+        history(HistoryColumn::PercentOfAdultHeight),
+        history(HistoryColumn::Band),
+        history(HistoryColumn::MaturityOffset),
+        history(HistoryColumn::PhvPhase),
+        {HistoryColumnHeader(HistoryColumn::AgeAtPhv) + u" [Jahre]"_s,
+         [](const SquadMember& m) { return AgeText(m.latest.result.AgeAtPhv); }},
+        {HistoryColumnHeader(HistoryColumn::MooreAgeAtPhv) + u" [Jahre]"_s,
+         [](const SquadMember& m) { return AgeText(m.latest.moore.AgeAtPhv); }},
+        {SquadColumnHeader(SquadColumn::MethodsDisagree),
+         [](const SquadMember& m) { return YesNo(m.latest.methodsDisagree); }},
+        history(HistoryColumn::HeightVelocity),
+        history(HistoryColumn::GrowthRate),
+        history(HistoryColumn::MaturityClass),
+    };
 }
 
 QJsonObject MemberJson(const SquadMember& m)
@@ -235,10 +225,19 @@ QString SquadHeading(const Squad& squad)
 
 QList<QStringList> SquadExportLines(const SquadOverview& overview)
 {
-    QList<QStringList> lines{ExportHeader()};
+    const QList<ExportColumn> columns = ExportColumns();
+    QStringList header;
+    for (const ExportColumn& column : columns)
+        header.append(column.header);
+    QList<QStringList> lines{header};
     for (const Squad& squad : overview.squads) {
-        for (const SquadMember& member : squad.members)
-            lines.append(ExportLine(member));
+        for (const SquadMember& member : squad.members) {
+            QStringList line;
+            line.reserve(columns.size());
+            for (const ExportColumn& column : columns)
+                line.append(column.cell(member));
+            lines.append(line);
+        }
     }
     return lines;
 }
