@@ -39,6 +39,32 @@ struct AssessmentEntryTexts
     QString bodyMass;
 };
 
+// The 18 texts of one stored record, named; cells() puts them in the record
+// file's column order. The main window fills them from its controls.
+struct RecordTexts
+{
+    QString testDate; // dd.MM.yyyy
+    QString testTime; // HH:mm
+    QString sex;
+    QString surname;
+    QString firstName;
+    QString birthDate; // dd.MM.yyyy
+    QString squad;
+    QString sport;
+    QString remark;
+    QString standingHeight; // as typed
+    QString sittingHeight;
+    QString bodyMass;
+    QString bodyMassIndex; // the five results as the result fields show them
+    QString ageAtPhv;
+    QString adultHeight;
+    QString percentOfAdultHeight;
+    QString growthReserve;
+    QString maturityClass;
+
+    QStringList cells() const;
+};
+
 // Dates as dd.MM.yyyy, the time as HH:mm, the five results as the result
 // fields show them (FormatFixed(value, 7, 2)) and the class text.
 QStringList AssessmentRecordCells(const AssessmentEntryTexts& entry, const engine::AssessmentResult& result);

@@ -141,7 +141,7 @@ void EvaluationRun::offerToStore()
         return;
 
     // The record goes behind those now in the file, also those another program stored.
-    const data::RecordDatabase::SaveResult saved = m_database.store(ReadMainWindowTexts(m_ui).recordCells());
+    const data::RecordDatabase::SaveResult saved = m_database.store(ReadMainWindowTexts(m_ui).cells());
     if (saved.error) {
         Dialogs::error(&m_window, ErrorReportText(saved.error->message()) +
                                       u"\n\nDer Datensatz bleibt erhalten und wird beim nächsten Speichern "

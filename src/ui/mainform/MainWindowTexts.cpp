@@ -6,15 +6,6 @@ namespace tolvanix::ui {
 
 using namespace Qt::StringLiterals;
 
-QStringList MainWindowTexts::recordCells() const
-{
-    return {testDate,      testTime,       sex,           surname,
-            firstName,     birthDate,      squad,         sport,
-            remark,        standingHeight, sittingHeight, bodyMass,
-            bodyMassIndex, ageAtPhv,       adultHeight,   percentOfAdultHeight,
-            growthReserve, maturityClass};
-}
-
 QString DateText(const QDate& date)
 {
     return date.toString(u"dd.MM.yyyy"_s);

@@ -2,6 +2,8 @@
 // evaluation run stores them as one record; the printout sheet shows them.
 #pragma once
 
+#include "data/StoredAssessment.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,30 +15,12 @@ class MainWindow;
 
 namespace tolvanix::ui {
 
-struct MainWindowTexts
+// The controls' texts: the stored record's 18 (dates "dd.MM.yyyy", time
+// "HH:mm", the remark's line breaks as "\n", measurements as typed, results as
+// the result fields show them) and the class description.
+struct MainWindowTexts : data::RecordTexts
 {
-    QString testDate;             // DateTimePickerDate, "dd.MM.yyyy"
-    QString testTime;             // DateTimePickerTime, "HH:mm"
-    QString sex;                  // CBoxGeschlecht: "männlich" or "weiblich"
-    QString surname;              // editName
-    QString firstName;            // editVorname
-    QString birthDate;            // DateTimePickerGeb, "dd.MM.yyyy"
-    QString squad;                // CBoxKader
-    QString sport;                // EditSport
-    QString remark;               // MemoAnmerkung, line breaks as "\n"
-    QString standingHeight;       // EditHoSt as typed
-    QString sittingHeight;        // EditHoSi as typed
-    QString bodyMass;             // EditMasse as typed
-    QString bodyMassIndex;        // LabelBMI2
-    QString ageAtPhv;             // EditWaSchub
-    QString adultHeight;          // EditGeschEH
-    QString percentOfAdultHeight; // EditProzEH
-    QString growthReserve;        // EditWaReserve
-    QString maturityClass;        // LabelReife
-    QString maturityDescription;  // LabelReifeText
-
-    // The 18 cells of one record, in the record database's column order.
-    QStringList recordCells() const;
+    QString maturityDescription; // LabelReifeText
 };
 
 QString DateText(const QDate& date); // 13.05.2016

@@ -390,7 +390,7 @@ void TestEvaluationRun::storeYesWritesTheRecord()
     QCOMPARE(driver.table().row(2), QStringList(18, QString()));
     QCOMPARE(inserted.size(), 1); // what a grid showing the table follows
     QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kNewRecordLine);
-    QCOMPARE(driver.window->displayedTexts().recordCells(), kBoyCells);
+    QCOMPARE(driver.window->displayedTexts().cells(), kBoyCells);
 }
 
 void TestEvaluationRun::storeNoChangesNothing()
