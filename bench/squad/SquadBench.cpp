@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -28,6 +29,15 @@ namespace {
 
 constexpr int kRecords = 100000;
 const QDate kDay(2018, 6, 1);
+
+// The processor time of the calling thread: on the GUI thread, how long the
+// window could not answer the user.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 QString Decimal(int tenths)
 {
@@ -154,16 +164,20 @@ BENCHMARK(BM_FirstSortByName)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Un
 void BM_OpenSquadWindow(benchmark::State& state)
 {
     const data::RecordTable& table = GeneratedTable(int(state.range(0)), int(state.range(1)));
+    double gui = 0;
     for (auto _ : state) {
+        const double start = ThreadMilliseconds();
         ui::SquadWindow window(table, nullptr, [] { return kDay; });
         window.resize(1440, 900);
         window.show();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.grab());
+        gui += ThreadMilliseconds() - start;
         state.PauseTiming();
         window.close();
         state.ResumeTiming();
     }
+    state.counters["guiMs"] = gui / double(state.iterations());
 }
 BENCHMARK(BM_OpenSquadWindow)
     ->Args({8000, kRecords})

@@ -8,7 +8,10 @@
 #include "data/TaskProgress.h"
 
 #include <QString>
+#include <QThreadPool>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 class QWidget;
 
@@ -22,6 +25,16 @@ public:
     // has ended then too).
     static bool run(QWidget* parent, const QString& label,
                     const std::function<void(data::TaskProgress&)>& work);
+
+    // Frees `value` on a pool thread: freeing the athletes of a million
+    // records would hold the GUI thread for most of a second. The pool is
+    // waited for when the application ends.
+    template <typename T> static void dispose(T&& value)
+    {
+        static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
+        auto held = std::make_shared<T>(std::move(value));
+        QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
+    }
 
     // How long the work runs before the dialog shows (tests: 0).
     static void setDialogDelay(int milliseconds);

@@ -5,6 +5,7 @@
 
 #include "data/AthleteHistory.h"
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,7 +16,10 @@ class TextTable;
 
 namespace tolvanix::ui {
 
-// Nothing when the user cancelled.
-std::optional<data::RecordHistory> BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table);
+// Nothing when the user cancelled. `then` is the window's own work on the
+// athletes; it runs right after the grouping, on the same thread.
+std::optional<data::RecordHistory>
+BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
+                            const std::function<void(const data::RecordHistory&)>& then = {});
 
 } // namespace tolvanix::ui

@@ -3,6 +3,7 @@
 #include "data/HistoryJson.h"
 #include "data/HistoryTexts.h"
 #include "data/TextTable.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/HistoryBuild.h"
 #include "ui/drawing/HistoryCharts.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace tolvanix::ui {
 
@@ -52,7 +54,11 @@ HistoryWindow::HistoryWindow(const data::TextTable& table, QWidget* parent, Cloc
     followTable();
 }
 
-HistoryWindow::~HistoryWindow() = default;
+HistoryWindow::~HistoryWindow()
+{
+    m_athletes->setAthletes(nullptr);
+    BackgroundWork::dispose(std::move(m_history));
+}
 
 void HistoryWindow::setUpControls()
 {
@@ -127,7 +133,7 @@ void HistoryWindow::rebuild()
     std::optional<data::RecordHistory> history = BuildHistoryShowingProgress(this, m_table);
     if (!history)
         return;
-    m_history = std::move(*history);
+    BackgroundWork::dispose(std::exchange(m_history, std::move(*history)));
     m_stale = false;
     m_athletes->setAthletes(&m_history.athletes);
     const qsizetype skipped = m_history.skipped.size();

@@ -3,6 +3,7 @@
 #include "data/AssessmentInput.h"
 #include "data/SquadTexts.h"
 #include "data/TextTable.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/DateField.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
@@ -23,6 +24,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
+#include <utility>
 
 namespace tolvanix::ui {
 
@@ -59,7 +61,12 @@ SquadWindow::SquadWindow(const data::TextTable& table, QWidget* parent, Clock to
     followTable();
 }
 
-SquadWindow::~SquadWindow() = default;
+SquadWindow::~SquadWindow()
+{
+    m_rows->setMembers({});
+    BackgroundWork::dispose(std::move(m_overview));
+    BackgroundWork::dispose(std::move(m_history));
+}
 
 QString SquadWindow::allSquadsEntry()
 {
@@ -133,7 +140,7 @@ void SquadWindow::tableChanged()
     if (isVisible())
         QTimer::singleShot(0, this, [this] {
             if (m_stale)
-                rebuild();
+                renew();
         });
 }
 
@@ -141,25 +148,75 @@ void SquadWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_stale)
-        rebuild();
+        renew();
 }
 
-void SquadWindow::rebuild()
+// A large build waits for its thread in an event loop; a change that comes
+// meanwhile is taken up once the build has ended, not in the middle of it.
+void SquadWindow::renew()
 {
-    // A cancelled build keeps what the window shows.
-    std::optional<data::RecordHistory> history = BuildHistoryShowingProgress(this, m_table);
-    if (!history)
+    if (m_busy) {
+        m_renewAgain = true;
         return;
-    m_history = std::move(*history);
-    m_stale = false;
-    refresh();
+    }
+    m_busy = true;
+    bool done = true;
+    do {
+        m_renewAgain = false;
+        done = m_stale ? rebuild() : refresh();
+    } while (done && m_renewAgain);
+    m_busy = false;
 }
 
-// The overview of the date in the field, the picked squad kept where the
-// day still has it.
-void SquadWindow::refresh()
+// The athletes and the overview of the date in the field, both off the GUI
+// thread for a large table. A cancelled build keeps what the window shows.
+bool SquadWindow::rebuild()
 {
-    m_overview = data::BuildSquadOverview(m_history, m_ui->DateStand->date());
+    const QDate day = m_ui->DateStand->date();
+    m_stale = false; // a change from now on needs another build
+    data::SquadOverview overview;
+    std::optional<data::RecordHistory> history =
+        BuildHistoryShowingProgress(this, m_table, [&overview, day](const data::RecordHistory& built) {
+            overview = data::BuildSquadOverview(built, day);
+        });
+    if (!history) {
+        m_stale = true;
+        BackgroundWork::dispose(std::move(overview));
+        return false;
+    }
+    m_rows->setMembers({}); // lets go of the old members before they go
+    BackgroundWork::dispose(std::exchange(m_history, std::move(*history)));
+    showOverview(std::move(overview));
+    return true;
+}
+
+// The overview of the date in the field from the athletes at hand. A
+// cancelled build puts the overview's date back into the field.
+bool SquadWindow::refresh()
+{
+    const QDate day = m_ui->DateStand->date();
+    data::SquadOverview overview;
+    const auto build = [this, &overview, day] { overview = data::BuildSquadOverview(m_history, day); };
+    // Below this the overview takes a few hundredths of a second.
+    constexpr qsizetype kQuickAthletes = 20000;
+    if (m_history.athletes.size() < kQuickAthletes) {
+        build();
+    } else if (!BackgroundWork::run(this, u"Die Kaderübersicht wird erstellt …"_s,
+                                    [&build](data::TaskProgress&) { build(); })) {
+        BackgroundWork::dispose(std::move(overview));
+        const QSignalBlocker blocker(m_ui->DateStand);
+        m_ui->DateStand->setDate(m_overview.day);
+        return false;
+    }
+    showOverview(std::move(overview));
+    return true;
+}
+
+// The picked squad is kept where the day still has it.
+void SquadWindow::showOverview(data::SquadOverview overview)
+{
+    m_rows->setMembers({}); // lets go of the old members before they go
+    BackgroundWork::dispose(std::exchange(m_overview, std::move(overview)));
     fillSquadList();
     showPicked();
 }
@@ -287,10 +344,7 @@ void SquadWindow::CBoxKaderChange()
 
 void SquadWindow::DateStandChange()
 {
-    if (m_stale)
-        rebuild();
-    else
-        refresh();
+    renew();
 }
 
 void SquadWindow::SGKaderDblClick(const QModelIndex& index)

@@ -92,8 +92,10 @@ private:
     void setUpControls();
     void followTable();
     void tableChanged();
-    void rebuild();
-    void refresh();
+    void renew();
+    bool rebuild();
+    bool refresh();
+    void showOverview(data::SquadOverview overview);
     void fillSquadList();
     void showPicked();
     void fillCounts();
@@ -104,7 +106,9 @@ private:
     const data::TextTable& m_table;
     data::RecordHistory m_history;
     data::SquadOverview m_overview;
-    bool m_stale = true; // the table changed since the last build
+    bool m_stale = true;       // the table changed since the last build
+    bool m_busy = false;       // a build waits for its thread
+    bool m_renewAgain = false; // something changed meanwhile
     SquadTableModel* m_rows;
     QString m_exportFolder;
 };

@@ -1,6 +1,7 @@
 // The helper that runs long loads and calculations off the GUI thread: the
 // work's result, its progress in the dialog, "Abbrechen" with the work ending
-// early, and a failure of the work reaching the caller.
+// early, a failure of the work reaching the caller, and large results freed
+// off the GUI thread.
 #include "ProgressCanceller.h"
 #include "ui/common/BackgroundWork.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 #include <new>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using tolvanix::data::TaskProgress;
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void dialogShowsProgress();
     void cancelEndsTheWork();
     void failureReachesTheCaller();
+    void disposedOffTheGuiThread();
 };
 
 // Work that ends before the delay is done without a dialog, on another thread.
@@ -100,6 +103,44 @@ void TestBackgroundWork::failureReachesTheCaller()
     QVERIFY_THROWS_EXCEPTION(std::bad_alloc, BackgroundWork::run(nullptr, u"Fehler"_s, [](TaskProgress&) {
                                  throw std::bad_alloc();
                              }));
+}
+
+namespace {
+
+// Tells on which thread it went.
+struct Goner
+{
+    explicit Goner(std::atomic<QThread*>* thread) : where(thread) {}
+    Goner(Goner&& other) noexcept : where(std::exchange(other.where, nullptr)) {}
+    Goner(const Goner&) = delete;
+    Goner& operator=(const Goner&) = delete;
+    Goner& operator=(Goner&&) = delete;
+    ~Goner()
+    {
+        if (where)
+            where->store(QThread::currentThread());
+    }
+    std::atomic<QThread*>* where;
+};
+
+} // namespace
+
+// What is handed over is freed on another thread, exactly once; the moved-from
+// value stays behind empty.
+void TestBackgroundWork::disposedOffTheGuiThread()
+{
+    std::atomic<QThread*> where = nullptr;
+    {
+        Goner goner(&where);
+        BackgroundWork::dispose(std::move(goner));
+        QCOMPARE(goner.where, nullptr);
+    }
+    QTRY_VERIFY(where.load() != nullptr);
+    QVERIFY(where.load() != QThread::currentThread());
+
+    QList<QString> names(100000, u"Sportler"_s);
+    BackgroundWork::dispose(std::move(names));
+    QVERIFY(names.isEmpty());
 }
 
 QTEST_MAIN(TestBackgroundWork)

@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QXYSeries>
 
 using namespace Qt::StringLiterals;
@@ -469,7 +470,8 @@ void TestSquadWindow::openedFromTheMenu()
 }
 
 // A large record table is grouped off the GUI thread with a progress dialog;
-// a cancelled build keeps the overview the window showed.
+// a cancelled build keeps the overview the window showed, as does a
+// cancelled overview of another day.
 void TestSquadWindow::largeTableBuiltOffTheGuiThread()
 {
     const QString before = m_window->LabelAnzahl()->text();
@@ -501,10 +503,32 @@ void TestSquadWindow::largeTableBuiltOffTheGuiThread()
     BackgroundWork::setDialogDelay(500);
     QCOMPARE(m_window->LabelAnzahl()->text(), before);
 
+    // A date typed while the athletes are grouped is taken up after the
+    // grouping, not in the middle of it.
     m_window->hide();
+    const QDate day = m_window->DateStand()->date();
+    QTimer::singleShot(0, m_window.get(), [this] { m_window->DateStand()->setDate(QDate(1990, 1, 1)); });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(m_window->LabelAnzahl()->text() != before);
+    QTRY_COMPARE(m_window->DateStand()->date(), QDate(1990, 1, 1));
+    QCOMPARE(m_window->overview().day, QDate(1990, 1, 1));
+    QCOMPARE(m_window->SGKader()->model()->rowCount(), 0);
+
+    // So many athletes: the overview of another day is made off the GUI
+    // thread as well; cancelled, the window keeps the day it showed.
+    m_window->DateStand()->setDate(day);
+    const QString shown = m_window->LabelAnzahl()->text();
+    QVERIFY(shown != before);
+    BackgroundWork::setDialogDelay(0);
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        m_window->DateStand()->setDate(QDate(1990, 1, 1));
+        QCOMPARE(canceller.label(), u"Die Kaderübersicht wird erstellt …"_s);
+    }
+    BackgroundWork::setDialogDelay(500);
+    QCOMPARE(m_window->DateStand()->date(), day);
+    QCOMPARE(m_window->overview().day, day);
+    QCOMPARE(m_window->LabelAnzahl()->text(), shown);
 }
 
 QTEST_MAIN(TestSquadWindow)
