@@ -7,10 +7,11 @@
 
 #include "data/TaskProgress.h"
 
+#include <QRunnable>
 #include <QString>
 #include <QThreadPool>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <type_traits>
 
 class QWidget;
@@ -19,6 +20,17 @@ namespace tolvanix::ui {
 
 class BackgroundWork
 {
+    // The only owner of the value, so that the last of it goes in run().
+    template <typename T> class Disposal : public QRunnable
+    {
+    public:
+        explicit Disposal(T&& value) : m_value(std::move(value)) {}
+        void run() override { m_value.reset(); }
+
+    private:
+        std::optional<T> m_value;
+    };
+
 public:
     // Runs `work` on a thread of its own and waits for it, the window being
     // blocked by the dialog meanwhile. False when the user cancelled (the work
@@ -32,8 +44,7 @@ public:
     template <typename T> static void dispose(T&& value)
     {
         static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
-        auto held = std::make_shared<T>(std::move(value));
-        QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
+        QThreadPool::globalInstance()->start(new Disposal<T>(std::move(value)));
     }
 
     // How long the work runs before the dialog shows (tests: 0).

@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <new>
@@ -129,14 +130,18 @@ struct Goner
 // value stays behind empty.
 void TestBackgroundWork::disposedOffTheGuiThread()
 {
-    std::atomic<QThread*> where = nullptr;
-    {
-        Goner goner(&where);
-        BackgroundWork::dispose(std::move(goner));
-        QCOMPARE(goner.where, nullptr);
+    // Many times over: the last of it must never go here, however quick the pool.
+    for (int i = 0; i < 200; ++i) {
+        std::atomic<QThread*> where = nullptr;
+        {
+            Goner goner(&where);
+            BackgroundWork::dispose(std::move(goner));
+            QCOMPARE(goner.where, nullptr);
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(where.load() != nullptr);
+        QVERIFY(where.load() != QThread::currentThread());
     }
-    QTRY_VERIFY(where.load() != nullptr);
-    QVERIFY(where.load() != QThread::currentThread());
 
     QList<QString> names(100000, u"Sportler"_s);
     BackgroundWork::dispose(std::move(names));
