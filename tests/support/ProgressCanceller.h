@@ -3,41 +3,42 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace tolvanix::test {
 
-// Presses "Abbrechen" in the progress dialog as soon as it is on show, as a
-// user would; what the dialog said is kept.
-class ProgressCanceller
+// Presses "Abbrechen" in the progress dialog the moment it shows, as a user
+// would; what the dialog said is kept. Pressed then, the cancel cannot come
+// too late for work that is quick on a fast machine.
+class ProgressCanceller : public QObject
 {
 public:
-    ProgressCanceller()
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QProgressDialog*>(widget);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                m_label = dialog->labelText();
-                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                    if (button->text() == QStringLiteral("Abbrechen")) {
-                        m_poll.stop();
-                        QTest::mouseClick(button, Qt::LeftButton);
-                        return;
-                    }
-                }
-            }
-        });
-        m_poll.start(1);
-    }
+    ProgressCanceller() { qApp->installEventFilter(this); }
+    ~ProgressCanceller() override { qApp->removeEventFilter(this); }
     QString label() const { return m_label; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (m_pressed || !dialog || event->type() != QEvent::Show)
+            return false;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Abbrechen")) {
+                m_pressed = true;
+                m_label = dialog->labelText();
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        }
+        return false;
+    }
+
 private:
-    QTimer m_poll;
+    bool m_pressed = false;
     QString m_label;
 };
 
