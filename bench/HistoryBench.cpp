@@ -2,66 +2,18 @@
 // in order, velocities worked out. 8,000 athletes of 12 or 13 assessments,
 // their names written with varying case and blanks, the records shuffled as
 // a file collected over the years would hold them.
+#include "GeneratedHistoryTable.h"
 #include "data/AthleteHistory.h"
-#include "data/AthleteRecord.h"
-#include "data/RecordTable.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 
 using namespace tolvanix::data;
+using tolvanix::bench::Athletes;
+using tolvanix::bench::GeneratedTable;
 
 namespace {
 
 constexpr int kRecords = 100000;
-
-// Twelve and a half assessments per athlete: 8,000 athletes for 100,000 records.
-int Athletes(int records)
-{
-    return records * 2 / 25;
-}
-
-QString Decimal(int tenths)
-{
-    return QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10).rightJustified(7, u' ');
-}
-
-const RecordTable& GeneratedTable(int records)
-{
-    static std::map<int, RecordTable*> tables;
-    RecordTable*& table = tables[records];
-    if (!table) {
-        const int athletes = Athletes(records);
-        auto* t = new RecordTable;
-        const QString surnames[] = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),
-                                    QStringLiteral("von Berg"), QStringLiteral("Öztürk"),
-                                    QStringLiteral("Nguyen")};
-        t->setRowCount(records + 2);
-        for (int i = 0; i < records; ++i) {
-            // A fixed scramble of the order of the lines.
-            const int athlete = static_cast<int>((static_cast<long long>(i) * 7919) % athletes);
-            const int visit = i / athletes;
-            const QDate birth = QDate(2003, 1, 1).addDays(athlete % 2000);
-            const QDate test = QDate(2014, 1, 1).addDays(visit * 120 + athlete % 30);
-            QString surname = surnames[athlete % 5] + QString::number(athlete / 5);
-            if (visit % 3 == 1)
-                surname = surname.toUpper();
-            else if (visit % 3 == 2)
-                surname = u' ' + surname + u' ';
-            t->setRow(i + 1,
-                      {test.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("10:30"),
-                       athlete % 2 ? QStringLiteral("weiblich") : QStringLiteral("männlich"), surname,
-                       QStringLiteral("Vorname"), birth.toString(QStringLiteral("dd.MM.yyyy")),
-                       QStringLiteral("D/C"), QStringLiteral("Fußball"), QString(),
-                       Decimal(1400 + visit * 25 + athlete % 50), Decimal(720 + visit * 12 + athlete % 20),
-                       Decimal(350 + visit * 20 + athlete % 40), QStringLiteral("  19,53"),
-                       QStringLiteral("  14,02"), QStringLiteral(" 185,63"), QStringLiteral("  86,19"),
-                       QStringLiteral("  25,63"), QStringLiteral("durchschnittlich entwickelt")});
-        }
-        table = t;
-    }
-    return *table;
-}
 
 void BM_GroupRecordsIntoAthletes(benchmark::State& state)
 {

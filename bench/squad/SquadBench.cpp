@@ -4,7 +4,8 @@
 // assessment each). Building the overview from the history, sorting the
 // window's table by a column, and opening the window "Kaderübersicht" (the
 // history grouped, the overview, the table, the band counts and the scatter,
-// up to the first painting) on the offscreen platform.
+// up to the first painting) on the offscreen platform, and scrolling its
+// table page by page.
 #include "data/AthleteHistory.h"
 #include "data/AthleteRecord.h"
 #include "data/RecordTable.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -185,6 +187,29 @@ BENCHMARK(BM_OpenSquadWindow)
     ->Args({80000, 1000000})
     ->ArgNames({"athletes", "records"})
     ->Unit(benchmark::kMillisecond);
+
+// One page down in the table of the open window and its painting; at the
+// end it starts at the top again.
+void BM_ScrollSquadWindow(benchmark::State& state)
+{
+    ui::SquadWindow window(GeneratedTable(int(state.range(0)), int(state.range(1))), nullptr,
+                           [] { return kDay; });
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window.SGKader()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        benchmark::DoNotOptimize(window.SGKader()->viewport()->grab());
+    }
+    state.counters["rowsPerPage"] = bar->pageStep();
+    state.counters["rows"] = window.SGKader()->model()->rowCount();
+}
+BENCHMARK(BM_ScrollSquadWindow)
+    ->Args({8000, kRecords})
+    ->Args({80000, 1000000})
+    ->ArgNames({"athletes", "records"})
+    ->Unit(benchmark::kMicrosecond);
 
 // A click on a column's header in the open window, up to the repainted table.
 void BM_ResortShownWindow(benchmark::State& state)

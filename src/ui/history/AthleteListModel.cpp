@@ -13,7 +13,43 @@ void AthleteListModel::setAthletes(const QList<data::Athlete>* athletes)
 {
     beginResetModel();
     m_athletes = athletes;
+    for (std::vector<QString>& keys : m_folded)
+        keys.clear();
     endResetModel();
+}
+
+const QString& AthleteListModel::foldedText(int row, int column) const
+{
+    std::vector<QString>& keys = m_folded[static_cast<std::size_t>(column == Surname     ? 0
+                                                                   : column == FirstName ? 1
+                                                                                         : 2)];
+    if (keys.empty()) {
+        const int rows = rowCount();
+        keys.reserve(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            keys.push_back(data(index(r, column), Qt::DisplayRole).toString().toCaseFolded());
+    }
+    return keys[static_cast<std::size_t>(row)];
+}
+
+int AthleteListModel::compare(int rowA, int rowB, int column) const
+{
+    const data::Athlete* a = athlete(rowA);
+    const data::Athlete* b = athlete(rowB);
+    if (!a || !b)
+        return 0;
+    switch (column) {
+    case BirthDate:
+        return a->birthDate < b->birthDate ? -1 : (b->birthDate < a->birthDate ? 1 : 0);
+    case Assessments:
+        return static_cast<int>(a->assessments.size() - b->assessments.size());
+    case Surname:
+    case FirstName:
+    case Sex:
+        return QString::compare(foldedText(rowA, column), foldedText(rowB, column));
+    default:
+        return 0;
+    }
 }
 
 const data::Athlete* AthleteListModel::athlete(int row) const
@@ -99,8 +135,17 @@ void AthleteSearchModel::setSearchText(const QString& text)
     invalidateFilter();
 }
 
+bool AthleteSearchModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (const auto* list = qobject_cast<const AthleteListModel*>(sourceModel()))
+        return list->compare(left.row(), right.row(), left.column()) < 0;
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
 bool AthleteSearchModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
+    if (m_words.isEmpty())
+        return true;
     const QString haystack =
         sourceModel()->index(sourceRow, 0, sourceParent).data(AthleteListModel::SearchRole).toString();
     return std::all_of(m_words.cbegin(), m_words.cend(), [&haystack](const QString& word) {

@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <array>
+#include <vector>
 
 namespace tolvanix::ui {
 
@@ -33,6 +35,9 @@ public:
     // Keeps a pointer: the list must live as long as it is shown.
     void setAthletes(const QList<data::Athlete>* athletes);
     const data::Athlete* athlete(int row) const;
+    // Negative, zero or positive as row a comes before, with or after row b
+    // by the column's sort key; names without regard to case.
+    int compare(int rowA, int rowB, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,7 +45,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    const QString& foldedText(int row, int column) const;
+
     const QList<data::Athlete>* m_athletes = nullptr;
+    // Surnames, first names and sexes folded once per list, when first sorted:
+    // folding them in every comparison made sorting 80,000 athletes take half a second.
+    mutable std::array<std::vector<QString>, 3> m_folded;
 };
 
 // Rows whose search text holds every word typed, without regard to case.
@@ -54,6 +64,7 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     QStringList m_words;

@@ -15,6 +15,7 @@
 #include "ui/drawing/HistoryCharts.h"
 #include "ui/drawing/HistoryReport.h"
 #include "ui/editor/DatabaseEditorWindow.h"
+#include "ui/history/AthleteListModel.h"
 #include "ui/history/HistoryReportWindow.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/mainform/MainWindow.h"
@@ -26,6 +27,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +93,14 @@ QStringList ListedSurnames(const QTableView* list)
     return names;
 }
 
+QStringList ListedColumn(const QTableView* list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        texts.append(list->model()->index(row, column).data().toString());
+    return texts;
+}
+
 } // namespace
 
 class TestHistoryWindow : public QObject
@@ -101,6 +111,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void listOfAthletes();
+    void sortedListOfAthletes_data();
+    void sortedListOfAthletes();
     void tableOfOneAthlete();
     void flags_data();
     void flags();
@@ -155,6 +167,38 @@ void TestHistoryWindow::listOfAthletes()
     QVERIFY(m_window->currentAthlete());
     QCOMPARE(m_window->currentAthlete()->surname, u"schmidt"_s);
     QCOMPARE(m_window->LabelSportler()->text(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
+}
+
+// A click on a column's header sorts the list: names without regard to
+// case, birth dates as dates, not as their texts.
+void TestHistoryWindow::sortedListOfAthletes_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("Name absteigend") << int(AthleteListModel::Surname) << Qt::DescendingOrder
+                                     << QStringList{u"Weber"_s,  u"schmidt"_s, u"MÜLLER"_s, u"Muster"_s,
+                                                    u"Muster"_s, u"Muster"_s,  u"Klein"_s};
+    QTest::newRow("Vorname") << int(AthleteListModel::FirstName) << Qt::AscendingOrder
+                             << QStringList{u"anna"_s,      u"Jonas"_s,     u"Lea"_s,   u"Max Peter"_s,
+                                            u"Max Peter"_s, u"Max Peter"_s, u"Sophie"_s};
+    QTest::newRow("Geburtsdatum") << int(AthleteListModel::BirthDate) << Qt::AscendingOrder
+                                  << QStringList{u"10.10.2000"_s, u"15.03.2003"_s, u"15.03.2003"_s,
+                                                 u"01.06.2004"_s, u"20.08.2004"_s, u"15.05.2005"_s,
+                                                 u"01.01.2010"_s};
+    QTest::newRow("Geschlecht") << int(AthleteListModel::Sex) << Qt::AscendingOrder
+                                << QStringList{u"männlich"_s, u"männlich"_s, u"männlich"_s, u"weiblich"_s,
+                                               u"weiblich"_s, u"weiblich"_s, u"weiblich"_s};
+}
+
+void TestHistoryWindow::sortedListOfAthletes()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, texts);
+    QTableView* list = m_window->SGSportler();
+    list->horizontalHeader()->setSortIndicator(column, order);
+    QCOMPARE(ListedColumn(list, column), texts);
 }
 
 void TestHistoryWindow::tableOfOneAthlete()
