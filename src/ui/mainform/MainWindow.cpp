@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QPointF>
 #include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace tolvanix::ui {
@@ -407,8 +410,19 @@ void MainWindow::LabelAnmerkungClick()
 
 void MainWindow::MemoAnmerkungChange()
 {
+    replaceTabsInRemark();
     if (!m_clearing)
         m_ui->MemoAnmerkung->resize(200, 150);
+}
+
+// Tab leaves the remark, but a paste can still bring tabs (a spreadsheet's
+// cells): they become blanks, so a stored remark holds none.
+void MainWindow::replaceTabsInRemark()
+{
+    QTextDocument* document = m_ui->MemoAnmerkung->document();
+    const QSignalBlocker quiet(m_ui->MemoAnmerkung);
+    for (QTextCursor tab = document->find(u"\t"_s); !tab.isNull(); tab = document->find(u"\t"_s, tab))
+        tab.insertText(u" "_s);
 }
 
 void MainWindow::Button2Click()

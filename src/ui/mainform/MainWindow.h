@@ -58,6 +58,7 @@ private:
     void fitLabelsToText();
     void setLogoSize();
     void centrePanelMain();
+    void replaceTabsInRemark();
     bool isEntryField(const QWidget* widget) const;
 
     void ffnen1Click();

@@ -8,6 +8,7 @@
 #include "ui/mainform/TimePicker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 using namespace tolvanix;
@@ -327,6 +328,12 @@ void TestTypedEntry::remarkTakesNoTab()
     Type({u"{Shift+Tab}"_s, u"{Shift+Tab}"_s});
     QCOMPARE(QApplication::focusWidget(), driver.control(u"EditSport"_s));
     QVERIFY(!driver.remark()->toPlainText().contains(u'\t'));
+
+    // Pasted tabs (a spreadsheet's cells) become blanks, the cursor stays behind the paste.
+    Type({u"{Tab}"_s, u"{Ctrl+End}"_s});
+    QGuiApplication::clipboard()->setText(u"\tRücken\t\tSchulter"_s);
+    Type({u"{Ctrl+V}"_s, u"!"_s});
+    QCOMPARE(driver.remark()->toPlainText(), u"Knie\nlinks Rücken  Schulter!"_s);
 }
 
 void TestTypedEntry::returnStartsEvaluation_data()
