@@ -41,6 +41,9 @@ void AddPhvMarker(QChart& chart, QValueAxis* x, QValueAxis* y, double age, const
     lower->append(age - kPhvError, low);
     lower->append(age + kPhvError, low);
     auto* band = new QAreaSeries(upper, lower);
+    // An area series does not own its edges.
+    upper->setParent(band);
+    lower->setParent(band);
     band->setName(bandName);
     QColor fill = colour;
     fill.setAlpha(45);
