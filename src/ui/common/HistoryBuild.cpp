@@ -4,6 +4,9 @@
 #include "data/TextTable.h"
 #include "ui/common/BackgroundWork.h"
 
+#include <QTimer>
+#include <QWidget>
+
 namespace tolvanix::ui {
 
 std::optional<data::RecordHistory>
@@ -28,6 +31,29 @@ BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
         return std::nullopt;
     }
     return history;
+}
+
+TableFollower::TableFollower(const data::TextTable& table, QWidget* window, std::function<void()> renew)
+    : QObject(window), m_window(window), m_renew(std::move(renew))
+{
+    const auto changed = [this] { this->changed(); };
+    connect(&table, &data::TextTable::resetDone, this, changed);
+    connect(&table, &data::TextTable::rowsInserted, this, changed);
+    connect(&table, &data::TextTable::rowsRemoved, this, changed);
+    connect(&table, &data::TextTable::cellChanged, this, changed);
+    connect(&table, &data::TextTable::rowsChanged, this, changed);
+}
+
+void TableFollower::changed()
+{
+    if (m_stale)
+        return;
+    m_stale = true;
+    if (m_window->isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (m_stale)
+                m_renew();
+        });
 }
 
 } // namespace tolvanix::ui

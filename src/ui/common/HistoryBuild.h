@@ -5,6 +5,7 @@
 
 #include "data/AthleteHistory.h"
 
+#include <QObject>
 #include <functional>
 #include <optional>
 
@@ -21,5 +22,24 @@ namespace tolvanix::ui {
 std::optional<data::RecordHistory>
 BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
                             const std::function<void(const data::RecordHistory&)>& then = {});
+
+// Any change of the table makes a window's athletes stale; while the window is
+// on show, `renew` runs once the current event is done (once for several
+// changes). The window clears the mark when it has built anew.
+class TableFollower : public QObject
+{
+public:
+    TableFollower(const data::TextTable& table, QWidget* window, std::function<void()> renew);
+
+    bool stale() const { return m_stale; }
+    void setStale(bool stale) { m_stale = stale; }
+
+private:
+    void changed();
+
+    QWidget* m_window;
+    std::function<void()> m_renew;
+    bool m_stale = true; // nothing built yet
+};
 
 } // namespace tolvanix::ui

@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTimer>
 #include <utility>
 
 namespace tolvanix::ui {
@@ -47,11 +46,11 @@ bool SameAthlete(const data::Athlete& a, const data::Athlete& b)
 HistoryWindow::HistoryWindow(const data::TextTable& table, QWidget* parent, Clock today)
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::HistoryWindow>()), m_table(table),
       m_today(std::move(today)), m_athletes(new AthleteListModel(this)),
-      m_search(new AthleteSearchModel(this)), m_assessments(new HistoryTableModel(this))
+      m_search(new AthleteSearchModel(this)), m_assessments(new HistoryTableModel(this)),
+      m_follower(new TableFollower(table, this, [this] { rebuild(); }))
 {
     m_ui->setupUi(this);
     setUpControls();
-    followTable();
 }
 
 HistoryWindow::~HistoryWindow()
@@ -95,30 +94,6 @@ void HistoryWindow::setUpControls()
     connect(m_ui->BtSchliessen, &QPushButton::clicked, this, &QWidget::close);
 }
 
-// Any change of the table makes the history stale; while the window is on
-// show it is built again once the current event is done.
-void HistoryWindow::followTable()
-{
-    const auto changed = [this] { tableChanged(); };
-    connect(&m_table, &data::TextTable::resetDone, this, changed);
-    connect(&m_table, &data::TextTable::rowsInserted, this, changed);
-    connect(&m_table, &data::TextTable::rowsRemoved, this, changed);
-    connect(&m_table, &data::TextTable::cellChanged, this, changed);
-    connect(&m_table, &data::TextTable::rowsChanged, this, changed);
-}
-
-void HistoryWindow::tableChanged()
-{
-    if (m_stale)
-        return;
-    m_stale = true;
-    if (isVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (m_stale)
-                rebuild();
-        });
-}
-
 QDate HistoryWindow::today() const
 {
     return m_today ? m_today() : QDate::currentDate();
@@ -134,7 +109,7 @@ void HistoryWindow::rebuild()
     if (!history)
         return;
     BackgroundWork::dispose(std::exchange(m_history, std::move(*history)));
-    m_stale = false;
+    m_follower->setStale(false);
     m_athletes->setAthletes(&m_history.athletes);
     const qsizetype skipped = m_history.skipped.size();
     m_ui->LabelAnzahl->setText(u"%1 Sportler, %2 Messungen, %3"_s.arg(m_history.athletes.size())
@@ -156,7 +131,7 @@ void HistoryWindow::rebuild()
 void HistoryWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_stale)
+    if (m_follower->stale())
         rebuild();
     else
         showCurrent(); // the stale flag may have changed with the date
@@ -175,7 +150,7 @@ HistoryReport HistoryWindow::currentReport() const
 
 void HistoryWindow::showAthleteOfRow(int row)
 {
-    if (m_stale)
+    if (m_follower->stale())
         rebuild();
     const data::RecordEvaluation evaluation = data::EvaluateRecordRow(m_table, row);
     if (const auto* skipped = std::get_if<data::SkippedRecord>(&evaluation)) {
@@ -197,7 +172,7 @@ void HistoryWindow::showAthleteOfRow(int row)
 
 void HistoryWindow::showAthlete(int index)
 {
-    if (m_stale)
+    if (m_follower->stale())
         rebuild();
     m_current = index >= 0 && index < m_history.athletes.size() ? index : -1;
     selectInList(m_current);

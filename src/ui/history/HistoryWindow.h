@@ -30,6 +30,7 @@ class TextTable;
 namespace tolvanix::ui {
 
 class AthleteListModel;
+class TableFollower;
 class AthleteSearchModel;
 class HistoryReport;
 class HistoryTableModel;
@@ -81,8 +82,6 @@ protected:
 
 private:
     void setUpControls();
-    void followTable();
-    void tableChanged();
     void rebuild();
     void showCurrent();
     void selectInList(int index);
@@ -91,11 +90,11 @@ private:
     const data::TextTable& m_table;
     Clock m_today;
     data::RecordHistory m_history;
-    bool m_stale = true; // the table changed since the last build
-    int m_current = -1;  // index into m_history.athletes
+    int m_current = -1; // index into m_history.athletes
     AthleteListModel* m_athletes;
     AthleteSearchModel* m_search;
     HistoryTableModel* m_assessments;
+    TableFollower* m_follower;
 };
 
 } // namespace tolvanix::ui

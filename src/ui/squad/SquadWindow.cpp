@@ -23,7 +23,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTimer>
 #include <utility>
 
 namespace tolvanix::ui {
@@ -53,12 +52,11 @@ QTableWidgetItem* CountItem(int count)
 
 SquadWindow::SquadWindow(const data::TextTable& table, QWidget* parent, Clock today)
     : QWidget(parent, Qt::Window), m_ui(std::make_unique<Ui::SquadWindow>()), m_table(table),
-      m_rows(new SquadTableModel(this))
+      m_rows(new SquadTableModel(this)), m_follower(new TableFollower(table, this, [this] { renew(); }))
 {
     m_ui->setupUi(this);
     m_ui->DateStand->setDate(today ? today() : QDate::currentDate());
     setUpControls();
-    followTable();
 }
 
 SquadWindow::~SquadWindow()
@@ -120,34 +118,10 @@ void SquadWindow::setUpControls()
     connect(m_ui->BtSchliessen, &QPushButton::clicked, this, &QWidget::close);
 }
 
-// Any change of the table makes the overview stale; while the window is on
-// show it is built again once the current event is done.
-void SquadWindow::followTable()
-{
-    const auto changed = [this] { tableChanged(); };
-    connect(&m_table, &data::TextTable::resetDone, this, changed);
-    connect(&m_table, &data::TextTable::rowsInserted, this, changed);
-    connect(&m_table, &data::TextTable::rowsRemoved, this, changed);
-    connect(&m_table, &data::TextTable::cellChanged, this, changed);
-    connect(&m_table, &data::TextTable::rowsChanged, this, changed);
-}
-
-void SquadWindow::tableChanged()
-{
-    if (m_stale)
-        return;
-    m_stale = true;
-    if (isVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (m_stale)
-                renew();
-        });
-}
-
 void SquadWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_stale)
+    if (m_follower->stale())
         renew();
 }
 
@@ -163,7 +137,7 @@ void SquadWindow::renew()
     bool done = true;
     do {
         m_renewAgain = false;
-        done = m_stale ? rebuild() : refresh();
+        done = m_follower->stale() ? rebuild() : refresh();
     } while (done && m_renewAgain);
     m_busy = false;
 }
@@ -173,14 +147,14 @@ void SquadWindow::renew()
 bool SquadWindow::rebuild()
 {
     const QDate day = m_ui->DateStand->date();
-    m_stale = false; // a change from now on needs another build
+    m_follower->setStale(false); // a change from now on needs another build
     data::SquadOverview overview;
     std::optional<data::RecordHistory> history =
         BuildHistoryShowingProgress(this, m_table, [&overview, day](const data::RecordHistory& built) {
             overview = data::BuildSquadOverview(built, day);
         });
     if (!history) {
-        m_stale = true;
+        m_follower->setStale(true);
         BackgroundWork::dispose(std::move(overview));
         return false;
     }

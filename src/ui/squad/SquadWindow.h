@@ -36,6 +36,7 @@ class TextTable;
 namespace tolvanix::ui {
 
 class DateField;
+class TableFollower;
 class SquadReport;
 class SquadTableModel;
 
@@ -90,8 +91,6 @@ protected:
 
 private:
     void setUpControls();
-    void followTable();
-    void tableChanged();
     void renew();
     bool rebuild();
     bool refresh();
@@ -106,10 +105,10 @@ private:
     const data::TextTable& m_table;
     data::RecordHistory m_history;
     data::SquadOverview m_overview;
-    bool m_stale = true;       // the table changed since the last build
     bool m_busy = false;       // a build waits for its thread
     bool m_renewAgain = false; // something changed meanwhile
     SquadTableModel* m_rows;
+    TableFollower* m_follower;
     QString m_exportFolder;
 };
 
