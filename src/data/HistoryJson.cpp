@@ -74,15 +74,21 @@ QJsonObject SkippedJson(const SkippedRecord& record)
     return {{u"line"_s, record.line}, {u"reason"_s, record.reason}};
 }
 
+QJsonArray SkippedJson(const QList<SkippedRecord>& records)
+{
+    QJsonArray skipped;
+    for (const SkippedRecord& record : records)
+        skipped.append(SkippedJson(record));
+    return skipped;
+}
+
 QJsonDocument HistoryJson(const RecordHistory& history)
 {
     QJsonArray athletes;
     for (const Athlete& athlete : history.athletes)
         athletes.append(AthleteJson(athlete));
-    QJsonArray skipped;
-    for (const SkippedRecord& record : history.skipped)
-        skipped.append(SkippedJson(record));
-    return QJsonDocument(QJsonObject{{u"athletes"_s, athletes}, {u"skipped"_s, skipped}});
+    return QJsonDocument(
+        QJsonObject{{u"athletes"_s, athletes}, {u"skipped"_s, SkippedJson(history.skipped)}});
 }
 
 } // namespace tolvanix::data

@@ -4,6 +4,7 @@
 
 #include "data/AthleteHistory.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -20,6 +21,8 @@ QJsonObject AthleteIdentityJson(const Athlete& athlete);
 QJsonObject AthleteJson(const Athlete& athlete);
 // line, reason.
 QJsonObject SkippedJson(const SkippedRecord& record);
+// Each of them as above.
+QJsonArray SkippedJson(const QList<SkippedRecord>& records);
 // {"athletes": [...], "skipped": [...]}.
 QJsonDocument HistoryJson(const RecordHistory& history);
 

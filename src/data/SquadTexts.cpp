@@ -253,11 +253,9 @@ QJsonDocument SquadOverviewJson(const SquadOverview& overview)
     QJsonArray squads;
     for (const Squad& squad : overview.squads)
         squads.append(SquadJson(squad));
-    QJsonArray skipped;
-    for (const SkippedRecord& record : overview.skipped)
-        skipped.append(SkippedJson(record));
-    return QJsonDocument(QJsonObject{
-        {u"today"_s, RecordDateText(overview.day)}, {u"squads"_s, squads}, {u"skipped"_s, skipped}});
+    return QJsonDocument(QJsonObject{{u"today"_s, RecordDateText(overview.day)},
+                                     {u"squads"_s, squads},
+                                     {u"skipped"_s, SkippedJson(overview.skipped)}});
 }
 
 } // namespace tolvanix::data

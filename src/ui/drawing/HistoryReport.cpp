@@ -77,14 +77,6 @@ QList<int> ColumnWidths(const QFont& font, const QList<data::HistoryAssessment>&
     return widths;
 }
 
-int Sum(const QList<int>& values)
-{
-    int sum = 0;
-    for (const int v : values)
-        sum += v;
-    return sum;
-}
-
 } // namespace
 
 HistoryReport::HistoryReport(data::Athlete athlete, QList<data::SkippedRecord> skipped, QDate today)
@@ -179,11 +171,11 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
     // The largest font from 10 px down to 6 px with which the table fits the page.
     QFont font = ArialFont(10);
     QList<int> widths = ColumnWidths(font, rows);
-    while (Sum(widths) > Width && font.pixelSize() > 6) {
+    while (TableWidth(widths) > Width && font.pixelSize() > 6) {
         font = ArialFont(font.pixelSize() - 1);
         widths = ColumnWidths(font, rows);
     }
-    const int spare = std::max(0, Width - Sum(widths)) / static_cast<int>(std::size(kColumns));
+    const int spare = std::max(0, Width - TableWidth(widths)) / static_cast<int>(std::size(kColumns));
     for (int& w : widths)
         w += spare;
 
@@ -191,7 +183,7 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
     const int lineHeight = QFontMetrics(font).height();
     const int headerHeight = 2 * lineHeight + 4;
     const int rowHeight = lineHeight + 4;
-    painter->fillRect(QRect(0, top, Sum(widths), headerHeight), grid::HeaderRowColour());
+    painter->fillRect(QRect(0, top, TableWidth(widths), headerHeight), grid::HeaderRowColour());
     int x = 0;
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const QRect cell(x + kCellPadding, top + 2, widths[c] - 2 * kCellPadding, headerHeight - 4);
@@ -212,7 +204,7 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
             x += widths[c];
         }
         y += rowHeight;
-        painter->fillRect(QRect(0, y - 1, Sum(widths), 1), kLine);
+        painter->fillRect(QRect(0, y - 1, TableWidth(widths), 1), kLine);
     }
     if (omitted > 0) {
         painter->drawText(QRect(0, y + 2, Width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,

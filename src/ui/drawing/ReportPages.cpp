@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <numeric>
 
 namespace tolvanix::ui {
 
@@ -48,6 +49,11 @@ QString PrintFault(ReportPainting result, const QPrinter& printer, const QString
     if (result == ReportPainting::NotFinished || printer.printerState() == QPrinter::Error)
         return u"Der Druckauftrag für „%1“ konnte nicht abgeschlossen werden"_s.arg(target);
     return {};
+}
+
+int TableWidth(const QList<int>& columnWidths)
+{
+    return std::accumulate(columnWidths.begin(), columnWidths.end(), 0);
 }
 
 } // namespace tolvanix::ui

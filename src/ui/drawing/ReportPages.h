@@ -5,6 +5,7 @@
 // squad overview print this way.
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -28,6 +29,9 @@ enum class ReportPainting
 // the painter's origin, one unit per report pixel.
 ReportPainting PaintReportPages(QPagedPaintDevice& device, QSize pageSize, int pageCount,
                                 const std::function<void(QPainter* painter, int page)>& paintPage);
+
+// A printed table's width: the sum of its column widths.
+int TableWidth(const QList<int>& columnWidths);
 
 // The German text of a print job that went wrong, naming `targetName`, else
 // the printer or its output file; empty when the pages went out.

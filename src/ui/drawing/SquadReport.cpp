@@ -37,14 +37,6 @@ constexpr int kCountsWidth = kCountsNameWidth + engine::BioBandCount * kCountsBa
 constexpr engine::BioBand kBands[] = {engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal,
                                       engine::BioBand::MidPubertal, engine::BioBand::LatePubertal};
 
-int Sum(const QList<int>& values)
-{
-    int sum = 0;
-    for (const int v : values)
-        sum += v;
-    return sum;
-}
-
 QFont FooterFont()
 {
     return ArialFont(9);
@@ -67,7 +59,7 @@ SquadReport::SquadReport(data::SquadOverview overview, QList<data::SquadMember> 
     }
     // Portrait when the table fits its width at the largest font.
     const Layout portrait = layoutFor(PortraitSize.width());
-    const bool fits = portrait.font.pixelSize() == 10 && Sum(portrait.widths) <= PortraitSize.width();
+    const bool fits = portrait.font.pixelSize() == 10 && TableWidth(portrait.widths) <= PortraitSize.width();
     m_orientation = fits ? QPageLayout::Portrait : QPageLayout::Landscape;
     m_layout = fits ? portrait : layoutFor(LandscapeSize.width());
     m_firstPageRows = rowsOnPage(0);
@@ -91,10 +83,11 @@ SquadReport::Layout SquadReport::layoutFor(int pageWidth) const
                 width = std::max(width, metrics.horizontalAdvance(data::SquadCellText(member, column)));
             layout.widths.append(width + 2 * kCellPadding + (column == SquadColumn::Band ? kBandMark : 0));
         }
-        if (Sum(layout.widths) <= pageWidth)
+        if (TableWidth(layout.widths) <= pageWidth)
             break;
     }
-    const int spare = std::max(0, pageWidth - Sum(layout.widths)) / static_cast<int>(layout.widths.size());
+    const int spare =
+        std::max(0, pageWidth - TableWidth(layout.widths)) / static_cast<int>(layout.widths.size());
     for (int& w : layout.widths)
         w += spare;
     const int lineHeight = QFontMetrics(layout.font).height();
@@ -274,7 +267,7 @@ void SquadReport::paintTable(QPainter* painter, int top, int first, int count) c
     const QList<int>& widths = m_layout.widths;
     painter->setFont(m_layout.font);
     painter->setPen(Qt::black);
-    painter->fillRect(QRect(0, top, Sum(widths), m_layout.headerHeight), grid::HeaderRowColour());
+    painter->fillRect(QRect(0, top, TableWidth(widths), m_layout.headerHeight), grid::HeaderRowColour());
     int x = 0;
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const QRect cell(x + kCellPadding, top + 2, widths[c] - 2 * kCellPadding, m_layout.headerHeight - 4);
@@ -301,7 +294,7 @@ void SquadReport::paintTable(QPainter* painter, int top, int first, int count) c
             x += widths[c];
         }
         y += m_layout.rowHeight;
-        painter->fillRect(QRect(0, y - 1, Sum(widths), 1), kLine);
+        painter->fillRect(QRect(0, y - 1, TableWidth(widths), 1), kLine);
     }
 }
 
