@@ -30,6 +30,15 @@ std::unique_ptr<QChart> NewChart(const QString& title)
     return chart;
 }
 
+double WholeTickStep(double span)
+{
+    constexpr int kMostIntervals = 8;
+    for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0, 200.0, 500.0})
+        if (span / step <= kMostIntervals)
+            return step;
+    return std::ceil(span / kMostIntervals / 1000) * 1000;
+}
+
 QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
                     double margin)
 {
@@ -42,9 +51,16 @@ QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title
     axis->setTitleText(title);
     axis->setTitleFont(ArialFont(10));
     axis->setLabelsFont(ArialFont(10));
-    axis->setRange(std::floor(range.low - below), std::ceil(range.high + margin));
+    const double step = WholeTickStep(std::ceil(range.high + margin) - std::floor(range.low - below));
+    const double low = std::floor((range.low - below) / step) * step;
+    const double high = std::ceil((range.high + margin) / step) * step;
+    axis->setRange(low, high);
+    // Ticks on whole numbers only: the labels have no decimals, and a tick at
+    // 11,5 would read "12".
     axis->setLabelFormat(u"%.0f"_s);
-    axis->applyNiceNumbers();
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
     chart.addAxis(axis, alignment);
     return axis;
 }

@@ -35,8 +35,13 @@ struct ChartRange
 // Title and legend in Arial, numbers with the decimal comma, legend below.
 std::unique_ptr<QChart> NewChart(const QString& title);
 
+// The step between ticks on whole numbers over `span`: 1, 2, 5, 10, 20, 25,
+// 50 … so that there are at most eight intervals.
+double WholeTickStep(double span);
+
 // An axis over the range (0 .. 1 when empty) widened by `margin` on both
-// sides, except below a range that starts at zero; whole-number labels.
+// sides, except below a range that starts at zero, rounded out to the tick
+// step; ticks and labels on whole numbers only.
 QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
                     double margin);
 
