@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <memory>
 
 using namespace tolvanix::data;
 
@@ -90,6 +91,27 @@ void BM_RecordFileLoad(benchmark::State& state)
     state.counters["records"] = table.recordCount();
 }
 BENCHMARK(BM_RecordFileLoad)->Arg(kRecords)->Arg(1000000)->ArgName("records")->Unit(benchmark::kMillisecond);
+
+// Each load into memory fresh from the system, as the first load of a
+// program: the table and its memory go back between the loads, untimed.
+void BM_RecordFileLoadFresh(benchmark::State& state)
+{
+    const QByteArray& file = GeneratedFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto table = std::make_unique<RecordTable>();
+        ReadRecordTable(file, *table);
+        benchmark::DoNotOptimize(table->rowCount());
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_RecordFileLoadFresh)
+    ->Arg(kRecords)
+    ->Arg(1000000)
+    ->ArgName("records")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RecordFileSave(benchmark::State& state)
 {
