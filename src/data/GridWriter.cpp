@@ -197,7 +197,15 @@ public:
             used = 3;
         }
         const TextRows& rows = m_grid.rows();
+        TaskProgress* const progress = m_options.progress;
+        if (progress)
+            progress->total = rows.size();
         for (int r = 0; r < rows.size(); ++r) {
+            if (progress && (r & 0x3FF) == 0) {
+                progress->done = r;
+                if (progress->cancelled)
+                    return false;
+            }
             const std::string_view joined = r == 0 && m_options.header
                                                 ? std::string_view(m_header.constData(), m_header.size())
                                                 : rows.joined(r);
@@ -263,11 +271,18 @@ std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device, const
 {
     Encoder encoder(grid, options);
     std::optional<QString> failure;
-    encoder.run([&](const char* data, qsizetype size) {
+    const bool whole = encoder.run([&](const char* data, qsizetype size) {
         failure = WriteAll(device, data, size);
         return !failure;
     });
+    if (!whole && !failure)
+        failure = CancelledReason();
     return failure;
+}
+
+QString CancelledReason()
+{
+    return QStringLiteral("Das Speichern wurde abgebrochen.");
 }
 
 QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options)
@@ -333,7 +348,14 @@ std::optional<FileError> SaveGridToFile(const TextTable& grid, const QString& pa
                                         const GridWriteOptions& options, FileReplacement::Existing existing)
 {
     // The writer hands over pieces of a megabyte to the unbuffered file.
-    return ReplaceFile(path, existing, [&](QIODevice& device) { return WriteGrid(grid, device, options); });
+    return ReplaceFile(path, existing, [&](QIODevice& device) -> std::optional<QString> {
+        if (std::optional<QString> failure = WriteGrid(grid, device, options))
+            return failure;
+        // A cancel after the last row still keeps the target as it was.
+        if (options.progress && options.progress->cancelled)
+            return CancelledReason();
+        return std::nullopt;
+    });
 }
 
 } // namespace tolvanix::data

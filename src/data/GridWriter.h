@@ -14,6 +14,7 @@
 
 #include "data/FileError.h"
 #include "data/FileReplacement.h"
+#include "data/TaskProgress.h"
 #include "data/TextTable.h"
 
 #include <QByteArray>
@@ -44,7 +45,13 @@ struct GridWriteOptions
     const QStringList* header = nullptr;
     // The quoting of each row; Standard for every row when empty.
     std::function<CellQuoting(int row)> quoting;
+    // When set: counts the rows written, and a cancel stops the writing (a
+    // save then fails and leaves the target as it was).
+    TaskProgress* progress = nullptr;
 };
+
+// The reason a save stopped at the user's wish.
+QString CancelledReason();
 
 // The encoding the writer uses for this table.
 OutputEncoding ChooseOutputEncoding(const TextTable& grid, const GridWriteOptions& options = {});

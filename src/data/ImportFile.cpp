@@ -137,9 +137,11 @@ GridWriteOptions ImportGridWriteOptions()
 }
 
 std::optional<FileError> SaveImportGrid(const ImportTable& table, const QString& path,
-                                        FileReplacement::Existing existing)
+                                        FileReplacement::Existing existing, TaskProgress* progress)
 {
-    return SaveGridToFile(table, path, ImportGridWriteOptions(), existing);
+    GridWriteOptions options = ImportGridWriteOptions();
+    options.progress = progress;
+    return SaveGridToFile(table, path, options, existing);
 }
 
 } // namespace tolvanix::data

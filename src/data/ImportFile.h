@@ -51,9 +51,11 @@ void TakeOverHeader(ImportTable& table);
 // Header row by the standard rule, every data row (also one that no file
 // filled) quoted only for '"' or ';'.
 GridWriteOptions ImportGridWriteOptions();
-// SaveImportGrid's writing step.
+// SaveImportGrid's writing step. With `progress` it counts the rows written
+// and can be cancelled; a cancelled save fails with CancelledReason().
 std::optional<FileError>
 SaveImportGrid(const ImportTable& table, const QString& path,
-               FileReplacement::Existing existing = FileReplacement::Existing::Replace);
+               FileReplacement::Existing existing = FileReplacement::Existing::Replace,
+               TaskProgress* progress = nullptr);
 
 } // namespace tolvanix::data

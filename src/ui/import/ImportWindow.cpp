@@ -269,7 +269,13 @@ void ImportWindow::SaveImportGrid()
     const std::optional<data::FileReplacement::Existing> existing = AgreeToReplace(boxParent(), target);
     if (!existing)
         return;
-    if (const auto error = data::SaveImportGrid(m_table, target, *existing))
+    // Written off the GUI thread; a cancel leaves the target as it was.
+    std::optional<data::FileError> error;
+    const bool whole = BackgroundWork::run(
+        boxParent(), u"Die Datei wird gespeichert …"_s, [&](data::TaskProgress& progress) {
+            error = data::SaveImportGrid(m_table, target, *existing, &progress);
+        });
+    if (whole && error)
         ReportError(error->message(), boxParent());
 }
 

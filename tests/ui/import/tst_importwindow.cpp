@@ -111,6 +111,7 @@ private Q_SLOTS:
     // Long loads and runs
     void cancelledLoadKeepsCaptionAndGrid();
     void cancelledRunChangesNothing();
+    void cancelledSaveLeavesTargetAsItWas();
 };
 
 // ---------------------------------------------------------------------------
@@ -869,6 +870,46 @@ void TestImportWindow::cancelledRunChangesNothing()
     QCOMPARE(BoxTexts(), QStringList{StoringQuestion});
     QCOMPARE(ResultColumns(rig.table().row(300000)), WorkedExampleResults);
     QCOMPARE(ResultColumns(rig.table().row(1)), WorkedExampleResults);
+}
+
+// Writing a large result shows its progress off the GUI thread; cancelled,
+// it leaves no file behind, an existing file as it was, and reports nothing.
+void TestImportWindow::cancelledSaveLeavesTargetAsItWas()
+{
+    ImportRig rig;
+    QVERIFY(rig.show({rig.writeFile(u"gross.csv"_s, ValidRows(300000))}));
+    const QByteArray old = "alt\r\n";
+    rig.writeFile(u"alt.csv"_s, old);
+    const QString saving = u"Die Datei wird gespeichert …"_s;
+
+    ui::BackgroundWork::setDialogDelay(0);
+    for (const QString& name : {u"neu"_s, u"alt"_s}) {
+        Dialogs::clear();
+        Dialogs::setNextAnswer(BoxAnswer::Yes); // store
+        Dialogs::setNextFileName(rig.path(name));
+        const bool exists = name == u"alt";
+        if (exists)
+            Dialogs::setNextAnswer(BoxAnswer::Yes); // replace
+        {
+            ProgressCanceller canceller(saving);
+            rig.window->Button1()->click();
+            QCOMPARE(canceller.label(), saving);
+        }
+        const QStringList asked =
+            exists ? QStringList{StoringQuestion, OverwriteQuestion} : QStringList{StoringQuestion};
+        QCOMPARE(BoxTexts(), asked);
+        QCOMPARE(FilesIn(rig.dir.path()), (QStringList{u"alt.csv"_s, u"gross.csv"_s}));
+        QCOMPARE(ReadBytes(rig.path(u"alt.csv"_s)), old);
+    }
+    ui::BackgroundWork::setDialogDelay(500);
+
+    // Not cancelled, the same save writes every row.
+    Dialogs::clear();
+    Dialogs::setNextAnswer(BoxAnswer::Yes);
+    Dialogs::setNextFileName(rig.path(u"neu"_s));
+    rig.window->Button1()->click();
+    QCOMPARE(BoxTexts(), QStringList{StoringQuestion});
+    QCOMPARE(ReadBytes(rig.path(u"neu.csv"_s)).count("\r\n"), 300001);
 }
 
 QTEST_MAIN(TestImportWindow)
