@@ -2,6 +2,7 @@
 
 #include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
+#include "data/TaskProgress.h"
 #include "data/TextTable.h"
 #include "data/VisibleText.h"
 #include "engine/MeasurementLimits.h"
@@ -379,11 +380,21 @@ int RecordHistory::assessmentCount() const
     return count;
 }
 
-RecordHistory BuildRecordHistory(const TextTable& table)
+RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress)
 {
+    // Looked at every 4096 rows or athletes: a few milliseconds of work.
+    const auto cancelled = [progress](qsizetype i) {
+        return progress && (i & 0xFFF) == 0 && progress->cancelled;
+    };
+    if (progress)
+        progress->total = table.rowCount();
     RecordHistory history;
     QHash<AthleteKey, qsizetype> index;
     for (int row = 1; row < table.rowCount(); ++row) {
+        if (cancelled(row))
+            return {};
+        if (progress && (row & 0xFFF) == 0)
+            progress->done = row;
         RecordEvaluation evaluation = EvaluateRecordRow(table, row);
         if (SkippedRecord* skipped = std::get_if<SkippedRecord>(&evaluation)) {
             history.skipped.append(std::move(*skipped));
@@ -405,7 +416,10 @@ RecordHistory BuildRecordHistory(const TextTable& table)
         }
         history.athletes[*found].assessments.append(std::move(*assessment));
     }
-    for (Athlete& athlete : history.athletes) {
+    for (qsizetype i = 0; i < history.athletes.size(); ++i) {
+        if (cancelled(i))
+            return {};
+        Athlete& athlete = history.athletes[i];
         std::sort(athlete.assessments.begin(), athlete.assessments.end(), AssessmentBefore);
         athlete.surname = athlete.latest().surname;
         athlete.firstName = athlete.latest().firstName;

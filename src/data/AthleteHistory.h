@@ -22,6 +22,7 @@
 namespace tolvanix::data {
 
 class TextTable;
+struct TaskProgress;
 
 // d.M.yyyy: one or two digits for day and month, four for the year, blanks
 // around ignored; the day must exist.
@@ -110,8 +111,10 @@ struct RecordHistory
     int assessmentCount() const;
 };
 
-// Rows 1 .. n-1 of a record table (row r is line r + 1).
-RecordHistory BuildRecordHistory(const TextTable& table);
+// Rows 1 .. n-1 of a record table (row r is line r + 1). With `progress` it
+// counts the rows done; after a cancel it stops soon and returns an empty
+// history, which the caller drops.
+RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress = nullptr);
 
 // Athletes chosen by name ("Name, Vorname" as tolvanix-cli takes it) and,
 // when two share it, by birth date.

@@ -9,6 +9,7 @@
 #include "data/HistoryJson.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
+#include "data/TaskProgress.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void latestUpToADay();
     void storedResultsAreNotRead();
     void emptyTable();
+    void progressAndCancel();
 };
 
 void TestHistory::goldenFile()
@@ -311,6 +313,31 @@ void TestHistory::emptyTable()
     QVERIFY(history.skipped.isEmpty());
     QCOMPARE(HistoryJson(history).toJson(QJsonDocument::Compact),
              QByteArray(R"({"athletes":[],"skipped":[]})"));
+}
+
+// With a progress the grouping counts its rows and comes to the same result;
+// a cancel stops it with nothing, long before the end.
+void TestHistory::progressAndCancel()
+{
+    QList<QStringList> records;
+    for (int i = 0; i < 10000; ++i) {
+        records.append(Record(QDate(2014, 1, 1).addDays(i % 1500).toString(u"dd.MM.yyyy"_s),
+                              u"Name%1"_s.arg(i % 700), u"Max"_s, u"15.03.2003"_s, u"160,0"_s));
+    }
+    RecordTable table;
+    Fill(table, records);
+    const QByteArray plain = HistoryJson(BuildRecordHistory(table)).toJson();
+    TaskProgress progress;
+    QCOMPARE(HistoryJson(BuildRecordHistory(table, &progress)).toJson(), plain);
+    QCOMPARE(progress.total.load(), qint64(table.rowCount()));
+    QCOMPARE(progress.done.load(), qint64(8192));
+
+    TaskProgress cancelled;
+    cancelled.cancelled = true;
+    const RecordHistory none = BuildRecordHistory(table, &cancelled);
+    QVERIFY(none.athletes.isEmpty());
+    QVERIFY(none.skipped.isEmpty());
+    QCOMPARE(cancelled.done.load(), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -14,19 +14,19 @@ BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
                             const std::function<void(const data::RecordHistory&)>& then)
 {
     std::optional<data::RecordHistory> history;
-    const auto build = [&] {
-        history = data::BuildRecordHistory(table);
-        if (then)
+    const auto build = [&](data::TaskProgress* progress) {
+        history = data::BuildRecordHistory(table, progress);
+        if (then && !(progress && progress->cancelled))
             then(*history);
     };
     // Below this the grouping takes well under half a second.
     constexpr int kQuickRows = 50000;
     if (table.rowCount() < kQuickRows) {
-        build();
+        build(nullptr);
         return history;
     }
     if (!BackgroundWork::run(parent, QStringLiteral("Die Sportler werden zusammengestellt …"),
-                             [&](data::TaskProgress&) { build(); })) {
+                             [&](data::TaskProgress& progress) { build(&progress); })) {
         BackgroundWork::dispose(std::move(history));
         return std::nullopt;
     }
