@@ -10,6 +10,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace tolvanix::data {
 
@@ -380,51 +383,153 @@ int RecordHistory::assessmentCount() const
     return count;
 }
 
-RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress)
+namespace {
+
+// A record evaluated, with the key of its athlete.
+struct EvaluatedRow
 {
-    // Looked at every 4096 rows or athletes: a few milliseconds of work.
-    const auto cancelled = [progress](qsizetype i) {
-        return progress && (i & 0xFFF) == 0 && progress->cancelled;
-    };
-    if (progress)
-        progress->total = table.rowCount();
-    RecordHistory history;
-    QHash<AthleteKey, qsizetype> index;
-    for (int row = 1; row < table.rowCount(); ++row) {
-        if (cancelled(row))
-            return {};
-        if (progress && (row & 0xFFF) == 0)
-            progress->done = row;
-        RecordEvaluation evaluation = EvaluateRecordRow(table, row);
-        if (SkippedRecord* skipped = std::get_if<SkippedRecord>(&evaluation)) {
+    RecordEvaluation evaluation;
+    AthleteKey key;
+};
+
+// Rows evaluated ahead of the grouping at a time: a few megabytes.
+constexpr int kBlockRows = 8192;
+
+int ThreadCount()
+{
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
+// Runs work(from, to) over [first, last) split among `threads` threads, this
+// one among them. A failure of any part (a lack of memory) is thrown here.
+template <typename Work> void InParallel(int first, int last, int threads, const Work& work)
+{
+    const int share = std::max(1, (last - first + threads - 1) / threads);
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads && first + t * share < last; ++t) {
+            helpers.emplace_back([&, t] {
+                try {
+                    work(first + t * share, std::min(last, first + (t + 1) * share));
+                } catch (...) {
+                    failures[static_cast<std::size_t>(t)] = std::current_exception();
+                }
+            });
+        }
+        try {
+            work(first, std::min(last, first + share));
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+void EvaluateBlock(const TextTable& table, int first, int last, int threads, std::vector<EvaluatedRow>& out)
+{
+    out.clear();
+    out.resize(static_cast<std::size_t>(last - first));
+    InParallel(first, last, threads, [&](int from, int to) {
+        for (int row = from; row < to; ++row) {
+            EvaluatedRow& e = out[static_cast<std::size_t>(row - first)];
+            e.evaluation = EvaluateRecordRow(table, row);
+            if (const HistoryAssessment* a = std::get_if<HistoryAssessment>(&e.evaluation)) {
+                const QDate birthDate = QDate::fromJulianDay(static_cast<qint64>(a->input.BirthDate));
+                e.key = {FoldedName(a->surname), FoldedName(a->firstName), birthDate.toJulianDay(),
+                         a->input.Sex};
+            }
+        }
+    });
+}
+
+// In the file's order: athletes in the order they first appear.
+void GroupBlock(std::vector<EvaluatedRow>& block, RecordHistory& history, QHash<AthleteKey, qsizetype>& index)
+{
+    for (EvaluatedRow& e : block) {
+        if (SkippedRecord* skipped = std::get_if<SkippedRecord>(&e.evaluation)) {
             history.skipped.append(std::move(*skipped));
             continue;
         }
-        HistoryAssessment* assessment = std::get_if<HistoryAssessment>(&evaluation);
+        HistoryAssessment* assessment = std::get_if<HistoryAssessment>(&e.evaluation);
         if (!assessment)
             continue;
-        const QDate birthDate = QDate::fromJulianDay(static_cast<qint64>(assessment->input.BirthDate));
-        const AthleteKey key{FoldedName(assessment->surname), FoldedName(assessment->firstName),
-                             birthDate.toJulianDay(), assessment->input.Sex};
-        auto found = index.constFind(key);
+        auto found = index.constFind(e.key);
         if (found == index.cend()) {
-            found = index.insert(key, history.athletes.size());
+            found = index.insert(e.key, history.athletes.size());
             Athlete athlete;
-            athlete.birthDate = birthDate;
+            athlete.birthDate = QDate::fromJulianDay(e.key.birthDay);
             athlete.sex = assessment->input.Sex;
             history.athletes.append(std::move(athlete));
         }
         history.athletes[*found].assessments.append(std::move(*assessment));
     }
-    for (qsizetype i = 0; i < history.athletes.size(); ++i) {
-        if (cancelled(i))
-            return {};
-        Athlete& athlete = history.athletes[i];
+}
+
+// Each athlete's assessments in order, names of the latest, velocities.
+void FinishAthletes(Athlete* athletes, int from, int to, const TaskProgress* progress)
+{
+    for (int i = from; i < to; ++i) {
+        if (progress && (i & 0xFFF) == 0 && progress->cancelled)
+            return;
+        Athlete& athlete = athletes[i];
         std::sort(athlete.assessments.begin(), athlete.assessments.end(), AssessmentBefore);
         athlete.surname = athlete.latest().surname;
         athlete.firstName = athlete.latest().firstName;
         FillGrowth(athlete.assessments);
     }
+}
+
+} // namespace
+
+// The records are evaluated on all cores, a block ahead of the grouping,
+// which keeps the file's order on this thread.
+RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress)
+{
+    const int rows = table.rowCount();
+    const int threads = ThreadCount();
+    if (progress)
+        progress->total = rows;
+    RecordHistory history;
+    QHash<AthleteKey, qsizetype> index;
+    std::vector<EvaluatedRow> current;
+    std::vector<EvaluatedRow> next;
+    if (rows > 1)
+        EvaluateBlock(table, 1, std::min(rows, 1 + kBlockRows), threads, current);
+    for (int first = 1; first < rows; first += kBlockRows) {
+        if (progress) {
+            progress->done = first;
+            if (progress->cancelled)
+                return {};
+        }
+        const int ahead = first + kBlockRows;
+        std::exception_ptr failure;
+        {
+            std::jthread evaluating;
+            if (ahead < rows) {
+                evaluating = std::jthread([&] {
+                    try {
+                        EvaluateBlock(table, ahead, std::min(rows, ahead + kBlockRows),
+                                      std::max(1, threads - 1), next);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            }
+            GroupBlock(current, history, index);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        std::swap(current, next);
+    }
+    Athlete* athletes = history.athletes.data();
+    InParallel(0, static_cast<int>(history.athletes.size()), threads,
+               [athletes, progress](int from, int to) { FinishAthletes(athletes, from, to, progress); });
+    if (progress && progress->cancelled)
+        return {};
     std::sort(history.athletes.begin(), history.athletes.end(), AthleteBefore);
     return history;
 }
