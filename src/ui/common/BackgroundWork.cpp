@@ -83,6 +83,16 @@ bool BackgroundWork::run(QWidget* parent, const QString& label,
     if (g_dialogDelay == 0)
         dialog.show();
     poll.start(50);
+    // Until the dialog shows and blocks the windows, their input waits: no
+    // window may change what the work reads meanwhile.
+    if (!thread->isFinished() && !dialog.isVisible()) {
+        const QMetaObject::Connection shown = QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (dialog.isVisible())
+                loop.quit();
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QObject::disconnect(shown);
+    }
     if (!thread->isFinished())
         loop.exec();
     thread->wait();
