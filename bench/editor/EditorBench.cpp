@@ -5,11 +5,10 @@
 #include "data/RecordDatabase.h"
 #include "data/RecordTable.h"
 #include "engine/NumberText.h"
-#include "ui/common/Dialogs.h"
 #include "ui/editor/ColumnWidthCache.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -315,16 +314,3 @@ void BM_StoreRecordWhileShown(benchmark::State& state)
 BENCHMARK(BM_StoreRecordWhileShown)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

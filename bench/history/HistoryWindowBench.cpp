@@ -4,10 +4,9 @@
 // the list of athletes page by page, and stepping to the next athlete (the
 // table and both charts of that athlete).
 #include "GeneratedHistoryTable.h"
-#include "ui/common/Dialogs.h"
 #include "ui/history/HistoryWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -94,16 +93,3 @@ void BM_NextAthlete(benchmark::State& state)
 BENCHMARK(BM_NextAthlete)->Arg(100000)->Arg(1000000)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

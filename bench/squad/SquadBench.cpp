@@ -11,12 +11,11 @@
 #include "data/RecordTable.h"
 #include "data/SquadOverview.h"
 #include "data/SquadTexts.h"
-#include "ui/common/Dialogs.h"
 #include "ui/squad/SquadTableModel.h"
 #include "ui/squad/SquadWindow.h"
 
-#include <QApplication>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -231,16 +230,3 @@ void BM_ResortShownWindow(benchmark::State& state)
 BENCHMARK(BM_ResortShownWindow)->Arg(8000)->Arg(kRecords)->ArgName("athletes")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Dialogs::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
