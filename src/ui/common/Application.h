@@ -1,6 +1,7 @@
 // The application object of the desktop program: a fault that no handler
 // catches ends up in the default error report instead of ending the program.
-// It names the program "Tolvanix", which names the user's data folder.
+// It names the program "Tolvanix", which names the user's data folder, and
+// makes the system locale German for Qt's own widgets.
 #pragma once
 
 #include <QApplication>

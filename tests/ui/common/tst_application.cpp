@@ -2,7 +2,12 @@
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -116,6 +121,31 @@ private Q_SLOTS:
         QCOMPARE(ErrorReportText(fault), report);
     }
 
+    // main() starts on an English machine (LC_ALL=en_US.UTF-8).
+    void systemLocaleIsGerman()
+    {
+        QCOMPARE(QLocale::system().language(), QLocale::German);
+        QCOMPARE(qgetenv("LANG"), QByteArray("en_US.UTF-8")); // the character set stays the user's
+
+        // The file dialog's date column, as Qt's own file model writes it.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"Kader.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFileSystemModel model;
+        const QModelIndex folder = model.setRootPath(dir.path());
+        QTRY_COMPARE(model.rowCount(folder), 1);
+        const QString shown = model.index(0, 3, folder).data().toString();
+        const QDateTime modified = QFileInfo(file).lastModified();
+        QCOMPARE(shown, modified.toString(u"dd.MM.yy HH:mm"_s));
+
+        // The C library's numbers are untouched.
+        QCOMPARE(std::strtod("1.5", nullptr), 1.5);
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", 2.5);
+        QCOMPARE(QByteArray(text), QByteArray("2.5"));
+    }
+
     void eventsWithoutFaultShowNothing()
     {
         FaultyReceiver receiver;
@@ -128,6 +158,7 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[])
 {
+    qputenv("LC_ALL", "en_US.UTF-8");
     Application app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
