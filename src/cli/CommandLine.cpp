@@ -77,6 +77,13 @@ OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
     return *date;
 }
 
+OrExit<QDate> ReadDayOption(const CommandLine& line, const QString& name)
+{
+    if (!line.isSet(name))
+        return QDate::currentDate();
+    return ReadDateOption(line, name);
+}
+
 CommandLine::CommandLine(QString command, Help help)
     : m_command(std::move(command)), m_help(std::move(help)), m_parser(std::make_unique<QCommandLineParser>())
 {

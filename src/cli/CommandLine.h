@@ -106,5 +106,7 @@ OrExit<QString> ReadFileOption(const CommandLine& line, const QString& name);
 // The date of an option, TT.MM.JJJJ as the record file writes dates, in the
 // years 1900 to 2100 (those the date fields offer); anything else is a usage error.
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name);
+// As above; the system date when the option is not given.
+OrExit<QDate> ReadDayOption(const CommandLine& line, const QString& name);
 
 } // namespace tolvanix::cli

@@ -97,20 +97,17 @@ OrExit<HistoryRequest> ReadRequest(const CommandLine& line)
             return *exit;
         request.selection->birthDate = std::get<QDate>(birth);
     }
-    request.today = QDate::currentDate();
-    if (line.isSet(kToday)) {
-        const OrExit<QDate> today = ReadDateOption(line, kToday);
-        if (const Exit* exit = std::get_if<Exit>(&today))
-            return *exit;
-        request.today = std::get<QDate>(today);
-    }
+    const OrExit<QDate> today = ReadDayOption(line, kToday);
+    if (const Exit* exit = std::get_if<Exit>(&today))
+        return *exit;
+    request.today = std::get<QDate>(today);
     request.json = line.isSet(kJson);
     const OrExit<QString> pdf = ReadFileOption(line, kPdf);
     if (const Exit* exit = std::get_if<Exit>(&pdf))
         return *exit;
     request.pdf = std::get<QString>(pdf);
     if (!request.pdf.isEmpty() && !PdfOutputAvailable())
-        return line.usageError(QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
+        return line.usageError(PdfOutputUnavailableText());
     request.force = line.isSet(kForce);
     if (request.force && request.pdf.isEmpty())
         return line.usageError(QStringLiteral("--force gilt nur zusammen mit --pdf."));

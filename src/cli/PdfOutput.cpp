@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <functional>
 
 namespace tolvanix::cli {
 
@@ -31,6 +32,32 @@ std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
     return app;
 }
 
+namespace {
+
+// The pages `paint` draws, on A4 with the printed pages' margins, into the
+// file at `path` through the safe replace of the program's own files.
+QString WritePdf(const QString& path, data::FileReplacement::Existing existing, const QString& title,
+                 QPageLayout::Orientation orientation,
+                 const std::function<ui::ReportPainting(QPdfWriter&)>& paint)
+{
+    data::FileReplacement output(path, existing);
+    if (const std::optional<data::FileError> error = output.open())
+        return error->message();
+    QPdfWriter writer(&output.device());
+    writer.setCreator(QStringLiteral("Tolvanix"));
+    writer.setTitle(title);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(7.0, 7.0, 7.0, 7.0),
+                                     QPageLayout::Millimeter));
+    if (paint(writer) != ui::ReportPainting::Done)
+        return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
+    if (const std::optional<data::FileError> error = output.commit())
+        return error->message();
+    return {};
+}
+
+} // namespace
+
 QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const QString& path,
                         data::FileReplacement::Existing existing)
 {
@@ -39,42 +66,16 @@ QString WriteHistoryPdf(const data::RecordHistory& history, QDate today, const Q
     QList<ui::HistoryReport> reports;
     for (const data::Athlete& athlete : history.athletes)
         reports.append(ui::HistoryReport(athlete, history.skippedOf(athlete), today));
-
-    // Through the same safe replace as the program's own files.
-    data::FileReplacement output(path, existing);
-    if (const std::optional<data::FileError> error = output.open())
-        return error->message();
-    QPdfWriter writer(&output.device());
-    writer.setCreator(QStringLiteral("Tolvanix"));
-    writer.setTitle(QStringLiteral("Tolvanix Verlauf"));
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
-    if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done)
-        return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
-    if (const std::optional<data::FileError> error = output.commit())
-        return error->message();
-    return {};
+    return WritePdf(path, existing, QStringLiteral("Tolvanix Verlauf"), QPageLayout::Portrait,
+                    [&reports](QPdfWriter& writer) { return ui::PaintHistoryReports(reports, writer); });
 }
 
 QString WriteSquadPdf(const data::SquadOverview& overview, const QString& path,
                       data::FileReplacement::Existing existing)
 {
     const ui::SquadReport report(overview);
-    data::FileReplacement output(path, existing);
-    if (const std::optional<data::FileError> error = output.open())
-        return error->message();
-    QPdfWriter writer(&output.device());
-    writer.setCreator(QStringLiteral("Tolvanix"));
-    writer.setTitle(QStringLiteral("Tolvanix Kaderübersicht"));
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), report.orientation(),
-                                     QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
-    if (ui::PaintSquadReport(report, writer) != ui::ReportPainting::Done)
-        return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
-    if (const std::optional<data::FileError> error = output.commit())
-        return error->message();
-    return {};
+    return WritePdf(path, existing, QStringLiteral("Tolvanix Kaderübersicht"), report.orientation(),
+                    [&report](QPdfWriter& writer) { return ui::PaintSquadReport(report, writer); });
 }
 
 } // namespace tolvanix::cli

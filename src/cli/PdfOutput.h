@@ -18,6 +18,11 @@ class QCoreApplication;
 namespace tolvanix::cli {
 
 bool PdfOutputAvailable();
+// The usage error of --pdf where there is no PDF output.
+inline QString PdfOutputUnavailableText()
+{
+    return QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien.");
+}
 
 // Whether the arguments ask for a PDF file (--pdf, -pdf, with or without "=").
 inline bool WritesPdf(const QStringList& args)

@@ -5,15 +5,6 @@
 
 namespace tolvanix::cli {
 
-namespace {
-
-QString Unavailable()
-{
-    return QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien.");
-}
-
-} // namespace
-
 bool PdfOutputAvailable()
 {
     return false;
@@ -26,12 +17,12 @@ std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
 
 QString WriteHistoryPdf(const data::RecordHistory&, QDate, const QString&, data::FileReplacement::Existing)
 {
-    return Unavailable();
+    return PdfOutputUnavailableText();
 }
 
 QString WriteSquadPdf(const data::SquadOverview&, const QString&, data::FileReplacement::Existing)
 {
-    return Unavailable();
+    return PdfOutputUnavailableText();
 }
 
 } // namespace tolvanix::cli

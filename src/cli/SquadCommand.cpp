@@ -90,13 +90,10 @@ OrExit<SquadRequest> ReadRequest(const CommandLine& line)
     request.file = std::get<QString>(file);
     if (line.isSet(kSquad))
         request.squad = TrimmedCellText(line.value(kSquad));
-    request.today = QDate::currentDate();
-    if (line.isSet(kToday)) {
-        const OrExit<QDate> today = ReadDateOption(line, kToday);
-        if (const Exit* exit = std::get_if<Exit>(&today))
-            return *exit;
-        request.today = std::get<QDate>(today);
-    }
+    const OrExit<QDate> today = ReadDayOption(line, kToday);
+    if (const Exit* exit = std::get_if<Exit>(&today))
+        return *exit;
+    request.today = std::get<QDate>(today);
     request.json = line.isSet(kJson);
     for (auto [name, target] : {std::pair{kOutput, &request.output}, std::pair{kPdf, &request.pdf}}) {
         const OrExit<QString> read = ReadFileOption(line, name);
@@ -105,7 +102,7 @@ OrExit<SquadRequest> ReadRequest(const CommandLine& line)
         *target = std::get<QString>(read);
     }
     if (!request.pdf.isEmpty() && !PdfOutputAvailable())
-        return line.usageError(QStringLiteral("Diese Ausgabe von tolvanix-cli schreibt keine PDF-Dateien."));
+        return line.usageError(PdfOutputUnavailableText());
     request.force = line.isSet(kForce);
     if (request.force && request.output.isEmpty() && request.pdf.isEmpty())
         return line.usageError(QStringLiteral("--force gilt nur zusammen mit --output oder --pdf."));
