@@ -129,10 +129,10 @@ std::optional<FileError> FileReplacement::checkTarget(bool atCommit)
     if (!m_targetExists)
         return std::nullopt;
     if (!S_ISREG(m_oldMode)) {
+        const QString kind = FileKindText(m_oldMode);
         return error(FileError::Kind::Create,
                      QStringLiteral("Das Ziel ist %1 und keine gewöhnliche Datei; es wird nicht ersetzt")
-                         .arg(FileKindText(m_oldMode).isEmpty() ? QStringLiteral("etwas anderes")
-                                                                : FileKindText(m_oldMode)));
+                         .arg(kind.isEmpty() ? QStringLiteral("etwas anderes") : kind));
     }
     if (m_existing == Existing::Keep)
         return error(FileError::Kind::Exists, QString());

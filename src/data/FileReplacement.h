@@ -44,7 +44,6 @@ public:
     // Its name, for writers that open a file by name themselves.
     QString temporaryPath() const { return m_temporary; }
     // The file that commit() replaces: the path with its links followed.
-    QString targetPath() const { return m_target; }
 
     // Syncs the content and renames it onto the target.
     std::optional<FileError> commit();

@@ -303,7 +303,7 @@ char* EncodeGridLine(char* o, std::string_view joined, OutputEncoding encoding, 
 
 std::string EncodeRecordLine(std::string_view joined)
 {
-    std::string line(2 * joined.size() + 2 * ColumnCount + ColumnCount + 8, '\0');
+    std::string line(EncodedLineBound(joined.size()), '\0');
     char* const end = EncodeRow<true, true>(line.data(), joined);
     line.resize(static_cast<std::size_t>(end - line.data()));
     return line;

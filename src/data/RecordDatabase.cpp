@@ -30,6 +30,12 @@ class ContentHash
 public:
     void add(const char* data, qsizetype size)
     {
+        // Whole blocks straight from the caller's bytes; the rest through m_block.
+        while (m_fill == 0 && size >= kBlock) {
+            m_hash = qHashBits(data, std::size_t(kBlock), m_hash);
+            data += kBlock;
+            size -= kBlock;
+        }
         while (size > 0) {
             const qsizetype take = std::min(size, kBlock - m_fill);
             std::memcpy(m_block.data() + m_fill, data, std::size_t(take));
