@@ -12,7 +12,6 @@
 #include "data/BatchFile.h"
 #include "data/ImportFile.h"
 #include "data/StoredAssessment.h"
-#include "data/SystemError.h"
 #include "data/VisibleText.h"
 
 #include <QDate>
@@ -138,7 +137,7 @@ QString UnknownSexText(const QString& cell)
 // "/pfad/Kader.csv, Zeile 3, Spalte 10 "Körperhöhe stehend [cm]""
 QString Place(const QString& input, qint64 row, int column)
 {
-    QString place = QStringLiteral("%1, Zeile %2").arg(SystemError::NativeAbsolutePath(input)).arg(row + 1);
+    QString place = QStringLiteral("%1, Zeile %2").arg(PathText(input)).arg(row + 1);
     if (column >= 0)
         place += QStringLiteral(", Spalte %1 \"%2\"").arg(column + 1).arg(TakeOverHeaderTexts().at(column));
     return place;
@@ -185,7 +184,7 @@ void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
     case BatchFileOutcome::Kind::NoDataRows:
         Err(QStringLiteral(
                 "Die Importdatei \"%1\" enthält keine Datenzeilen (die erste Zeile ist die Kopfzeile).\n")
-                .arg(VisibleText(SystemError::NativeAbsolutePath(request.input))));
+                .arg(PathText(request.input)));
         return;
     case BatchFileOutcome::Kind::InputFailed:
     case BatchFileOutcome::Kind::OutputFailed:
@@ -247,8 +246,7 @@ int Run(const BatchRequest& request, bool terminal)
     }
     Out((outcome.dataRows == 1 ? QStringLiteral("1 Zeile")
                                : QStringLiteral("%1 Zeilen").arg(outcome.dataRows)) +
-        QStringLiteral(" berechnet und nach %1 geschrieben.\n")
-            .arg(SystemError::NativeAbsolutePath(request.output)));
+        QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(PathText(request.output)));
     return 0;
 }
 

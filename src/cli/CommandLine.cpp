@@ -34,16 +34,25 @@ QString OptionText(const QString& name)
     return QStringLiteral("--") + name;
 }
 
+QString PathText(const QString& path)
+{
+    return data::VisibleText(data::SystemError::NativeAbsolutePath(path));
+}
+
+QString FileErrorText(const data::FileError& error)
+{
+    return data::VisibleText(error.message());
+}
+
 QString ExistingOutputText(const QString& path)
 {
     return QStringLiteral("Die Datei \"%1\" ist bereits vorhanden; mit --force wird sie ersetzt.")
-        .arg(data::VisibleText(data::SystemError::NativeAbsolutePath(path)));
+        .arg(PathText(path));
 }
 
 QString OutputErrorText(const data::FileError& error, const QString& path)
 {
-    return error.kind == data::FileError::Kind::Exists ? ExistingOutputText(path)
-                                                       : data::VisibleText(error.message());
+    return error.kind == data::FileError::Kind::Exists ? ExistingOutputText(path) : FileErrorText(error);
 }
 
 OrExit<QString> ReadRecordFileArgument(const CommandLine& line)

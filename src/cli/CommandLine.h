@@ -92,6 +92,11 @@ private:
 // "--name", as typed.
 QString OptionText(const QString& name);
 
+// A file's absolute path as messages show it, control characters made visible.
+QString PathText(const QString& path);
+// A file error's message, control characters made visible.
+QString FileErrorText(const data::FileError& error);
+
 // The refusal of an output file that exists when --force is not given.
 QString ExistingOutputText(const QString& path);
 // The message of a failed output to `path`: the refusal above for a file that

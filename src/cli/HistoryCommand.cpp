@@ -11,7 +11,6 @@
 #include "data/HistoryTexts.h"
 #include "data/RecordFile.h"
 #include "data/RecordTable.h"
-#include "data/SystemError.h"
 #include "data/VisibleText.h"
 
 #include <QDate>
@@ -173,7 +172,7 @@ int RunHistory(const QStringList& args)
 
     RecordTable table;
     if (const std::optional<FileError> error = LoadRecordTableFromFile(request.file, table)) {
-        Err(error->message() + u'\n');
+        Err(FileErrorText(*error) + u'\n');
         return 1;
     }
     RecordHistory history = BuildRecordHistory(table);
@@ -202,7 +201,7 @@ int RunHistory(const QStringList& args)
                 .arg(history.athletes.size() == 1
                          ? QStringLiteral("1 Bericht")
                          : QStringLiteral("%1 Berichte").arg(history.athletes.size()),
-                     SystemError::NativeAbsolutePath(request.pdf)));
+                     PathText(request.pdf)));
     return 0;
 }
 

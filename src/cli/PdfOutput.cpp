@@ -1,5 +1,6 @@
 #include "cli/PdfOutput.h"
 
+#include "cli/CommandLine.h"
 #include "data/FileReplacement.h"
 #include "ui/drawing/HistoryReport.h"
 #include "ui/drawing/SquadReport.h"
@@ -40,20 +41,19 @@ QString WritePdf(const QString& path, data::FileReplacement::Existing existing, 
                  QPageLayout::Orientation orientation,
                  const std::function<ui::ReportPainting(QPdfWriter&)>& paint)
 {
-    data::FileReplacement output(path, existing);
-    if (const std::optional<data::FileError> error = output.open())
-        return error->message();
-    QPdfWriter writer(&output.device());
-    writer.setCreator(QStringLiteral("Tolvanix"));
-    writer.setTitle(title);
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(7.0, 7.0, 7.0, 7.0),
-                                     QPageLayout::Millimeter));
-    if (paint(writer) != ui::ReportPainting::Done)
-        return output.writeFailed(QStringLiteral("Die Seiten konnten nicht geschrieben werden.")).message();
-    if (const std::optional<data::FileError> error = output.commit())
-        return error->message();
-    return {};
+    const std::optional<data::FileError> error =
+        data::ReplaceFile(path, existing, [&](QIODevice& device) -> std::optional<QString> {
+            QPdfWriter writer(&device);
+            writer.setCreator(QStringLiteral("Tolvanix"));
+            writer.setTitle(title);
+            writer.setResolution(1200);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
+                                             QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
+            if (paint(writer) != ui::ReportPainting::Done)
+                return QStringLiteral("Die Seiten konnten nicht geschrieben werden.");
+            return std::nullopt;
+        });
+    return error ? FileErrorText(*error) : QString();
 }
 
 } // namespace

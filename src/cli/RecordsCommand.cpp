@@ -172,13 +172,13 @@ int Check(const CommandLine&, const QString& path)
     RecordTable table;
     RecordFileRead read;
     if (const std::optional<FileError> error = LoadRecordTableFromFile(path, table, &read, observer)) {
-        Err(VisibleText(error->message()) + u'\n');
+        Err(FileErrorText(*error) + u'\n');
         return 1;
     }
     lossy.addUtf8(read);
 
     const bool keepsUtf8 = ChooseOutputEncoding(table) == OutputEncoding::Utf8WithBom;
-    Out(QStringLiteral("Datei: %1\n").arg(VisibleText(SystemError::NativeAbsolutePath(path))));
+    Out(QStringLiteral("Datei: %1\n").arg(PathText(path)));
     Out(QStringLiteral("Kodierung: %1%2\n")
             .arg(EncodingText(read.encoding), read.encoding == TextEncoding::Windows1252
                                                   ? QStringLiteral(" (ohne Byte-Order-Markierung)")
@@ -223,7 +223,7 @@ int Normalize(const CommandLine& line, const QString& path)
     if (output.isEmpty()) {
         lock.emplace(path);
         if (const std::optional<FileError> error = lock->acquire(RecordDatabase::DefaultLockTimeoutMs)) {
-            Err(VisibleText(error->message()) + u'\n');
+            Err(FileErrorText(*error) + u'\n');
             return 1;
         }
     }
@@ -232,7 +232,7 @@ int Normalize(const CommandLine& line, const QString& path)
     RecordFileRead read;
     if (const std::optional<FileError> error =
             LoadRecordTableFromFile(path, table, &read, lossy.observer())) {
-        Err(VisibleText(error->message()) + u'\n');
+        Err(FileErrorText(*error) + u'\n');
         return 1;
     }
     lossy.addUtf8(read);
@@ -251,7 +251,7 @@ int Normalize(const CommandLine& line, const QString& path)
     }
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")
             .arg(RecordCountText(table.recordCount()))
-            .arg(VisibleText(SystemError::NativeAbsolutePath(target))));
+            .arg(PathText(target)));
     return 0;
 }
 
@@ -309,12 +309,11 @@ int Add(const CommandLine& line, const QString& path)
     const RecordDatabase::SaveResult saved =
         database.store(AssessmentRecordCells(texts, engine::Assess(entry.input)));
     if (saved.error) {
-        Err(VisibleText(saved.error->message()) +
-            QStringLiteral(".\nDer Datensatz wurde nicht gespeichert.\n"));
+        Err(FileErrorText(*saved.error) + QStringLiteral(".\nDer Datensatz wurde nicht gespeichert.\n"));
         return 1;
     }
     Out(QStringLiteral("Datensatz nach %1 geschrieben; die Datei enthält jetzt %2.\n")
-            .arg(VisibleText(SystemError::NativeAbsolutePath(path)), RecordCountText(table.recordCount())));
+            .arg(PathText(path), RecordCountText(table.recordCount())));
     return 0;
 }
 

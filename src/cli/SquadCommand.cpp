@@ -12,7 +12,6 @@
 #include "data/RecordTable.h"
 #include "data/SquadOverview.h"
 #include "data/SquadTexts.h"
-#include "data/SystemError.h"
 #include "data/VisibleText.h"
 
 #include <QDate>
@@ -201,10 +200,9 @@ void PrintWritten(const SquadOverview& overview, const SquadRequest& request)
     if (!request.output.isEmpty())
         Out(QStringLiteral("%1 nach %2 geschrieben.\n")
                 .arg(count == 1 ? QStringLiteral("1 Sportler") : QStringLiteral("%1 Sportler").arg(count),
-                     VisibleText(SystemError::NativeAbsolutePath(request.output))));
+                     PathText(request.output)));
     if (!request.pdf.isEmpty())
-        Out(QStringLiteral("Kaderübersicht nach %1 geschrieben.\n")
-                .arg(VisibleText(SystemError::NativeAbsolutePath(request.pdf))));
+        Out(QStringLiteral("Kaderübersicht nach %1 geschrieben.\n").arg(PathText(request.pdf)));
 }
 
 } // namespace
@@ -221,7 +219,7 @@ int RunSquad(const QStringList& args)
 
     RecordTable table;
     if (const std::optional<FileError> error = LoadRecordTableFromFile(request.file, table)) {
-        Err(error->message() + u'\n');
+        Err(FileErrorText(*error) + u'\n');
         return 1;
     }
     SquadOverview overview = BuildSquadOverview(BuildRecordHistory(table), request.today);
