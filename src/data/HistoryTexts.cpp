@@ -172,4 +172,23 @@ QString AthleteHeading(const Athlete& athlete)
            SexName(athlete.sex) + u" – "_s + (count == 1 ? u"1 Messung"_s : u"%1 Messungen"_s.arg(count));
 }
 
+bool IsMarkedCell(const HistoryAssessment& a, HistoryColumn column)
+{
+    switch (column) {
+    case HistoryColumn::AgeAtPhv:
+    case HistoryColumn::MooreAgeAtPhv:
+        return a.methodsDisagree;
+    case HistoryColumn::MaturityOffset:
+    case HistoryColumn::Age:
+        return a.outsideValidRange;
+    case HistoryColumn::HeightVelocity:
+    case HistoryColumn::GrowthRate:
+        return a.growth && a.growth->rate == engine::GrowthRate::Fast;
+    case HistoryColumn::Flags:
+        return !AssessmentFlags(a).isEmpty();
+    default:
+        return false;
+    }
+}
+
 } // namespace tolvanix::data

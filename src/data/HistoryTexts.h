@@ -42,6 +42,9 @@ QString HistoryColumnHeader(HistoryColumn column);
 QString HistoryColumnShortHeader(HistoryColumn column);
 // Empty where there is no value (a velocity without an earlier assessment).
 QString HistoryCellText(const HistoryAssessment& assessment, HistoryColumn column);
+// Whether the window and the report mark the cell: methods that disagree, an
+// age outside the equation's range, fast growth, and any flag at all.
+bool IsMarkedCell(const HistoryAssessment& assessment, HistoryColumn column);
 // True for the columns of numbers, which are aligned to the right.
 bool IsNumberColumn(HistoryColumn column);
 

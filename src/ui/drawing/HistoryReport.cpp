@@ -44,23 +44,6 @@ constexpr HistoryColumn kColumns[] = {
 constexpr int kCellPadding = 3;
 constexpr int kGap = 10;
 
-bool Flagged(const data::HistoryAssessment& a, HistoryColumn column)
-{
-    switch (column) {
-    case HistoryColumn::AgeAtPhv:
-    case HistoryColumn::MooreAgeAtPhv:
-        return a.methodsDisagree;
-    case HistoryColumn::Age:
-    case HistoryColumn::MaturityOffset:
-        return a.outsideValidRange;
-    case HistoryColumn::HeightVelocity:
-    case HistoryColumn::GrowthRate:
-        return a.growth && a.growth->rate == engine::GrowthRate::Fast;
-    default:
-        return false;
-    }
-}
-
 // The widths the texts need at a font, each column at least as wide as its header.
 QList<int> ColumnWidths(const QFont& font, const QList<data::HistoryAssessment>& rows)
 {
@@ -196,7 +179,7 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
         x = 0;
         for (qsizetype c = 0; c < widths.size(); ++c) {
             const HistoryColumn column = kColumns[c];
-            if (Flagged(a, column))
+            if (data::IsMarkedCell(a, column))
                 painter->fillRect(QRect(x, y, widths[c], rowHeight), MarkedCellColour());
             const int align = data::IsNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft;
             painter->drawText(QRect(x + kCellPadding, y, widths[c] - 2 * kCellPadding, rowHeight),

@@ -15,25 +15,6 @@ data::HistoryColumn Column(int section)
     return static_cast<data::HistoryColumn>(section);
 }
 
-bool Flagged(const data::HistoryAssessment& a, data::HistoryColumn column)
-{
-    switch (column) {
-    case data::HistoryColumn::AgeAtPhv:
-    case data::HistoryColumn::MooreAgeAtPhv:
-        return a.methodsDisagree;
-    case data::HistoryColumn::MaturityOffset:
-    case data::HistoryColumn::Age:
-        return a.outsideValidRange;
-    case data::HistoryColumn::HeightVelocity:
-    case data::HistoryColumn::GrowthRate:
-        return a.growth && a.growth->rate == engine::GrowthRate::Fast;
-    case data::HistoryColumn::Flags:
-        return !data::AssessmentFlags(a).isEmpty();
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 HistoryTableModel::HistoryTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -68,7 +49,7 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
         return data::IsNumberColumn(column) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        return Flagged(a, column) ? QVariant(QBrush(MarkedCellColour())) : QVariant();
+        return data::IsMarkedCell(a, column) ? QVariant(QBrush(MarkedCellColour())) : QVariant();
     case Qt::ToolTipRole:
         if (a.growth && column >= data::HistoryColumn::HeightVelocity &&
             column <= data::HistoryColumn::GrowthRate)

@@ -1,12 +1,11 @@
 #include "ui/report/SheetPrinting.h"
 
+#include "ui/drawing/ReportPages.h"
 #include "ui/report/PrintoutSheet.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
-
-using namespace Qt::StringLiterals;
 
 namespace tolvanix::ui {
 
@@ -21,12 +20,9 @@ QSize PrintedSheetSize(int dotsPerInchX, int dotsPerInchY)
 
 QString PrintSheet(const PrintoutSheet& sheet, QPrinter& printer, const QString& targetName)
 {
-    const QString target = !targetName.isEmpty()                           ? targetName
-                           : printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                                           : printer.printerName();
     QPainter painter;
     if (!painter.begin(&printer))
-        return u"Der Druckauftrag für „%1“ konnte nicht gestartet werden"_s.arg(target);
+        return PrintFault(ReportPainting::NotStarted, printer, targetName);
 
     // The painter's origin is the printable area's top-left corner.
     const QSize printed = PrintedSheetSize(printer.logicalDpiX(), printer.logicalDpiY());
@@ -36,9 +32,8 @@ QString PrintSheet(const PrintoutSheet& sheet, QPrinter& printer, const QString&
     painter.setRenderHint(QPainter::TextAntialiasing);
     sheet.paint(&painter);
 
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return u"Der Druckauftrag für „%1“ konnte nicht abgeschlossen werden"_s.arg(target);
-    return {};
+    return PrintFault(painter.end() ? ReportPainting::Done : ReportPainting::NotFinished, printer,
+                      targetName);
 }
 
 } // namespace tolvanix::ui
