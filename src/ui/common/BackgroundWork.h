@@ -49,7 +49,6 @@ public:
 
     // How long the work runs before the dialog shows (tests: 0).
     static void setDialogDelay(int milliseconds);
-    static int dialogDelay();
 };
 
 } // namespace tolvanix::ui

@@ -177,19 +177,6 @@ void SquadReport::paintPage(QPainter* painter, int page) const
     painter->restore();
 }
 
-QImage SquadReport::pageImage(int page) const
-{
-    QImage image(pageSize(), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(ReportPixelsPerInch / 0.0254));
-    image.setDotsPerMeterY(qRound(ReportPixelsPerInch / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(&painter, page);
-    return image;
-}
-
 int SquadReport::paintHeader(QPainter* painter, int page) const
 {
     const int width = pageSize().width();

@@ -39,7 +39,6 @@ public:
     int pageCount() const;
     // The page with its top-left corner at the painter's origin, one unit per report pixel.
     void paintPage(QPainter* painter, int page) const;
-    QImage pageImage(int page) const;
 
     // The texts on the pages, as drawn: for the window and for tests.
     QString title() const;   // "Kader A – 3 Sportler", "Alle Kader – 7 Sportler"

@@ -74,16 +74,6 @@ QVariant AthleteListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == SearchRole)
         return QString(a->surname + u' ' + a->firstName + u' ' + data::RecordDateText(a->birthDate));
-    if (role == SortRole) {
-        switch (index.column()) {
-        case BirthDate:
-            return a->birthDate;
-        case Assessments:
-            return static_cast<int>(a->assessments.size());
-        default:
-            return data(index, Qt::DisplayRole).toString().toCaseFolded();
-        }
-    }
     if (role == Qt::TextAlignmentRole && index.column() == Assessments)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
@@ -124,10 +114,7 @@ QVariant AthleteListModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-AthleteSearchModel::AthleteSearchModel(QObject* parent) : QSortFilterProxyModel(parent)
-{
-    setSortRole(AthleteListModel::SortRole);
-}
+AthleteSearchModel::AthleteSearchModel(QObject* parent) : QSortFilterProxyModel(parent) {}
 
 void AthleteSearchModel::setSearchText(const QString& text)
 {

@@ -27,8 +27,6 @@ public:
     };
     // Name, first name and birth date in one text, for the search.
     static constexpr int SearchRole = Qt::UserRole + 1;
-    // The sort key of a column (dates and counts as numbers).
-    static constexpr int SortRole = Qt::UserRole + 2;
 
     explicit AthleteListModel(QObject* parent = nullptr);
 
