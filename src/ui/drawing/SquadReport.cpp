@@ -12,6 +12,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 #include <algorithm>
 
 namespace tolvanix::ui {
@@ -58,30 +59,46 @@ SquadReport::SquadReport(data::SquadOverview overview, QList<data::SquadMember> 
             m_columns.append(column);
     }
     // Portrait when the table fits its width at the largest font.
-    const Layout portrait = layoutFor(PortraitSize.width());
+    const QList<QStringList> texts = columnTexts();
+    const Layout portrait = layoutFor(PortraitSize.width(), texts);
     const bool fits = portrait.font.pixelSize() == 10 && TableWidth(portrait.widths) <= PortraitSize.width();
     m_orientation = fits ? QPageLayout::Portrait : QPageLayout::Landscape;
-    m_layout = fits ? portrait : layoutFor(LandscapeSize.width());
+    m_layout = fits ? portrait : layoutFor(LandscapeSize.width(), texts);
     m_firstPageRows = rowsOnPage(0);
     m_furtherPageRows = rowsOnPage(1);
 }
 
+// Each column's header lines and cell texts, each text once: the layout
+// measures them at several fonts.
+QList<QStringList> SquadReport::columnTexts() const
+{
+    QList<QStringList> texts;
+    for (const SquadColumn column : m_columns) {
+        QSet<QString> distinct;
+        for (const QString& line : data::SquadColumnShortHeader(column).split(u'\n'))
+            distinct.insert(line);
+        for (const data::SquadMember& member : m_rows)
+            distinct.insert(data::SquadCellText(member, column));
+        texts.append(distinct.values());
+    }
+    return texts;
+}
+
 // The largest font from 10 px down to 6 px with which the table fits the
 // width; the spare width shared out among the columns.
-SquadReport::Layout SquadReport::layoutFor(int pageWidth) const
+SquadReport::Layout SquadReport::layoutFor(int pageWidth, const QList<QStringList>& texts) const
 {
     Layout layout;
     for (int size = 10; size >= 6; --size) {
         layout.font = ArialFont(size);
         const QFontMetrics metrics(layout.font);
         layout.widths.clear();
-        for (const SquadColumn column : m_columns) {
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
             int width = 0;
-            for (const QString& line : data::SquadColumnShortHeader(column).split(u'\n'))
-                width = std::max(width, metrics.horizontalAdvance(line));
-            for (const data::SquadMember& member : m_rows)
-                width = std::max(width, metrics.horizontalAdvance(data::SquadCellText(member, column)));
-            layout.widths.append(width + 2 * kCellPadding + (column == SquadColumn::Band ? kBandMark : 0));
+            for (const QString& text : texts[c])
+                width = std::max(width, metrics.horizontalAdvance(text));
+            layout.widths.append(width + 2 * kCellPadding +
+                                 (m_columns[c] == SquadColumn::Band ? kBandMark : 0));
         }
         if (TableWidth(layout.widths) <= pageWidth)
             break;

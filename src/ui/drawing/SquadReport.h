@@ -54,7 +54,8 @@ private:
         int rowHeight = 0;
         int headerHeight = 0;
     };
-    Layout layoutFor(int pageWidth) const;
+    QList<QStringList> columnTexts() const;
+    Layout layoutFor(int pageWidth, const QList<QStringList>& texts) const;
     // Table rows that fit page 0 (below the counts and the chart) or a later page.
     int rowsOnPage(int page) const;
     int firstRowOf(int page) const;
