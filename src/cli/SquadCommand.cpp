@@ -196,11 +196,9 @@ bool WriteFiles(const SquadOverview& overview, const SquadRequest& request)
 
 void PrintWritten(const SquadOverview& overview, const SquadRequest& request)
 {
-    const int count = overview.memberCount();
     if (!request.output.isEmpty())
         Out(QStringLiteral("%1 nach %2 geschrieben.\n")
-                .arg(count == 1 ? QStringLiteral("1 Sportler") : QStringLiteral("%1 Sportler").arg(count),
-                     PathText(request.output)));
+                .arg(AthleteCountText(overview.memberCount()), PathText(request.output)));
     if (!request.pdf.isEmpty())
         Out(QStringLiteral("Kaderübersicht nach %1 geschrieben.\n").arg(PathText(request.pdf)));
 }

@@ -46,9 +46,6 @@ const ColumnSource& Source(SquadColumn column)
     return kColumns[static_cast<int>(column)];
 }
 
-constexpr engine::BioBand kBands[] = {engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal,
-                                      engine::BioBand::MidPubertal, engine::BioBand::LatePubertal};
-
 QString BandText(engine::BioBand band)
 {
     return EngineText(engine::BioBandText(band));
@@ -123,7 +120,7 @@ QJsonObject MemberJson(const SquadMember& m)
 QJsonObject SquadJson(const Squad& squad)
 {
     QJsonObject counts;
-    for (const engine::BioBand band : kBands)
+    for (const engine::BioBand band : engine::AllBioBands)
         counts.insert(BandText(band), squad.bandCounts[static_cast<std::size_t>(band)]);
     QJsonArray athletes;
     for (const SquadMember& member : squad.members)
@@ -211,16 +208,19 @@ QString StaleMarkNote()
 QString BandCountsText(const BandCounts& counts)
 {
     QStringList parts;
-    for (const engine::BioBand band : kBands)
+    for (const engine::BioBand band : engine::AllBioBands)
         parts.append(BandText(band) + u' ' + QString::number(counts[static_cast<std::size_t>(band)]));
     return parts.join(u", "_s);
 }
 
+QString AthleteCountText(qsizetype count)
+{
+    return u"%1 Sportler"_s.arg(count);
+}
+
 QString SquadHeading(const Squad& squad)
 {
-    const qsizetype count = squad.members.size();
-    return u"Kader "_s + SquadDisplayName(squad.name) + u" – "_s +
-           (count == 1 ? u"1 Sportler"_s : u"%1 Sportler"_s.arg(count));
+    return u"Kader "_s + SquadDisplayName(squad.name) + u" – "_s + AthleteCountText(squad.members.size());
 }
 
 QList<QStringList> SquadExportLines(const SquadOverview& overview)

@@ -55,6 +55,8 @@ QString StaleMarkNote();
 
 // "präpubertär 2, frühpubertär 1, mittpubertär 0, spätpubertär 3".
 QString BandCountsText(const BandCounts& counts);
+// "6 Sportler".
+QString AthleteCountText(qsizetype count);
 // "Kader A – 6 Sportler", "Kader ohne Angabe – 1 Sportler".
 QString SquadHeading(const Squad& squad);
 

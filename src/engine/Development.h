@@ -39,6 +39,9 @@ enum class BioBand
     LatePubertal,
 };
 inline constexpr int BioBandCount = 4;
+// The bands in their order, youngest first.
+inline constexpr BioBand AllBioBands[BioBandCount] = {BioBand::Prepubertal, BioBand::EarlyPubertal,
+                                                      BioBand::MidPubertal, BioBand::LatePubertal};
 // Where each band after the first begins, in percent of adult height.
 inline constexpr double BioBandFrom[BioBandCount - 1] = {85.0, 90.0, 95.0};
 BioBand ClassifyBioBand(double percentOfAdultHeight) noexcept;

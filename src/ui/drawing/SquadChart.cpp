@@ -19,10 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::array<engine::BioBand, engine::BioBandCount> kBands = {
-    engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal, engine::BioBand::MidPubertal,
-    engine::BioBand::LatePubertal};
-
 // Each band's markers. Markers that would cover one another almost
 // exactly (within a 200th of the axes) are drawn once: a file of 100,000
 // athletes stays quick to show and print, and looks the same.
@@ -74,7 +70,7 @@ std::unique_ptr<QChart> MakeSquadChart(const QList<const data::SquadMember*>& me
 {
     std::unique_ptr<QChart> chart = NewChart(u"Prozent der geschätzten Erwachsenenhöhe nach Alter"_s);
     std::array<QScatterSeries*, engine::BioBandCount> bands{};
-    for (const engine::BioBand band : kBands) {
+    for (const engine::BioBand band : engine::AllBioBands) {
         auto* series = new QScatterSeries;
         series->setName(data::EngineText(engine::BioBandText(band)));
         series->setColor(BandColour(band));
@@ -100,7 +96,7 @@ std::unique_ptr<QChart> MakeSquadChart(const QList<const data::SquadMember*>& me
         line->append(x->max(), limit);
         Attach(*chart, line, x, y);
     }
-    for (const engine::BioBand band : kBands) {
+    for (const engine::BioBand band : engine::AllBioBands) {
         QScatterSeries* series = bands[static_cast<std::size_t>(band)];
         series->replace(points[static_cast<int>(band)]); // at once: fast for many points
         Attach(*chart, series, x, y);

@@ -35,9 +35,6 @@ constexpr int kCountsBandWidth = 90;
 constexpr int kCountsTotalWidth = 70;
 constexpr int kCountsWidth = kCountsNameWidth + engine::BioBandCount * kCountsBandWidth + kCountsTotalWidth;
 
-constexpr engine::BioBand kBands[] = {engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal,
-                                      engine::BioBand::MidPubertal, engine::BioBand::LatePubertal};
-
 QFont FooterFont()
 {
     return ArialFont(9);
@@ -120,8 +117,7 @@ QSize SquadReport::pageSize() const
 
 QString SquadReport::title() const
 {
-    const int count = static_cast<int>(m_rows.size());
-    const QString athletes = count == 1 ? u"1 Sportler"_s : u"%1 Sportler"_s.arg(count);
+    const QString athletes = data::AthleteCountText(m_rows.size());
     if (m_overview.squads.size() == 1)
         return u"Kader "_s + data::SquadDisplayName(m_overview.squads[0].name) + u" – "_s + athletes;
     return u"Alle Kader – "_s + athletes;
@@ -222,7 +218,7 @@ int SquadReport::paintCountsAndChart(QPainter* painter, int top) const
     painter->fillRect(QRect(0, top, kCountsWidth, h), grid::HeaderRowColour());
     cell(0, top, kCountsNameWidth, u"Kader"_s, Qt::AlignLeft);
     int x = kCountsNameWidth;
-    for (const engine::BioBand band : kBands) {
+    for (const engine::BioBand band : engine::AllBioBands) {
         painter->fillRect(QRect(x + kCellPadding, top + h / 2 - 4, 8, 8), BandColour(band));
         cell(x + 10, top, kCountsBandWidth - 10, data::EngineText(engine::BioBandText(band)), Qt::AlignLeft);
         x += kCountsBandWidth;

@@ -31,9 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr engine::BioBand kBands[] = {engine::BioBand::Prepubertal, engine::BioBand::EarlyPubertal,
-                                      engine::BioBand::MidPubertal, engine::BioBand::LatePubertal};
-
 void SetChart(QChartView* view, std::unique_ptr<QChart> chart)
 {
     QChart* old = view->chart();
@@ -86,13 +83,13 @@ void SquadWindow::setUpControls()
 
     QTableWidget* counts = m_ui->SGBaender;
     QStringList headers{u"Kader"_s};
-    for (const engine::BioBand band : kBands)
+    for (const engine::BioBand band : engine::AllBioBands)
         headers.append(data::EngineText(engine::BioBandText(band)));
     headers.append(u"Sportler"_s);
     counts->setColumnCount(static_cast<int>(headers.size()));
     counts->setHorizontalHeaderLabels(headers);
     for (int b = 0; b < engine::BioBandCount; ++b)
-        counts->horizontalHeaderItem(b + 1)->setForeground(BandColour(kBands[b]));
+        counts->horizontalHeaderItem(b + 1)->setForeground(BandColour(engine::AllBioBands[b]));
     counts->verticalHeader()->hide();
     counts->setMinimumWidth(520);
     counts->setMaximumWidth(620);
@@ -247,7 +244,7 @@ void SquadWindow::showPicked()
     SetChart(m_ui->ChartBaender, MakeSquadChart(members));
 
     const qsizetype skipped = m_overview.skipped.size();
-    QString count = members.size() == 1 ? u"1 Sportler"_s : u"%1 Sportler"_s.arg(members.size());
+    QString count = data::AthleteCountText(members.size());
     if (stale > 0)
         count += u", davon %1 mit letzter Messung älter als 6 Monate"_s.arg(stale);
     if (skipped > 0)
