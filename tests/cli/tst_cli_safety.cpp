@@ -244,14 +244,19 @@ void TestCliSafety::datesOutsideTheYears()
 void TestCliSafety::resultThatAppearsWhileBatchWorks()
 {
     QByteArray rows = "Kopf\r\n";
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 1000000; ++i)
         rows += kBoy;
     QVERIFY(WriteBytes(m_dir.filePath(u"Kader.csv"_s), rows));
     QProcess batch;
     batch.setWorkingDirectory(m_dir.path());
     batch.start(kProgram, {u"batch"_s, u"Kader.csv"_s, u"--output"_s, u"Ergebnis.csv"_s});
     QVERIFY(batch.waitForStarted());
-    QTest::qWait(100); // past the check at the start, well before the rows are written
+    // Past the check at the start: the result is being written beside its
+    // name ("Ergebnis.csv.xxxxxx"), long before the last of the rows.
+    const auto writing = [this] {
+        return !QDir(m_dir.path()).entryList({u"Ergebnis.csv.*"_s}, QDir::Files).isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(writing(), 20000);
     QVERIFY(WriteBytes(m_dir.filePath(u"Ergebnis.csv"_s), "vom anderen Programm"));
     QVERIFY(batch.waitForFinished(120000));
     QCOMPARE(batch.exitCode(), 1);
