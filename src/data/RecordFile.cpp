@@ -27,8 +27,6 @@ std::vector<int> InvalidUtf8Lines(const QByteArray& file)
 {
     std::vector<int> lines;
     const std::string_view text(file.constData() + 3, static_cast<std::size_t>(file.size() - 3));
-    if (IsValidUtf8(text))
-        return lines;
     int number = 0;
     ForEachLine(text, [&](std::string_view line) {
         if (!IsValidUtf8(line))
@@ -46,7 +44,7 @@ RecordFileRead ReadRecordRows(const QByteArray& file, const detail::TextRows& cu
     const TextSource source(file);
     RecordFileRead read;
     read.encoding = source.encoding();
-    if (read.encoding == TextEncoding::Utf8)
+    if (source.repairedUtf8()) // TextSource has checked the whole text already
         read.invalidUtf8Lines = InvalidUtf8Lines(file);
 
     rows = detail::TextRows();

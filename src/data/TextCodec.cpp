@@ -48,6 +48,7 @@ TextSource::TextSource(const QByteArray& file)
                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         const QString text = decoder.decode(rest);
         m_storage = text.toUtf8();
+        m_repaired = true;
     } else {
         m_storage = file;
     }

@@ -36,9 +36,12 @@ public:
     TextEncoding encoding() const { return m_encoding; }
     bool isUtf8() const { return m_encoding != TextEncoding::Windows1252; }
     std::string_view bytes() const { return m_bytes; }
+    // UTF-8 after a mark whose broken sequences were replaced.
+    bool repairedUtf8() const { return m_repaired; }
 
 private:
     TextEncoding m_encoding = TextEncoding::Windows1252;
+    bool m_repaired = false;
     QByteArray m_storage;
     std::string_view m_bytes;
 };
