@@ -2,6 +2,7 @@
 
 #include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
+#include "data/Parallel.h"
 #include "data/TaskProgress.h"
 #include "data/TextTable.h"
 #include "data/VisibleText.h"
@@ -394,40 +395,6 @@ struct EvaluatedRow
 
 // Rows evaluated ahead of the grouping at a time: a few megabytes.
 constexpr int kBlockRows = 8192;
-
-int ThreadCount()
-{
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
-
-// Runs work(from, to) over [first, last) split among `threads` threads, this
-// one among them. A failure of any part (a lack of memory) is thrown here.
-template <typename Work> void InParallel(int first, int last, int threads, const Work& work)
-{
-    const int share = std::max(1, (last - first + threads - 1) / threads);
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-    {
-        std::vector<std::jthread> helpers;
-        for (int t = 1; t < threads && first + t * share < last; ++t) {
-            helpers.emplace_back([&, t] {
-                try {
-                    work(first + t * share, std::min(last, first + (t + 1) * share));
-                } catch (...) {
-                    failures[static_cast<std::size_t>(t)] = std::current_exception();
-                }
-            });
-        }
-        try {
-            work(first, std::min(last, first + share));
-        } catch (...) {
-            failures[0] = std::current_exception();
-        }
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-}
 
 void EvaluateBlock(const TextTable& table, int first, int last, int threads, std::vector<EvaluatedRow>& out)
 {

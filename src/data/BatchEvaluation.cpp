@@ -3,13 +3,13 @@
 #include "data/AssessmentInput.h"
 #include "data/AthleteRecord.h"
 #include "data/ImportDate.h"
+#include "data/Parallel.h"
 #include "data/TaskProgress.h"
 #include "data/TextCodec.h"
 #include "engine/Assessment.h"
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
-#include <QThread>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -376,13 +376,7 @@ PreparedBatch BatchEvaluator::prepare(TaskProgress* progress) const
             prepareChunk(chunk, year, progress, firstFault);
         }
     };
-    const int threads = prepared.m_chunks.size() > 1 ? std::max(QThread::idealThreadCount(), 1) : 1;
-    {
-        std::vector<std::jthread> helpers;
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
-    }
+    OnThreads(prepared.m_chunks.size() > 1 ? ThreadCount() : 1, [&work](int) { work(); });
     prepared.m_complete = !(progress && progress->cancelled.load());
     return prepared;
 }
