@@ -61,21 +61,42 @@ int ManualPageView::zoomPercent() const
     return qRound(effectiveZoom() * 100.0);
 }
 
+QList<QRect> ManualPageView::pageGeometries() const
+{
+    QList<QRect> pages;
+    if (!document())
+        return pages;
+    const int count = document()->pageCount();
+    QList<QSize> sizes;
+    int widest = 0;
+    for (int p = 0; p < count; ++p) {
+        sizes.append(pageSize(p));
+        widest = std::max(widest, sizes.last().width());
+    }
+    const QMargins margins = documentMargins();
+    const int totalWidth = std::max(widest + margins.left() + margins.right(), viewport()->width());
+    int top = margins.top();
+    for (const QSize& size : sizes) {
+        pages.append(QRect((totalWidth - size.width()) / 2, top, size.width(), size.height()));
+        top += size.height() + pageSpacing();
+    }
+    return pages;
+}
+
 QRect ManualPageView::pageGeometry(int page) const
 {
-    if (!document() || page < 0 || page >= document()->pageCount())
-        return {};
-    const QMargins margins = documentMargins();
-    int widest = 0;
-    int top = margins.top();
-    for (int p = 0; p < document()->pageCount(); ++p) {
-        widest = std::max(widest, pageSize(p).width());
-        if (p < page)
-            top += pageSize(p).height() + pageSpacing();
-    }
-    const int totalWidth = widest + margins.left() + margins.right();
-    const QSize size = pageSize(page);
-    return {(std::max(totalWidth, viewport()->width()) - size.width()) / 2, top, size.width(), size.height()};
+    const QList<QRect> pages = pageGeometries();
+    return page >= 0 && page < pages.size() ? pages[page] : QRect();
+}
+
+// The last page whose top is at or above `documentY`; 0 for none.
+int ManualPageView::pageAt(int documentY) const
+{
+    const QList<QRect> pages = pageGeometries();
+    int page = 0;
+    while (page + 1 < pages.size() && pages[page + 1].top() <= documentY)
+        ++page;
+    return page;
 }
 
 int ManualPageView::documentHeight() const
@@ -92,11 +113,7 @@ int ManualPageView::currentPage() const
         return 0;
     // QPdfView's own current page is the one at 40 % of the view's height;
     // after a jump to the foot of a page that would already be the next one.
-    const int line = verticalScrollBar()->value() + kLocationMargin + 1;
-    int page = 0;
-    while (page + 1 < document()->pageCount() && pageGeometry(page + 1).top() <= line)
-        ++page;
-    return page;
+    return pageAt(verticalScrollBar()->value() + kLocationMargin + 1);
 }
 
 void ManualPageView::noteCurrentPage()
@@ -142,9 +159,7 @@ void ManualPageView::zoomTo(qreal factor, QPoint anchor)
     // The place of the page under the anchor, in points.
     const QPoint inDocument(horizontalScrollBar()->value() + anchor.x(),
                             verticalScrollBar()->value() + anchor.y());
-    int page = 0;
-    while (page + 1 < document()->pageCount() && pageGeometry(page + 1).top() <= inDocument.y())
-        ++page;
+    const int page = pageAt(inDocument.y());
     const QRect before = pageGeometry(page);
     const QPointF onPage = QPointF(inDocument - before.topLeft()) / pixelsPerPoint(page);
 
@@ -200,13 +215,16 @@ const PdfLink* ManualPageView::linkAt(QPoint viewportPosition) const
 {
     const QPoint inDocument =
         viewportPosition + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QList<QRect> pages = pageGeometries();
+    const auto on = std::find_if(pages.cbegin(), pages.cend(),
+                                 [&inDocument](const QRect& page) { return page.contains(inDocument); });
+    if (on == pages.cend())
+        return nullptr;
+    const int page = static_cast<int>(on - pages.cbegin());
+    const QPointF onPage(qreal(inDocument.x() - on->left()) / on->width(),
+                         qreal(inDocument.y() - on->top()) / on->height());
     for (const PdfLink& link : links) {
-        const QRect page = pageGeometry(link.page);
-        if (!page.contains(inDocument))
-            continue;
-        const QPointF onPage(qreal(inDocument.x() - page.left()) / page.width(),
-                             qreal(inDocument.y() - page.top()) / page.height());
-        if (link.area.contains(onPage))
+        if (link.page == page && link.area.contains(onPage))
             return &link;
     }
     return nullptr;

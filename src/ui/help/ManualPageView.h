@@ -31,6 +31,7 @@ public:
 
     // Where a page lies in the scrolled document, in pixels.
     QRect pageGeometry(int page) const;
+    QList<QRect> pageGeometries() const; // every page, in one pass
     // The scrolled document's height in pixels.
     int documentHeight() const;
     // The page at the view's top edge (where a jump puts its place), from 0.
@@ -76,6 +77,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int pageAt(int documentY) const;
     QSize pageSize(int page) const;
     qreal pixelsPerPoint(int page) const;
     void zoomTo(qreal factor, QPoint anchor);
