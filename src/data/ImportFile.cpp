@@ -78,30 +78,17 @@ std::optional<FileError> ReadImportFileRows(const QString& path, const detail::T
         ImportRows importRows(current);
         if (progress)
             progress->total = file.size();
-        TextBlockReader reader(file, 1 << 20);
-        QByteArray block;
-        int lines = 0;
-        errno = 0;
-        for (;;) {
-            const TextBlockReader::Status status = reader.next(block);
-            if (status == TextBlockReader::Status::End)
-                break;
-            if (status != TextBlockReader::Status::Block) {
-                return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
-                                 SystemError::Reason(errno, file.errorString())};
-            }
-            const bool utf8 = reader.isUtf8();
-            lines += ForEachLine(std::string_view(block.constData(), static_cast<std::size_t>(block.size())),
-                                 [&](std::string_view line) { importRows.line(line, utf8); });
-            if (progress) {
-                progress->done = reader.bytesRead();
-                if (progress->cancelled)
-                    return std::nullopt;
-            }
+        const LineStream stream = ReadLines(
+            file, [&](std::string_view line, bool utf8) { importRows.line(line, utf8); }, 1 << 20, progress);
+        if (stream.readError) {
+            return FileError{FileError::Kind::OpenForReading, SystemError::NativeAbsolutePath(path),
+                             SystemError::Reason(errno, file.errorString())};
         }
+        if (stream.cancelled)
+            return std::nullopt;
         rows = importRows.finish();
         if (read)
-            *read = ImportFileRead{reader.encoding(), lines};
+            *read = ImportFileRead{stream.encoding, stream.lineCount};
     } catch (const std::bad_alloc&) {
         return TooLargeError(path);
     }

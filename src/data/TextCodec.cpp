@@ -1,10 +1,13 @@
 #include "data/TextCodec.h"
 
+#include "data/TaskProgress.h"
+
 #include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace tolvanix::data {
@@ -221,11 +224,12 @@ TextBlockReader::Status TextBlockReader::next(QByteArray& block)
 }
 
 LineStream ReadLines(QIODevice& device, const std::function<void(std::string_view, bool)>& onLine,
-                     qint64 blockSize)
+                     qint64 blockSize, TaskProgress* progress)
 {
     LineStream stream;
     TextBlockReader reader(device, blockSize);
     QByteArray block;
+    errno = 0;
     for (;;) {
         const TextBlockReader::Status status = reader.next(block);
         if (status == TextBlockReader::Status::End)
@@ -238,6 +242,13 @@ LineStream ReadLines(QIODevice& device, const std::function<void(std::string_vie
         stream.lineCount +=
             ForEachLine(std::string_view(block.constData(), static_cast<std::size_t>(block.size())),
                         [&](std::string_view line) { onLine(line, utf8); });
+        if (progress) {
+            progress->done = reader.bytesRead();
+            if (progress->cancelled) {
+                stream.cancelled = true;
+                return stream;
+            }
+        }
     }
     stream.encoding = reader.encoding();
     return stream;

@@ -16,6 +16,8 @@
 
 namespace tolvanix::data {
 
+struct TaskProgress;
+
 enum class TextEncoding
 {
     Windows1252, // no byte-order mark
@@ -117,10 +119,11 @@ struct LineStream
 {
     TextEncoding encoding = TextEncoding::Windows1252;
     int lineCount = 0;
-    bool readError = false;
+    bool readError = false; // errno tells why
+    bool cancelled = false;
 };
 LineStream ReadLines(QIODevice& device, const std::function<void(std::string_view line, bool utf8)>& onLine,
-                     qint64 blockSize = 8 << 20);
+                     qint64 blockSize = 8 << 20, TaskProgress* progress = nullptr);
 
 // Calls f(std::string_view line) for every line; returns the number of lines.
 template <typename F> int ForEachLine(std::string_view text, F&& f)
