@@ -6,13 +6,12 @@
 #include "data/text/TextTable.h"
 #include "data/work/Parallel.h"
 #include "data/work/TaskProgress.h"
+#include "data/work/WorkPool.h"
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
 #include <QHash>
 #include <algorithm>
-#include <exception>
-#include <thread>
 #include <vector>
 
 namespace tolvanix::data {
@@ -466,31 +465,27 @@ RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress)
     std::vector<EvaluatedRow> next;
     if (rows > 1)
         EvaluateBlock(table, 1, std::min(rows, 1 + kBlockRows), threads, current);
-    for (int first = 1; first < rows; first += kBlockRows) {
-        if (progress) {
-            progress->done = first;
-            if (progress->cancelled)
-                return {};
-        }
-        const int ahead = first + kBlockRows;
-        std::exception_ptr failure;
-        {
-            std::jthread evaluating;
-            if (ahead < rows) {
-                evaluating = std::jthread([&] {
-                    try {
-                        EvaluateBlock(table, ahead, std::min(rows, ahead + kBlockRows),
-                                      std::max(1, threads - 1), next);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
+    {
+        // Made after the blocks, so that it ends (and waits) before they go.
+        WorkPool ahead(1);
+        for (int first = 1; first < rows; first += kBlockRows) {
+            if (progress) {
+                progress->done = first;
+                if (progress->cancelled)
+                    return {};
+            }
+            const int following = first + kBlockRows;
+            Job evaluating;
+            if (following < rows) {
+                evaluating = ahead.start([&table, &next, following, rows, threads] {
+                    EvaluateBlock(table, following, std::min(rows, following + kBlockRows),
+                                  std::max(1, threads - 1), next);
                 });
             }
             GroupBlock(current, history, index);
+            evaluating.wait();
+            std::swap(current, next);
         }
-        if (failure)
-            std::rethrow_exception(failure);
-        std::swap(current, next);
     }
     Athlete* athletes = history.athletes.data();
     InParallel(0, static_cast<int>(history.athletes.size()), threads,
