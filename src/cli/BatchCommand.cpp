@@ -149,7 +149,7 @@ QString FaultText(const QString& input, const BatchFileNotice& notice)
     const QString where =
         Place(input, notice.row, result.column) + QStringLiteral(" (\"%1\"): ").arg(notice.cellText);
     if (result.kind == BatchRowResult::Kind::FaultyCell)
-        return where + QStringLiteral("keine gültige Zahl");
+        return where + (result.errorText.isEmpty() ? QStringLiteral("keine gültige Zahl") : result.errorText);
     QString text = where + result.errorText;
     if (result.column == RecordColumn::GrowthReserve && !result.sexRecognised)
         text += QStringLiteral(" (%1)").arg(UnknownSexText(notice.sexText));
