@@ -93,10 +93,11 @@ OrExit<BatchRequest> ReadRequest(const CommandLine& line)
     request.force = line.isSet(kForce);
     if (line.isSet(kToday)) {
         const QString text = line.value(kToday);
-        request.today = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-        if (!InAssessmentYears(request.today))
+        const std::optional<QDate> today = ParseOptionDate(text);
+        if (!today)
             return line.usageError(QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ%1, nicht \"%2\".")
                                        .arg(YearRangeText(), VisibleText(text)));
+        request.today = *today;
     }
     return request;
 }
