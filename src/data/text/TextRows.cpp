@@ -115,8 +115,18 @@ TextRows& TextRows::operator=(TextRows&& other) noexcept
     return *this;
 }
 
+// A block that beginAppend handed out and no row took.
+void TextRows::dropPending()
+{
+    if (m_pendingOwn)
+        std::free(m_pending);
+    m_pending = nullptr;
+    m_pendingOwn = false;
+}
+
 void TextRows::clear()
 {
+    dropPending();
     for (Row& r : m_rows)
         FreeRow(r);
     m_rows.clear();
@@ -276,6 +286,7 @@ void TextRows::append(std::string_view joinedText, std::uint8_t flags, std::size
 
 char* TextRows::beginAppend(std::size_t maxBytes, std::size_t headroom)
 {
+    dropPending();
     const std::size_t room = maxBytes + headroom;
     m_pendingOwn = room > kLargestChunkRow;
     if (m_pendingOwn) {
@@ -295,27 +306,35 @@ void TextRows::finishAppend(const char* end, std::uint8_t flags, std::size_t hea
     std::size_t size = static_cast<std::size_t>(end - m_pending);
     while (size > 0 && m_pending[size - 1] == CellSeparator)
         --size;
-    if (size > std::numeric_limits<std::uint32_t>::max() / 2)
+    if (size > std::numeric_limits<std::uint32_t>::max() / 2) {
+        dropPending();
         throw std::length_error("table row too long");
-    Row row;
+    }
+    try {
+        m_rows.emplace_back(); // the place first: from here on nothing fails
+    } catch (...) {
+        dropPending();
+        throw;
+    }
+    Row& row = m_rows.back();
     row.flags = flags;
     if (size > 0) {
         const std::size_t capacity = size + headroom;
         if (m_pendingOwn) {
-            row.text = static_cast<char*>(std::realloc(m_pending, capacity));
-            if (!row.text)
-                throw std::bad_alloc();
+            // The block is at least this large; when it cannot shrink it stays as it is.
+            void* smaller = ShrinkBlock(m_pending, capacity);
+            row.text = smaller ? static_cast<char*>(smaller) : m_pending;
             row.ownBlock = true;
         } else {
             row.text = allocateInChunk(capacity); // the same block: the chunk had room
         }
         row.size = static_cast<std::uint32_t>(size);
         row.capacity = static_cast<std::uint32_t>(capacity);
-    } else if (m_pendingOwn) {
-        std::free(m_pending);
+        m_pending = nullptr;
+        m_pendingOwn = false;
+    } else {
+        dropPending();
     }
-    m_pending = nullptr;
-    m_rows.push_back(row);
 }
 
 void TextRows::insertEmpty(int row, int count)

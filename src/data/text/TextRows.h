@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -96,6 +97,12 @@ private:
     std::uint8_t m_flags = 0;
 };
 
+// Gives back the unused end of a row's own block (std::realloc). A null
+// answer keeps the block as it is; the test of that puts a failing one here.
+inline void* (*ShrinkBlock)(void* block, std::size_t bytes) = [](void* block, std::size_t bytes) {
+    return std::realloc(block, bytes);
+};
+
 class TextRows
 {
 public:
@@ -171,6 +178,7 @@ private:
     char* allocateInChunk(std::size_t bytes);
     static Row MakeRow(std::string_view joinedText, std::uint8_t flags, std::size_t headroom = 0);
     static void FreeRow(Row& row);
+    void dropPending();
 
     std::vector<Row> m_rows;
     struct Chunk
