@@ -70,7 +70,7 @@ char* TextRows::allocateInChunk(std::size_t bytes)
         if (size >= (std::size_t{4} << 20))
             ::madvise(memory, size, MADV_HUGEPAGE);
 #endif
-        m_chunks.push_back({static_cast<char*>(memory), size});
+        m_chunks.push_back({static_cast<char*>(memory), size, static_cast<int>(m_rows.size())});
         m_next = static_cast<char*>(memory);
         m_left = size;
     }
@@ -130,11 +130,15 @@ void TextRows::clear()
     for (Row& r : m_rows)
         FreeRow(r);
     m_rows.clear();
-    for (const Chunk& chunk : m_chunks)
-        ::munmap(chunk.memory, chunk.size);
+    for (const Chunk& chunk : m_chunks) {
+        if (chunk.memory)
+            ::munmap(chunk.memory, chunk.size);
+    }
     m_chunks.clear();
     m_next = nullptr;
     m_left = 0;
+    m_released = 0;
+    m_chunksInRowOrder = true;
 }
 
 void TextRows::resize(int rows)
@@ -340,6 +344,8 @@ void TextRows::finishAppend(const char* end, std::uint8_t flags, std::size_t hea
 void TextRows::insertEmpty(int row, int count)
 {
     m_rows.insert(m_rows.begin() + row, static_cast<std::size_t>(count), Row{});
+    m_chunksInRowOrder = false;
+    m_released = 0;
 }
 
 void TextRows::erase(int row, int count)
@@ -347,6 +353,30 @@ void TextRows::erase(int row, int count)
     for (int i = row; i < row + count; ++i)
         FreeRow(m_rows[static_cast<std::size_t>(i)]);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    m_chunksInRowOrder = false;
+    m_released = 0;
+}
+
+void TextRows::releaseRowsBefore(int row)
+{
+    const int end = std::min(row, size());
+    for (int r = m_released; r < end; ++r)
+        FreeRow(m_rows[static_cast<std::size_t>(r)]);
+    m_released = std::max(m_released, end);
+    if (!m_chunksInRowOrder)
+        return;
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        Chunk& chunk = m_chunks[c];
+        const int later = c + 1 < m_chunks.size() ? m_chunks[c + 1].firstRow : size();
+        if (!chunk.memory || later > m_released)
+            continue;
+        if (m_next >= chunk.memory && m_next <= chunk.memory + chunk.size) {
+            m_next = nullptr; // the chunk rows are being appended to
+            m_left = 0;
+        }
+        ::munmap(chunk.memory, chunk.size);
+        chunk.memory = nullptr;
+    }
 }
 
 bool TextRows::allWindows1252() const

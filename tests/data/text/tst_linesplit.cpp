@@ -76,6 +76,7 @@ private Q_SLOTS:
     void importRule_data();
     void importRule() { Check(); }
     void longRowWhenItsBlockCannotShrink();
+    void releasedRowsAreEmptyTheOthersKept();
 };
 
 void TestLineSplit::recordRule_data()
@@ -254,6 +255,36 @@ void TestLineSplit::longRowWhenItsBlockCannotShrink()
     const std::size_t kept = rows.joined(1).size();
     rows.setTail(1, kept, std::string_view("\xFFneu", 4), 0);
     QCOMPARE(Cell(rows, 1, 3), QByteArray("neu"));
+}
+
+// Rows freed from the front by a reader done with them: those before are
+// empty, those after intact, also across the chunks the rows share; rows
+// appended afterwards get memory of their own again.
+void TestLineSplit::releasedRowsAreEmptyTheOthersKept()
+{
+    detail::TextRows rows;
+    const auto text = [](int r) -> QByteArray {
+        return QByteArray("Zeile ") + QByteArray::number(r) + "\xFF" + QByteArray(r % 50 + 1, 'x');
+    };
+    for (int r = 0; r < 100000; ++r) {
+        const QByteArray t = text(r);
+        rows.append(std::string_view(t.constData(), std::size_t(t.size())), 0);
+    }
+    const QByteArray large(100000, 'y');
+    rows.append(std::string_view(large.constData(), std::size_t(large.size())), 0); // a block of its own
+    for (const int before : {10, 30000, 30000, 99999}) {
+        rows.releaseRowsBefore(before);
+        QCOMPARE(rows.size(), 100001);
+        QCOMPARE(Cell(rows, before - 1, 0), QByteArray());
+        for (int r = before; r < 100000; r += 997)
+            QCOMPARE(QByteArray(rows.joined(r).data(), qsizetype(rows.joined(r).size())), text(r));
+        QCOMPARE(rows.joined(100000).size(), std::size_t(100000));
+    }
+    rows.releaseRowsBefore(100001);
+    QCOMPARE(rows.joined(99999).size(), std::size_t(0));
+    QCOMPARE(rows.joined(100000).size(), std::size_t(0));
+    rows.append("danach", 0);
+    QCOMPARE(Cell(rows, 100001, 0), QByteArray("danach"));
 }
 
 QTEST_GUILESS_MAIN(TestLineSplit)
