@@ -80,10 +80,10 @@ inline const RecordTable& SameDayTable(int records)
                                   QStringLiteral("D/C")};
         t->setRowCount(records + 2);
         for (int i = 0; i < records; ++i) {
-            t->setRow(i + 1, {QStringLiteral("15.03.2016"), QStringLiteral("10:30"), QStringLiteral("männlich"),
-                              QStringLiteral("Muster"), QStringLiteral("Max"), QStringLiteral("15.03.2003"),
-                              squads[i % 4], QStringLiteral("Judo"), QString(), Decimal(1500 + i % 200),
-                              Decimal(780 + i % 100), Decimal(450 + i % 150)});
+            t->setRow(i + 1, {QStringLiteral("15.03.2016"), QStringLiteral("10:30"),
+                              QStringLiteral("männlich"), QStringLiteral("Muster"), QStringLiteral("Max"),
+                              QStringLiteral("15.03.2003"), squads[i % 4], QStringLiteral("Judo"), QString(),
+                              Decimal(1500 + i % 200), Decimal(780 + i % 100), Decimal(450 + i % 150)});
         }
         table = t;
     }

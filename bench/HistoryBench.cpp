@@ -92,8 +92,9 @@ void RunCliJson(benchmark::State& state, const QString& command)
     }
     long peakKilobytes = 0;
     for (auto _ : state) {
-        const long peak = tolvanix::bench::RunMeasured(
-            cli, {command, file, QStringLiteral("--json"), QStringLiteral("--today"), QStringLiteral("01.06.2018")});
+        const long peak =
+            tolvanix::bench::RunMeasured(cli, {command, file, QStringLiteral("--json"),
+                                               QStringLiteral("--today"), QStringLiteral("01.06.2018")});
         if (peak < 0) {
             state.SkipWithError("tolvanix-cli failed");
             return;
@@ -105,7 +106,8 @@ void RunCliJson(benchmark::State& state, const QString& command)
     state.SetBytesProcessed(state.iterations() * fileBytes);
     state.counters["file_MB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = tolvanix::bench::Megabytes(peakKilobytes);
-    state.counters["peak_per_file"] = static_cast<double>(peakKilobytes) * 1024.0 / static_cast<double>(fileBytes);
+    state.counters["peak_per_file"] =
+        static_cast<double>(peakKilobytes) * 1024.0 / static_cast<double>(fileBytes);
 }
 
 void BM_CliHistoryJson(benchmark::State& state)

@@ -30,7 +30,8 @@ std::optional<DateAndTime> ParseDateTime(const QString& text, bool allowTime)
 {
     const qsizetype blank = allowTime ? text.indexOf(u' ') : -1;
     DateAndTime result;
-    const std::optional<QDate> date = ParseOptionDate(blank < 0 ? QStringView(text) : QStringView(text).left(blank));
+    const std::optional<QDate> date =
+        ParseOptionDate(blank < 0 ? QStringView(text) : QStringView(text).left(blank));
     if (!date)
         return std::nullopt;
     result.date = *date;

@@ -196,8 +196,7 @@ int RunHistory(const QStringList& args)
     if (request.json) {
         JsonWriter json(OutUtf8);
         WriteHistoryJson(json, history);
-    }
-    else if (request.pdf.isEmpty())
+    } else if (request.pdf.isEmpty())
         PrintTables(history, request.today, request.selection);
     else
         Out(QStringLiteral("%1 nach %2 geschrieben.\n")

@@ -231,8 +231,7 @@ int RunSquad(const QStringList& args)
     if (request.json) {
         JsonWriter json(OutUtf8);
         WriteSquadOverviewJson(json, overview);
-    }
-    else if (writes)
+    } else if (writes)
         PrintWritten(overview, request);
     else
         PrintTables(overview, request.squad);

@@ -130,10 +130,10 @@ void TestCliBatch::boundsNamedLikeOtherFaults()
     QTemporaryDir dir;
     const QString input = dir.filePath(u"Kader.csv"_s);
     QByteArray file = "Kopf\r\n";
-    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;-5\r\n";     // line 2
-    file += "12.03.9999;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;50,0\r\n";   // line 3
-    file += "15.03.2016;;m\xE4nnlich;;;01.01.1800;;;;160,0;80,0;50,0\r\n";   // line 4
-    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;1e308\r\n";  // line 5
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;-5\r\n";    // line 2
+    file += "12.03.9999;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;50,0\r\n";  // line 3
+    file += "15.03.2016;;m\xE4nnlich;;;01.01.1800;;;;160,0;80,0;50,0\r\n";  // line 4
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;1e308\r\n"; // line 5
     file += kBoy;                                                           // line 6
     QVERIFY(WriteBytes(input, file));
     const QString output = dir.filePath(u"Ergebnis.csv"_s);

@@ -281,7 +281,7 @@ void TestCliHistory::terminalControlsOfHistoryAndSquad_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("visible"); // as the text output shows it
+    QTest::addColumn<QString>("visible");    // as the text output shows it
     QTest::addColumn<QByteArray>("escaped"); // as the JSON writes it
     const struct
     {
@@ -299,7 +299,8 @@ void TestCliHistory::terminalControlsOfHistoryAndSquad_data()
     for (const QString& command : {u"history"_s, u"squad"_s}) {
         for (const auto& c : controls) {
             QTest::newRow(qPrintable(command + u", "_s + QString::fromLatin1(c.name)))
-                << command << QString(QChar(c.control)) << QString::fromUtf16(c.visible) << QByteArray(c.escaped);
+                << command << QString(QChar(c.control)) << QString::fromUtf16(c.visible)
+                << QByteArray(c.escaped);
         }
     }
 }
@@ -316,11 +317,10 @@ void TestCliHistory::terminalControlsOfHistoryAndSquad()
     const QString file = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
     const QString surname = u"Mu"_s + control + u"ster"_s;
     const QString squad = u"A"_s + control;
-    QVERIFY(tolvanix::test::WriteBytes(
-        file, "\xEF\xBB\xBF" +
-                  (u"Kopf\r\n15.03.2016;10:30;männlich;"_s + surname + u";Max;15.03.2003;"_s + squad +
-                   u";Judo;;160,0;80,0;50,0;;;;;;\r\n"_s)
-                      .toUtf8()));
+    QVERIFY(tolvanix::test::WriteBytes(file, "\xEF\xBB\xBF" + (u"Kopf\r\n15.03.2016;10:30;männlich;"_s +
+                                                               surname + u";Max;15.03.2003;"_s + squad +
+                                                               u";Judo;;160,0;80,0;50,0;;;;;;\r\n"_s)
+                                                                  .toUtf8()));
 
     const Run text = tolvanix::test::RunCli(command, {file, u"--today"_s, u"01.06.2016"_s});
     QCOMPARE(text.exitCode, 0);

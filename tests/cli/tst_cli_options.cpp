@@ -19,8 +19,8 @@ using Command = QStringList (*)(const QString& date, const QString& folder);
 
 QStringList Assess(const QString& birth, const QString& test)
 {
-    return {u"assess"_s,  u"--sex"_s,  u"männlich"_s, u"--birth"_s,   birth,     u"--test"_s,     test,
-            u"--mass"_s, u"50,0"_s, u"--sitting"_s, u"80,0"_s, u"--standing"_s, u"160,0"_s};
+    return {u"assess"_s, u"--sex"_s, u"männlich"_s,  u"--birth"_s, birth,           u"--test"_s, test,
+            u"--mass"_s, u"50,0"_s,  u"--sitting"_s, u"80,0"_s,    u"--standing"_s, u"160,0"_s};
 }
 
 struct DateOption
@@ -34,18 +34,29 @@ const DateOption kOptions[] = {
     {"assess --birth", [](const QString& d, const QString&) { return Assess(d, u"15.03.2016"_s); }, false},
     {"assess --test", [](const QString& d, const QString&) { return Assess(u"15.03.2003"_s, d); }, true},
     {"history --today",
-     [](const QString& d, const QString&) { return QStringList{u"history"_s, kRecords, u"--today"_s, d}; }, false},
+     [](const QString& d, const QString&) {
+         return QStringList{u"history"_s, kRecords, u"--today"_s, d};
+     },
+     false},
     {"history --birth",
      [](const QString& d, const QString&) {
          return QStringList{u"history"_s, kRecords, u"--athlete"_s, u"Muster, Max"_s, u"--birth"_s, d};
      },
      false},
     {"squad --today",
-     [](const QString& d, const QString&) { return QStringList{u"squad"_s, kRecords, u"--today"_s, d}; }, false},
+     [](const QString& d, const QString&) {
+         return QStringList{u"squad"_s, kRecords, u"--today"_s, d};
+     },
+     false},
     {"batch --today",
      [](const QString& d, const QString& folder) {
-         return QStringList{u"batch"_s,  folder + u"/Kader.csv"_s, u"--output"_s, folder + u"/Ergebnis.csv"_s,
-                            u"--force"_s, u"--today"_s,              d};
+         return QStringList{u"batch"_s,
+                            folder + u"/Kader.csv"_s,
+                            u"--output"_s,
+                            folder + u"/Ergebnis.csv"_s,
+                            u"--force"_s,
+                            u"--today"_s,
+                            d};
      },
      false},
 };
@@ -98,7 +109,8 @@ void TestCliOptions::oneDateRule_data()
     for (int o = 0; o < int(std::size(kOptions)); ++o) {
         for (const auto& date : dates) {
             const bool taken = date.taken && (!date.withTime || kOptions[o].takesTime);
-            QTest::newRow(qPrintable(QString::fromLatin1(kOptions[o].name) + u", "_s + QString::fromLatin1(date.name)))
+            QTest::newRow(
+                qPrintable(QString::fromLatin1(kOptions[o].name) + u", "_s + QString::fromLatin1(date.name)))
                 << o << QString::fromUtf16(date.text) << taken;
         }
     }
@@ -112,7 +124,8 @@ void TestCliOptions::oneDateRule()
     QFETCH(bool, taken);
     QTemporaryDir dir;
     QVERIFY(tolvanix::test::WriteBytes(
-        dir.filePath(u"Kader.csv"_s), "Kopf\r\n15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n"));
+        dir.filePath(u"Kader.csv"_s),
+        "Kopf\r\n15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;A;Judo;;160,0;80,0;50,0\r\n"));
     const QStringList args = kOptions[option].command(date, dir.path());
     const tolvanix::test::CliRun run = tolvanix::test::RunCli(args.first(), args.mid(1));
     QVERIFY2(run.exitCode == (taken ? 0 : 2), qPrintable(run.err));

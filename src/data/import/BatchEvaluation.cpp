@@ -170,13 +170,15 @@ std::optional<CalendarDate> ReadDate(std::string_view cell, int year)
 std::optional<BatchRowResult> ReadDates(RowWork& w, int year)
 {
     const std::optional<CalendarDate> birth = ReadDate(w.in[RecordColumn::BirthDate], year);
-    const std::optional<CalendarDate> test = birth ? ReadDate(w.in[RecordColumn::TestDate], year) : std::nullopt;
+    const std::optional<CalendarDate> test =
+        birth ? ReadDate(w.in[RecordColumn::TestDate], year) : std::nullopt;
     if (!test) {
         const int column = birth ? RecordColumn::TestDate : RecordColumn::BirthDate;
         const std::string_view cell = w.in[column];
         QString text = QStringLiteral("'%1' ist kein gültiges Datum").arg(CellText(cell));
         if (ParseImportDate(cell, year))
-            text += QStringLiteral(" (ein Jahr von %1 bis %2)").arg(FirstAssessmentYear).arg(LastAssessmentYear);
+            text +=
+                QStringLiteral(" (ein Jahr von %1 bis %2)").arg(FirstAssessmentYear).arg(LastAssessmentYear);
         return Error(column, text);
     }
     w.age = ComputeAge(DayNumber(*birth), DayNumber(*test));

@@ -450,8 +450,8 @@ bool EvaluateInBlocks(const detail::TextRows& rows, TaskProgress* progress, cons
         Job evaluating;
         if (following < count) {
             evaluating = ahead.start([&rows, &next, following, count, threads] {
-                EvaluateBlock(rows, following, std::min(count, following + kBlockRows), std::max(1, threads - 1),
-                              next);
+                EvaluateBlock(rows, following, std::min(count, following + kBlockRows),
+                              std::max(1, threads - 1), next);
             });
         }
         take(current, std::min(count, following));

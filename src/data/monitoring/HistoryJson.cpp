@@ -24,12 +24,11 @@ struct DateText
         date.getDate(&year, &month, &day);
         if (!date.isValid() || year < 1 || year > 9999)
             return;
-        const char16_t digits[] = {char16_t(u'0' + day / 10),       char16_t(u'0' + day % 10),
-                                   u'.',
-                                   char16_t(u'0' + month / 10),     char16_t(u'0' + month % 10),
-                                   u'.',
-                                   char16_t(u'0' + year / 1000),    char16_t(u'0' + year / 100 % 10),
-                                   char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+        const char16_t digits[] = {
+            char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),        u'.',
+            char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),      u'.',
+            char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+            char16_t(u'0' + year % 10)};
         std::copy(std::begin(digits), std::end(digits), text);
         length = 10;
     }
@@ -134,7 +133,9 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
         Number(u"adultHeight", [](A a) { return a.result.AdultHeight; }),
         Number(u"percentOfAdultHeight", [](A a) { return a.result.PercentOfAdultHeight; }),
         Text(u"maturityClass",
-             [](A a) -> const QString& { return FixedText(engine::MaturityClassText(a.result.MaturityClass)); }),
+             [](A a) -> const QString& {
+                 return FixedText(engine::MaturityClassText(a.result.MaturityClass));
+             }),
         Number(u"mooreMaturityOffset", [](A a) { return a.moore.MaturityOffset; }),
         Number(u"mooreAgeAtPhv", [](A a) { return a.moore.AgeAtPhv; }),
         Flag(u"methodsDisagree", &HistoryAssessment::methodsDisagree),
@@ -193,9 +194,8 @@ void WriteHistoryJson(JsonWriter& writer, const RecordHistory& history)
 QByteArray HistoryJsonText(const RecordHistory& history)
 {
     QByteArray text;
-    JsonWriter writer([&text](std::string_view piece) {
-        text.append(piece.data(), static_cast<qsizetype>(piece.size()));
-    });
+    JsonWriter writer(
+        [&text](std::string_view piece) { text.append(piece.data(), static_cast<qsizetype>(piece.size())); });
     WriteHistoryJson(writer, history);
     return text;
 }

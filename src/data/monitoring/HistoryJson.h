@@ -37,7 +37,8 @@ template <typename T> QList<JsonMember<T>> SortedJsonMembers(QList<JsonMember<T>
 }
 
 // One object of sorted members.
-template <typename T> void WriteJsonObject(JsonWriter& writer, const QList<JsonMember<T>>& members, const T& of)
+template <typename T>
+void WriteJsonObject(JsonWriter& writer, const QList<JsonMember<T>>& members, const T& of)
 {
     writer.beginObject();
     for (const JsonMember<T>& member : members) {

@@ -111,12 +111,14 @@ void WriteSquadJson(JsonWriter& writer, const Squad& squad)
         QList<JsonMember<SquadMember>> members{
             {u"surname"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.surname); }},
             {u"firstName"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.firstName); }},
-            {u"birthDate"_s, [](JsonWriter& w, const SquadMember& m) { w.value(RecordDateText(m.birthDate)); }},
+            {u"birthDate"_s,
+             [](JsonWriter& w, const SquadMember& m) { w.value(RecordDateText(m.birthDate)); }},
             {u"sex"_s, [](JsonWriter& w, const SquadMember& m) { w.value(SexName(m.sex)); }},
             {u"stale"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.stale); }},
         };
         for (const JsonMember<HistoryAssessment>& of : AssessmentJsonMembers())
-            members.append({of.key, [write = of.write](JsonWriter& w, const SquadMember& m) { write(w, m.latest); }});
+            members.append(
+                {of.key, [write = of.write](JsonWriter& w, const SquadMember& m) { write(w, m.latest); }});
         return SortedJsonMembers(members);
     }();
     // The bands' texts are keys: in the order of a QJsonObject, not of the bands.
@@ -124,8 +126,8 @@ void WriteSquadJson(JsonWriter& writer, const Squad& squad)
         QList<JsonMember<BandCounts>> members;
         for (const engine::BioBand band : engine::AllBioBands)
             members.append({BandText(band), [band](JsonWriter& w, const BandCounts& c) {
-                                 w.value(c[static_cast<std::size_t>(band)]);
-                             }});
+                                w.value(c[static_cast<std::size_t>(band)]);
+                            }});
         return SortedJsonMembers(members);
     }();
     writer.beginObject();
@@ -298,9 +300,8 @@ void WriteSquadOverviewJson(JsonWriter& writer, const SquadOverview& overview)
 QByteArray SquadOverviewJsonText(const SquadOverview& overview)
 {
     QByteArray text;
-    JsonWriter writer([&text](std::string_view piece) {
-        text.append(piece.data(), static_cast<qsizetype>(piece.size()));
-    });
+    JsonWriter writer(
+        [&text](std::string_view piece) { text.append(piece.data(), static_cast<qsizetype>(piece.size())); });
     WriteSquadOverviewJson(writer, overview);
     return text;
 }

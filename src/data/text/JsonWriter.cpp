@@ -20,8 +20,8 @@ char* WriteInteger(char* o, long long number)
 {
     char digits[24];
     int n = 0;
-    unsigned long long rest = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
-                                         : static_cast<unsigned long long>(number);
+    unsigned long long rest =
+        number < 0 ? 0ULL - static_cast<unsigned long long>(number) : static_cast<unsigned long long>(number);
     do {
         digits[n++] = static_cast<char>('0' + rest % 10);
         rest /= 10;
@@ -111,8 +111,8 @@ void JsonWriter::AppendNumber(std::string& out, double number)
     bool negative = false;
     int length = 0;
     int point = 0; // the value is 0.digits × 10^point
-    DoubleToStringConverter::DoubleToAscii(number, DoubleToStringConverter::SHORTEST, 0, digits, sizeof digits,
-                                           &negative, &length, &point);
+    DoubleToStringConverter::DoubleToAscii(number, DoubleToStringConverter::SHORTEST, 0, digits,
+                                           sizeof digits, &negative, &length, &point);
     // At most a sign, 17 digits, "0." and 324 zeros, or the exponent form.
     char text[400];
     char* o = text;

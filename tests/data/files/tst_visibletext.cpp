@@ -21,7 +21,8 @@ void TestVisibleText::visible_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain with umlauts") << u"Müller, Jürgen – 5 Messungen"_s << u"Müller, Jürgen – 5 Messungen"_s;
+    QTest::newRow("plain with umlauts")
+        << u"Müller, Jürgen – 5 Messungen"_s << u"Müller, Jürgen – 5 Messungen"_s;
     QTest::newRow("escape sequence") << u"Max\x1b[2J"_s << u"Max\\x1b[2J"_s;
     QTest::newRow("line break and tab") << u"a\nb\tc"_s << u"a\\x0ab\\x09c"_s;
     QTest::newRow("DEL") << u"a\x7f"_s << u"a\\x7f"_s;
@@ -33,8 +34,8 @@ void TestVisibleText::visible_data()
     QTest::newRow("isolates") << u"\u2066x\u2067\u2068\u2069"_s << u"\\u2066x\\u2067\\u2068\\u2069"_s;
     QTest::newRow("marks") << u"\u200e\u200f\u061c"_s << u"\\u200e\\u200f\\u061c"_s;
     QTest::newRow("zero-width joiner stays") << u"a\u200db"_s << u"a\u200db"_s;
-    QTest::newRow("letters beside the controls stay") << u"\u2065\u206a\u2029\u202f"_s
-                                                      << u"\u2065\u206a\u2029\u202f"_s;
+    QTest::newRow("letters beside the controls stay")
+        << u"\u2065\u206a\u2029\u202f"_s << u"\u2065\u206a\u2029\u202f"_s;
     QTest::newRow("emoji") << u"😀"_s << u"😀"_s;
 }
 

@@ -267,19 +267,25 @@ void TestBatch::boundsMakeFaultyRows_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("reason"); // of a faulty measurement
     const QString range = u" ist kein gültiges Datum (ein Jahr von 1900 bis 2100)"_s;
-    QTest::newRow("test date in 9999") << 0 << u"12.03.9999"_s << u"error 1 0 '12.03.9999'"_s + range << QString();
-    QTest::newRow("test date in 2101") << 0 << u"01.01.2101"_s << u"error 1 0 '01.01.2101'"_s + range << QString();
+    QTest::newRow("test date in 9999")
+        << 0 << u"12.03.9999"_s << u"error 1 0 '12.03.9999'"_s + range << QString();
+    QTest::newRow("test date in 2101")
+        << 0 << u"01.01.2101"_s << u"error 1 0 '01.01.2101'"_s + range << QString();
     QTest::newRow("test date, last day of 2100") << 0 << u"31.12.2100"_s << u"complete"_s << QString();
-    QTest::newRow("birth in 1800") << 5 << u"01.01.1800"_s << u"error 1 5 '01.01.1800'"_s + range << QString();
-    QTest::newRow("birth, last day of 1899") << 5 << u"31.12.1899"_s << u"error 1 5 '31.12.1899'"_s + range
-                                             << QString();
+    QTest::newRow("birth in 1800") << 5 << u"01.01.1800"_s << u"error 1 5 '01.01.1800'"_s + range
+                                   << QString();
+    QTest::newRow("birth, last day of 1899")
+        << 5 << u"31.12.1899"_s << u"error 1 5 '31.12.1899'"_s + range << QString();
     QTest::newRow("birth, first day of 1900") << 5 << u"01.01.1900"_s << u"complete"_s << QString();
-    QTest::newRow("negative standing height") << 9 << u"-160,0"_s << u"faulty-cell 1 9"_s << u"keine Zahl über 0"_s;
+    QTest::newRow("negative standing height")
+        << 9 << u"-160,0"_s << u"faulty-cell 1 9"_s << u"keine Zahl über 0"_s;
     QTest::newRow("sitting height of 0") << 10 << u"0"_s << u"faulty-cell 1 10"_s << u"keine Zahl über 0"_s;
     QTest::newRow("mass of -5") << 11 << u"-5"_s << u"faulty-cell 1 11"_s << u"keine Zahl über 0"_s;
     QTest::newRow("mass of 0") << 11 << u"0"_s << u"faulty-cell 1 11"_s << u"keine Zahl über 0"_s;
-    QTest::newRow("mass of 1e308") << 11 << u"1e308"_s << u"faulty-cell 1 11"_s << u"zu groß für einen Messwert"_s;
-    QTest::newRow("mass of 10^15") << 11 << u"1e15"_s << u"faulty-cell 1 11"_s << u"zu groß für einen Messwert"_s;
+    QTest::newRow("mass of 1e308") << 11 << u"1e308"_s << u"faulty-cell 1 11"_s
+                                   << u"zu groß für einen Messwert"_s;
+    QTest::newRow("mass of 10^15") << 11 << u"1e15"_s << u"faulty-cell 1 11"_s
+                                   << u"zu groß für einen Messwert"_s;
     QTest::newRow("mass just below 10^15") << 11 << u"999999999999999"_s << u"complete"_s << QString();
     QTest::newRow("tiny mass") << 11 << u"1e-300"_s << u"complete"_s << QString();
 }

@@ -304,8 +304,7 @@ void TestHistory::velocityAgainstLatestFarEnoughBack_data()
     QTest::newRow("first alone") << QList<int>{0} << QList<int>{-1};
     QTest::newRow("exactly 90 days") << QList<int>{0, 90} << QList<int>{-1, 0};
     QTest::newRow("89 days") << QList<int>{0, 89} << QList<int>{-1, -1};
-    QTest::newRow("the latest far enough back")
-        << QList<int>{0, 10, 50, 100} << QList<int>{-1, -1, -1, 1};
+    QTest::newRow("the latest far enough back") << QList<int>{0, 10, 50, 100} << QList<int>{-1, -1, -1, 1};
     QTest::newRow("one day, many times")
         << QList<int>{0, 0, 0, 95, 95, 95} << QList<int>{-1, -1, -1, 2, 2, 2};
     QTest::newRow("a gap, then close together")
@@ -367,7 +366,8 @@ void TestHistory::emptyTable()
     const RecordHistory history = BuildRecordHistory(table);
     QVERIFY(history.athletes.isEmpty());
     QVERIFY(history.skipped.isEmpty());
-    QCOMPARE(HistoryJsonText(history), QByteArray("{\n    \"athletes\": [\n    ],\n    \"skipped\": [\n    ]\n}\n"));
+    QCOMPARE(HistoryJsonText(history),
+             QByteArray("{\n    \"athletes\": [\n    ],\n    \"skipped\": [\n    ]\n}\n"));
 }
 
 // With a progress the grouping counts its rows and comes to the same result;
@@ -402,8 +402,8 @@ void TestHistory::takenRowsGiveTheSameHistory()
     QList<QStringList> records;
     for (int i = 0; i < 30000; ++i) {
         QStringList record = Record(QDate(2014, 1, 1).addDays((i * 37) % 1500).toString(u"dd.MM.yyyy"_s),
-                                    i % 3 ? u"Name%1"_s.arg(i % 2000) : u" NAME%1 "_s.arg(i % 2000),
-                                    u"Max"_s, u"15.03.2003"_s, QString::number(140 + i % 40) + u",0"_s);
+                                    i % 3 ? u"Name%1"_s.arg(i % 2000) : u" NAME%1 "_s.arg(i % 2000), u"Max"_s,
+                                    u"15.03.2003"_s, QString::number(140 + i % 40) + u",0"_s);
         if (i % 997 == 0)
             record[RecordColumn::BodyMass] = u"schwer"_s; // skipped
         records.append(record);

@@ -140,9 +140,10 @@ void TestJsonWriter::everyCharacterAsQtWritesIt()
 {
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         const QString text = u"a"_s + QChar(char16_t(c)) + u"b"_s;
-        const QByteArray expected = ActsOnTerminalHere(char16_t(c))
-                                        ? "\"a\\u" + QByteArray::number(uint(c), 16).rightJustified(4, '0') + "b\""
-                                        : QtText(QJsonValue(text));
+        const QByteArray expected =
+            ActsOnTerminalHere(char16_t(c))
+                ? "\"a\\u" + QByteArray::number(uint(c), 16).rightJustified(4, '0') + "b\""
+                : QtText(QJsonValue(text));
         if (Escaped(text) != expected)
             QFAIL(qPrintable(u"U+%1: %2 instead of %3"_s.arg(uint(c), 4, 16, QChar(u'0'))
                                  .arg(QString::fromUtf8(Escaped(text)), QString::fromUtf8(expected))));

@@ -112,7 +112,8 @@ void TestBackgroundWork::failureIsReported_data()
     for (const bool here : {false, true}) {
         const QString where = here ? u"here: "_s : u"in the background: "_s;
         QTest::newRow(qPrintable(where + u"lack of memory"_s)) << 0 << here << memory;
-        QTest::newRow(qPrintable(where + u"row too long"_s)) << 1 << here << u"Eine Tabellenzeile ist zu groß."_s;
+        QTest::newRow(qPrintable(where + u"row too long"_s))
+            << 1 << here << u"Eine Tabellenzeile ist zu groß."_s;
         QTest::newRow(qPrintable(where + u"other fault"_s))
             << 2 << here << u"Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden."_s;
         QTest::newRow(qPrintable(where + u"anything else"_s)) << 3 << here << u"Unbekannter Fehler."_s;
