@@ -29,6 +29,11 @@ if(TOLVANIX_SANITIZE)
   target_link_options(tolvanix_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(TOLVANIX_TSAN)
+  target_compile_options(tolvanix_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tolvanix_common INTERFACE -fsanitize=thread)
+endif()
+
 if(TOLVANIX_FUZZ)
   target_compile_options(tolvanix_common INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
   target_link_options(tolvanix_common INTERFACE -fsanitize=address,undefined)

@@ -93,10 +93,11 @@ OrExit<BatchRequest> ReadRequest(const CommandLine& line)
     request.force = line.isSet(kForce);
     if (line.isSet(kToday)) {
         const QString text = line.value(kToday);
-        request.today = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-        if (!InAssessmentYears(request.today))
+        const std::optional<QDate> today = ParseOptionDate(text);
+        if (!today)
             return line.usageError(QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ%1, nicht \"%2\".")
                                        .arg(YearRangeText(), VisibleText(text)));
+        request.today = *today;
     }
     return request;
 }
@@ -149,7 +150,7 @@ QString FaultText(const QString& input, const BatchFileNotice& notice)
     const QString where =
         Place(input, notice.row, result.column) + QStringLiteral(" (\"%1\"): ").arg(notice.cellText);
     if (result.kind == BatchRowResult::Kind::FaultyCell)
-        return where + QStringLiteral("keine gültige Zahl");
+        return where + (result.errorText.isEmpty() ? QStringLiteral("keine gültige Zahl") : result.errorText);
     QString text = where + result.errorText;
     if (result.column == RecordColumn::GrowthReserve && !result.sexRecognised)
         text += QStringLiteral(" (%1)").arg(UnknownSexText(notice.sexText));

@@ -76,11 +76,36 @@ OrExit<QString> ReadFileOption(const CommandLine& line, const QString& name)
     return target;
 }
 
+namespace {
+
+// The record file's rules allow blanks around a date or time; an option does not.
+bool Unpadded(QStringView text)
+{
+    return !text.isEmpty() && text.front().unicode() > u' ' && text.back().unicode() > u' ';
+}
+
+} // namespace
+
+std::optional<QDate> ParseOptionDate(QStringView text)
+{
+    if (!Unpadded(text))
+        return std::nullopt;
+    const std::optional<QDate> date = data::ParseRecordDate(text);
+    if (!date || !data::InAssessmentYears(*date))
+        return std::nullopt;
+    return date;
+}
+
+std::optional<int> ParseOptionTime(QStringView text)
+{
+    return Unpadded(text) ? data::ParseRecordTime(text) : std::nullopt;
+}
+
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
 {
     const QString text = line.value(name);
-    const std::optional<QDate> date = data::ParseRecordDate(text);
-    if (!date || !data::InAssessmentYears(*date))
+    const std::optional<QDate> date = ParseOptionDate(text);
+    if (!date)
         return line.usageError(QStringLiteral("Ungültiges Datum bei %1: \"%2\" (erwartet TT.MM.JJJJ%3).")
                                    .arg(OptionText(name), data::VisibleText(text), YearRangeText()));
     return *date;

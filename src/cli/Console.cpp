@@ -36,9 +36,13 @@ void Flush(std::FILE* stream)
 void PrintTo(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
+    PrintUtf8To(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void PrintUtf8To(std::FILE* stream, std::string_view utf8)
+{
     errno = 0;
-    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) !=
-        static_cast<std::size_t>(bytes.size()))
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size())
         Note(stream);
 }
 

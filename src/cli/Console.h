@@ -5,10 +5,13 @@
 
 #include <QString>
 #include <cstdio>
+#include <string_view>
 
 namespace tolvanix::cli {
 
 void PrintTo(std::FILE* stream, const QString& text);
+// Text that is UTF-8 already, as written: a large output in pieces.
+void PrintUtf8To(std::FILE* stream, std::string_view utf8);
 
 inline void Out(const QString& text)
 {
@@ -17,6 +20,10 @@ inline void Out(const QString& text)
 inline void Err(const QString& text)
 {
     PrintTo(stderr, text);
+}
+inline void OutUtf8(std::string_view utf8)
+{
+    PrintUtf8To(stdout, utf8);
 }
 
 // Flushes both streams. A failed write of either makes a successful status

@@ -175,7 +175,8 @@ int RunHistory(const QStringList& args)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    RecordHistory history = BuildRecordHistory(table);
+    // The table is not wanted afterwards: its rows are freed as they are grouped.
+    RecordHistory history = BuildRecordHistory(table.takeRows());
     if (request.selection)
         history = SelectAthletes(history, *request.selection);
 
@@ -192,9 +193,10 @@ int RunHistory(const QStringList& args)
             return 1;
         }
     }
-    if (request.json)
-        Out(QString::fromUtf8(HistoryJson(history).toJson(QJsonDocument::Indented)));
-    else if (request.pdf.isEmpty())
+    if (request.json) {
+        JsonWriter json(OutUtf8);
+        WriteHistoryJson(json, history);
+    } else if (request.pdf.isEmpty())
         PrintTables(history, request.today, request.selection);
     else
         Out(QStringLiteral("%1 nach %2 geschrieben.\n")

@@ -220,16 +220,18 @@ int RunSquad(const QStringList& args)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    SquadOverview overview = BuildSquadOverview(BuildRecordHistory(table), request.today);
+    // The table is not wanted afterwards: its rows are freed as they are grouped.
+    SquadOverview overview = BuildSquadOverview(BuildRecordHistory(table.takeRows()), request.today);
     if (request.squad)
         overview = SelectSquad(overview, *request.squad);
 
     const bool writes = !request.output.isEmpty() || !request.pdf.isEmpty();
     if (writes && !WriteFiles(overview, request))
         return 1;
-    if (request.json)
-        Out(QString::fromUtf8(SquadOverviewJson(overview).toJson(QJsonDocument::Indented)));
-    else if (writes)
+    if (request.json) {
+        JsonWriter json(OutUtf8);
+        WriteSquadOverviewJson(json, overview);
+    } else if (writes)
         PrintWritten(overview, request);
     else
         PrintTables(overview, request.squad);

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void unreadableFile();
     void usageErrors_data();
     void usageErrors();
+    void terminalControlsOfHistoryAndSquad_data();
+    void terminalControlsOfHistoryAndSquad();
 };
 
 void TestCliHistory::goldenJson()
@@ -82,7 +84,8 @@ void TestCliHistory::numbersAreTheComputedDoubles()
 {
     tolvanix::data::RecordTable table;
     QVERIFY(!tolvanix::data::LoadRecordTableFromFile(kRecords, table));
-    const QJsonDocument computed = tolvanix::data::HistoryJson(tolvanix::data::BuildRecordHistory(table));
+    const QJsonDocument computed =
+        QJsonDocument::fromJson(tolvanix::data::HistoryJsonText(tolvanix::data::BuildRecordHistory(table)));
     const Run run = RunCli({kRecords, u"--json"_s});
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()), computed);
 }
@@ -272,6 +275,72 @@ void TestCliHistory::usageErrors()
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(message + u'\n'), qPrintable(run.err));
     QVERIFY(run.err.contains(u"Aufruf: tolvanix-cli history DATEI"_s));
+}
+
+void TestCliHistory::terminalControlsOfHistoryAndSquad_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("visible");    // as the text output shows it
+    QTest::addColumn<QByteArray>("escaped"); // as the JSON writes it
+    const struct
+    {
+        const char* name;
+        char16_t control;
+        const char16_t* visible;
+        const char* escaped;
+    } controls[] = {
+        {"C1 control sequence introducer", 0x9B, u"\\x9b", "\\u009b"},
+        {"DEL", 0x7F, u"\\x7f", "\\u007f"},
+        {"right-to-left override", 0x202E, u"\\u202e", "\\u202e"},
+        {"first strong isolate", 0x2068, u"\\u2068", "\\u2068"},
+        {"right-to-left mark", 0x200F, u"\\u200f", "\\u200f"},
+    };
+    for (const QString& command : {u"history"_s, u"squad"_s}) {
+        for (const auto& c : controls) {
+            QTest::newRow(qPrintable(command + u", "_s + QString::fromLatin1(c.name)))
+                << command << QString(QChar(c.control)) << QString::fromUtf16(c.visible)
+                << QByteArray(c.escaped);
+        }
+    }
+}
+
+// A name or squad that holds a character acting on a terminal: the tables show
+// it visibly, the JSON escapes it (still valid JSON, read back unchanged).
+void TestCliHistory::terminalControlsOfHistoryAndSquad()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, control);
+    QFETCH(QString, visible);
+    QFETCH(QByteArray, escaped);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    const QString surname = u"Mu"_s + control + u"ster"_s;
+    const QString squad = u"A"_s + control;
+    QVERIFY(tolvanix::test::WriteBytes(file, "\xEF\xBB\xBF" + (u"Kopf\r\n15.03.2016;10:30;männlich;"_s +
+                                                               surname + u";Max;15.03.2003;"_s + squad +
+                                                               u";Judo;;160,0;80,0;50,0;;;;;;\r\n"_s)
+                                                                  .toUtf8()));
+
+    const Run text = tolvanix::test::RunCli(command, {file, u"--today"_s, u"01.06.2016"_s});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(!text.out.contains(control), qPrintable(text.out));
+    QVERIFY2(text.out.contains(u"Mu"_s + visible + u"ster"_s), qPrintable(text.out));
+
+    const Run json = tolvanix::test::RunCli(command, {file, u"--today"_s, u"01.06.2016"_s, u"--json"_s});
+    QCOMPARE(json.exitCode, 0);
+    const QByteArray bytes = json.out.toUtf8();
+    QVERIFY(!json.out.contains(control));
+    QVERIFY2(bytes.contains(QByteArray("\"Mu" + escaped + "ster\"")), bytes.constData());
+    QJsonParseError error;
+    const QJsonObject read = QJsonDocument::fromJson(bytes, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray athletes = command == u"history"_s
+                                    ? read.value(u"athletes"_s).toArray()
+                                    : read.value(u"squads"_s).toArray().at(0)[u"athletes"_s].toArray();
+    QCOMPARE(athletes.at(0)[u"surname"_s].toString(), surname);
+    if (command == u"squad"_s)
+        QCOMPARE(read.value(u"squads"_s).toArray().at(0)[u"squad"_s].toString(), squad);
 }
 
 QTEST_GUILESS_MAIN(TestCliHistory)

@@ -2,6 +2,7 @@
 
 #include "data/records/AssessmentInput.h"
 #include "data/records/AthleteRecord.h"
+#include "data/records/StoredAssessment.h"
 #include "data/text/ImportDate.h"
 #include "data/text/TextCodec.h"
 #include "data/work/Parallel.h"
@@ -130,15 +131,55 @@ std::optional<BatchRowResult> WriteBodyMassIndex(RowWork& w)
     return std::nullopt;
 }
 
+// A measurement is a number above 0, and small enough that the number texts
+// write it without an exponent (below 10^15): a mass of -5 or 1e308 is no
+// measurement, though either is a number. Checked after the body-mass
+// index, so that a standing height of 0 stays the division by zero it was.
+std::optional<BatchRowResult> CheckMeasurementRange(const RowWork& w)
+{
+    constexpr double kTooLarge = 1e15;
+    const struct
+    {
+        int column;
+        double value;
+    } measurements[] = {{RecordColumn::StandingHeight, w.standing},
+                        {RecordColumn::SittingHeight, w.sitting},
+                        {RecordColumn::BodyMass, w.mass}};
+    for (const auto& m : measurements) {
+        if (m.value > 0 && m.value < kTooLarge)
+            continue;
+        BatchRowResult faulty = Faulty(m.column);
+        faulty.errorText =
+            m.value > 0 ? QStringLiteral("zu groß für einen Messwert") : QStringLiteral("keine Zahl über 0");
+        return faulty;
+    }
+    return std::nullopt;
+}
+
+// One date; a date outside the years of an assessment (1900 to 2100) is as
+// unreadable as one that does not exist.
+std::optional<CalendarDate> ReadDate(std::string_view cell, int year)
+{
+    const std::optional<CalendarDate> date = ParseImportDate(cell, year);
+    if (!date || date->year < FirstAssessmentYear || date->year > LastAssessmentYear)
+        return std::nullopt;
+    return date;
+}
+
 // Birth date first, then the test date.
 std::optional<BatchRowResult> ReadDates(RowWork& w, int year)
 {
-    const std::optional<CalendarDate> birth = ParseImportDate(w.in[RecordColumn::BirthDate], year);
+    const std::optional<CalendarDate> birth = ReadDate(w.in[RecordColumn::BirthDate], year);
     const std::optional<CalendarDate> test =
-        birth ? ParseImportDate(w.in[RecordColumn::TestDate], year) : std::nullopt;
+        birth ? ReadDate(w.in[RecordColumn::TestDate], year) : std::nullopt;
     if (!test) {
         const int column = birth ? RecordColumn::TestDate : RecordColumn::BirthDate;
-        return Error(column, QStringLiteral("'%1' ist kein gültiges Datum").arg(CellText(w.in[column])));
+        const std::string_view cell = w.in[column];
+        QString text = QStringLiteral("'%1' ist kein gültiges Datum").arg(CellText(cell));
+        if (ParseImportDate(cell, year))
+            text +=
+                QStringLiteral(" (ein Jahr von %1 bis %2)").arg(FirstAssessmentYear).arg(LastAssessmentYear);
+        return Error(column, text);
     }
     w.age = ComputeAge(DayNumber(*birth), DayNumber(*test));
     return std::nullopt;
@@ -229,6 +270,10 @@ void detail::EvaluateRow(RowWork& w, int year)
         return;
     }
     if (std::optional<BatchRowResult> fault = WriteBodyMassIndex(w)) {
+        w.result = std::move(*fault);
+        return;
+    }
+    if (std::optional<BatchRowResult> fault = CheckMeasurementRange(w)) {
         w.result = std::move(*fault);
         return;
     }
@@ -425,8 +470,11 @@ void BatchEvaluator::prepareChunk(PreparedBatch::Chunk& chunk, int year, TaskPro
 
 BatchOutcome BatchEvaluator::apply(PreparedBatch&& prepared)
 {
-    if (!prepared.m_complete || prepared.m_rows != m_grid.rowCount())
-        return run(); // never prepared for this grid
+    if (!prepared.m_complete || prepared.m_rows != m_grid.rowCount()) {
+        BatchOutcome notApplied;
+        notApplied.kind = BatchOutcome::Kind::NotApplied;
+        return notApplied;
+    }
     if (m_working)
         m_working->setRowCount(prepared.m_rows);
     BatchOutcome outcome;

@@ -50,11 +50,12 @@ struct BatchRowResult
     enum class Kind
     {
         Done,       // all six results written (or kept, for an unrecognised sex)
-        FaultyCell, // a measurement is not a number; the row is unchanged
+        FaultyCell, // a measurement is no number (or none above 0 and below 10^15); the row is unchanged
         Error,      // the row could not be finished; errorText is the error report's text
     };
     Kind kind = Kind::Done;
     int column = -1; // the faulty cell, or the cell whose text the error is about
+    // The error report's text; for a faulty cell that holds a number, why it is no measurement.
     QString errorText;
     bool sexRecognised = true; // column 2 is "männlich" or "weiblich"
 };
@@ -67,6 +68,7 @@ struct BatchOutcome
         Complete,   // every data row evaluated: ask whether to take the grid over
         FaultyCell, // stopped at (row, column): make it current, show FaultyCellMessage()
         Error,      // stopped in `row` with errorText for the default error report
+        NotApplied, // a cancelled batch, or one prepared for another grid: nothing changed
     };
     Kind kind = Kind::Complete;
     int row = -1;
@@ -160,7 +162,11 @@ public:
     // changes nothing, so that it may run on another thread while the grid
     // and the working table are only read; `progress` (optional) counts the
     // rows and may cancel. apply() then writes the results as run() does, on
-    // the grid's thread, while the grid is still as prepared.
+    // the grid's thread, while the grid is still as prepared. A batch that
+    // was cancelled, or prepared for a grid of another size, is not applied
+    // and never evaluated again here (NotApplied): on the GUI thread that
+    // would hold the windows for the length of a whole run, without progress
+    // or "Abbrechen", after the user had asked to stop.
     PreparedBatch prepare(TaskProgress* progress = nullptr) const;
     BatchOutcome apply(PreparedBatch&& prepared);
 

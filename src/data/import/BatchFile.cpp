@@ -7,18 +7,16 @@
 #include "data/text/GridWriter.h"
 #include "data/text/LineSplit.h"
 #include "data/text/TextCodec.h"
+#include "data/work/WorkPool.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileDevice>
-#include <QThread>
-#include <QThreadPool>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
-#include <future>
 #include <memory>
 #include <new>
 #include <vector>
@@ -193,18 +191,10 @@ class Pass
 {
 public:
     Pass(const BatchFileRequest& request, QFile& input, PassSettings& settings)
-        : m_request(request), m_input(input), m_settings(settings)
-    {
-        const int threads = request.threads > 0 ? request.threads : QThread::idealThreadCount();
-        m_pool.setMaxThreadCount(std::max(threads, 1));
-        m_maxInFlight = static_cast<std::size_t>(2 * m_pool.maxThreadCount() + 1);
-    }
-
-    ~Pass()
-    {
-        for (InFlight& waiting : m_inFlight)
-            waiting.done.wait();
-    }
+        : m_request(request), m_input(input), m_settings(settings),
+          m_pool(request.threads > 0 ? request.threads : ThreadCount()),
+          m_maxInFlight(static_cast<std::size_t>(2 * m_pool.threadCount() + 1))
+    {}
 
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
@@ -249,7 +239,7 @@ private:
     struct InFlight
     {
         std::unique_ptr<Block> block;
-        std::future<void> done;
+        Job evaluation;
     };
 
     // False when the output cannot be written; the rows are still evaluated
@@ -274,18 +264,16 @@ private:
 
     void submit(std::unique_ptr<Block> block)
     {
-        auto task = std::make_shared<std::packaged_task<void()>>(
-            [b = block.get(), &settings = m_settings] { BlockEvaluation(*b, settings).run(); });
-        std::future<void> done = task->get_future();
-        m_pool.start([task] { (*task)(); });
-        m_inFlight.push_back({std::move(block), std::move(done)});
+        Job evaluation =
+            m_pool.start([b = block.get(), &settings = m_settings] { BlockEvaluation(*b, settings).run(); });
+        m_inFlight.push_back({std::move(block), std::move(evaluation)});
     }
 
     void takeFront()
     {
         InFlight front = std::move(m_inFlight.front());
         m_inFlight.pop_front();
-        front.done.get(); // a worker's lack of memory comes out here
+        front.evaluation.wait(); // a worker's lack of memory comes out here
         const Block& block = *front.block;
         for (const BlockNotice& notice : block.notices) {
             if (m_request.onNotice)
@@ -340,9 +328,10 @@ private:
     const BatchFileRequest& m_request;
     QFile& m_input;
     PassSettings& m_settings;
-    QThreadPool m_pool;
-    std::size_t m_maxInFlight = 1;
     std::deque<InFlight> m_inFlight;
+    // Made after the blocks in flight, so that it ends (and waits for them) before they go.
+    WorkPool m_pool;
+    std::size_t m_maxInFlight;
     FileReplacement* m_output = nullptr;
     bool m_writing = false;
     // Bytes of the result that the disk was asked to take, and those written since.

@@ -6,13 +6,13 @@
 #include "data/text/TextTable.h"
 #include "data/work/Parallel.h"
 #include "data/work/TaskProgress.h"
+#include "data/work/WorkPool.h"
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
-#include <exception>
-#include <thread>
 #include <vector>
 
 namespace tolvanix::data {
@@ -255,25 +255,28 @@ engine::GrowthMeasurements Measurements(const HistoryAssessment& a)
 }
 
 // Each assessment against the latest earlier one at least 90 days before it.
+// The assessments are in the order of their test dates, so those far enough
+// back are always a leading run that only grows: one pass, however many
+// assessments share a day.
 void FillGrowth(QList<HistoryAssessment>& assessments)
 {
+    qsizetype earlier = -1; // the last of the run far enough back, if any
     for (qsizetype i = 1; i < assessments.size(); ++i) {
         HistoryAssessment& later = assessments[i];
-        for (qsizetype j = i - 1; j >= 0; --j) {
-            const HistoryAssessment& earlier = assessments[j];
-            const int days = static_cast<int>(earlier.testDate.daysTo(later.testDate));
-            if (days < engine::MinimumVelocityIntervalDays)
-                continue;
-            GrowthSince growth;
-            growth.fromLine = earlier.line;
-            growth.days = days;
-            growth.middleAgeYears = (earlier.result.AgeYears + later.result.AgeYears) / 2;
-            growth.velocities =
-                engine::ComputeGrowthVelocities(Measurements(earlier), Measurements(later), days);
-            growth.rate = engine::ClassifyGrowthRate(growth.velocities.StandingHeight);
-            later.growth = growth;
-            break;
-        }
+        while (earlier + 1 < i && assessments[earlier + 1].testDate.daysTo(later.testDate) >=
+                                      engine::MinimumVelocityIntervalDays)
+            ++earlier;
+        if (earlier < 0)
+            continue;
+        const HistoryAssessment& from = assessments[earlier];
+        const int days = static_cast<int>(from.testDate.daysTo(later.testDate));
+        GrowthSince growth;
+        growth.fromLine = from.line;
+        growth.days = days;
+        growth.middleAgeYears = (from.result.AgeYears + later.result.AgeYears) / 2;
+        growth.velocities = engine::ComputeGrowthVelocities(Measurements(from), Measurements(later), days);
+        growth.rate = engine::ClassifyGrowthRate(growth.velocities.StandingHeight);
+        later.growth = growth;
     }
 }
 
@@ -340,10 +343,12 @@ QString Athlete::displayName() const
     return surname + u", "_s + firstName;
 }
 
-RecordEvaluation EvaluateRecordRow(const TextTable& table, int row)
+namespace {
+
+RecordEvaluation EvaluateRow(const detail::TextRows& rows, int row)
 {
     std::string_view cells[ColumnCount];
-    table.rows().cells(row, cells);
+    rows.cells(row, cells);
     if (IsEmptyRow(cells))
         return std::monostate();
     QDate testDate;
@@ -366,6 +371,13 @@ RecordEvaluation EvaluateRecordRow(const TextTable& table, int row)
     return assessment;
 }
 
+} // namespace
+
+RecordEvaluation EvaluateRecordRow(const TextTable& table, int row)
+{
+    return EvaluateRow(table.rows(), row);
+}
+
 QList<SkippedRecord> RecordHistory::skippedOf(const Athlete& athlete) const
 {
     QList<SkippedRecord> found;
@@ -386,6 +398,9 @@ int RecordHistory::assessmentCount() const
 
 namespace {
 
+// Rows evaluated ahead of the grouping at a time: a few megabytes.
+constexpr int kBlockRows = 8192;
+
 // A record evaluated, with the key of its athlete.
 struct EvaluatedRow
 {
@@ -393,17 +408,15 @@ struct EvaluatedRow
     AthleteKey key;
 };
 
-// Rows evaluated ahead of the grouping at a time: a few megabytes.
-constexpr int kBlockRows = 8192;
-
-void EvaluateBlock(const TextTable& table, int first, int last, int threads, std::vector<EvaluatedRow>& out)
+void EvaluateBlock(const detail::TextRows& rows, int first, int last, int threads,
+                   std::vector<EvaluatedRow>& out)
 {
     out.clear();
     out.resize(static_cast<std::size_t>(last - first));
     InParallel(first, last, threads, [&](int from, int to) {
         for (int row = from; row < to; ++row) {
             EvaluatedRow& e = out[static_cast<std::size_t>(row - first)];
-            e.evaluation = EvaluateRecordRow(table, row);
+            e.evaluation = EvaluateRow(rows, row);
             if (const HistoryAssessment* a = std::get_if<HistoryAssessment>(&e.evaluation)) {
                 const QDate birthDate = QDate::fromJulianDay(static_cast<qint64>(a->input.BirthDate));
                 e.key = {FoldedName(a->surname), FoldedName(a->firstName), birthDate.toJulianDay(),
@@ -413,28 +426,128 @@ void EvaluateBlock(const TextTable& table, int first, int last, int threads, std
     });
 }
 
-// In the file's order: athletes in the order they first appear.
-void GroupBlock(std::vector<EvaluatedRow>& block, RecordHistory& history, QHash<AthleteKey, qsizetype>& index)
+// Rows [1, count) in blocks, each evaluated on all cores one block ahead of
+// take(block, end), which gets the blocks in the file's order on this thread.
+// False after a cancel.
+template <typename Take>
+bool EvaluateInBlocks(const detail::TextRows& rows, TaskProgress* progress, const Take& take)
 {
-    for (EvaluatedRow& e : block) {
-        if (SkippedRecord* skipped = std::get_if<SkippedRecord>(&e.evaluation)) {
-            history.skipped.append(std::move(*skipped));
-            continue;
+    const int count = rows.size();
+    const int threads = ThreadCount();
+    std::vector<EvaluatedRow> current;
+    std::vector<EvaluatedRow> next;
+    if (count > 1)
+        EvaluateBlock(rows, 1, std::min(count, 1 + kBlockRows), threads, current);
+    // Made after the blocks, so that it ends (and waits) before they go.
+    WorkPool ahead(1);
+    for (int first = 1; first < count; first += kBlockRows) {
+        if (progress) {
+            progress->done = first;
+            if (progress->cancelled)
+                return false;
         }
-        HistoryAssessment* assessment = std::get_if<HistoryAssessment>(&e.evaluation);
-        if (!assessment)
-            continue;
-        auto found = index.constFind(e.key);
-        if (found == index.cend()) {
-            found = index.insert(e.key, history.athletes.size());
-            Athlete athlete;
-            athlete.birthDate = QDate::fromJulianDay(e.key.birthDay);
-            athlete.sex = assessment->input.Sex;
-            history.athletes.append(std::move(athlete));
+        const int following = first + kBlockRows;
+        Job evaluating;
+        if (following < count) {
+            evaluating = ahead.start([&rows, &next, following, count, threads] {
+                EvaluateBlock(rows, following, std::min(count, following + kBlockRows),
+                              std::max(1, threads - 1), next);
+            });
         }
-        history.athletes[*found].assessments.append(std::move(*assessment));
+        take(current, std::min(count, following));
+        evaluating.wait();
+        std::swap(current, next);
     }
+    return true;
 }
+
+// The assessments of all athletes in one row, first in the file's order,
+// then grouped by athlete in place, then handed to the athletes' lists from
+// the front while the store gives its memory back behind: a million records'
+// history is held once, never twice over. (Lists grown one assessment at a
+// time would leave the blocks they outgrew behind, most of the memory.)
+class AssessmentStore
+{
+public:
+    std::size_t size() const { return m_size; }
+    HistoryAssessment& operator[](std::size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
+
+    void append(HistoryAssessment&& assessment)
+    {
+        if (m_size % kChunk == 0) {
+            m_chunks.emplace_back();
+            m_chunks.back().reserve(kChunk);
+        }
+        m_chunks.back().push_back(std::move(assessment));
+        ++m_size;
+    }
+
+    // Puts the assessment at i to place[i], for every i; `place` is used up.
+    void permute(std::vector<std::size_t>& place)
+    {
+        for (std::size_t i = 0; i < m_size; ++i) {
+            while (place[i] != i) {
+                std::swap((*this)[i], (*this)[place[i]]);
+                std::swap(place[i], place[place[i]]);
+            }
+        }
+    }
+
+    // The chunks that lie wholly before `end` go; their assessments were handed on.
+    void releaseBefore(std::size_t end)
+    {
+        for (std::size_t c = m_released; c < m_chunks.size() && (c + 1) * kChunk <= end; ++c)
+            std::vector<HistoryAssessment>().swap(m_chunks[c]);
+        m_released = std::max(m_released, end / kChunk);
+    }
+
+private:
+    static constexpr std::size_t kChunk = 4096;
+    std::vector<std::vector<HistoryAssessment>> m_chunks;
+    std::size_t m_size = 0;
+    std::size_t m_released = 0;
+};
+
+// Texts that many assessments repeat, held once: a million assessments of a
+// few thousand athletes hold each name, squad and time a few times, not a
+// million times over.
+class SharedTexts
+{
+public:
+    // `first` and `latest` are assessments of the same athlete before this
+    // one (an athlete's name is mostly written in one or two ways).
+    void share(HistoryAssessment& a, const HistoryAssessment* first, const HistoryAssessment* latest)
+    {
+        for (const HistoryAssessment* before : {latest, first}) {
+            if (before) {
+                ShareEqual(a.surname, before->surname);
+                ShareEqual(a.firstName, before->firstName);
+            }
+        }
+        intern(a.squad);
+        intern(a.testTime);
+    }
+
+private:
+    static void ShareEqual(QString& text, const QString& same)
+    {
+        if (!text.isSharedWith(same) && text == same)
+            text = same;
+    }
+
+    void intern(QString& text)
+    {
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend())
+            text = *found;
+        else if (m_texts.size() < kMaxTexts)
+            m_texts.insert(text);
+    }
+
+    // Texts that are all different (a remark typed into the time) are not kept.
+    static constexpr qsizetype kMaxTexts = 4096;
+    QSet<QString> m_texts;
+};
 
 // Each athlete's assessments in order, names of the latest, velocities.
 void FinishAthletes(Athlete* athletes, int from, int to, const TaskProgress* progress)
@@ -450,55 +563,104 @@ void FinishAthletes(Athlete* athletes, int from, int to, const TaskProgress* pro
     }
 }
 
-} // namespace
+// The store grouped by athlete, in the file's order within each, and each
+// athlete's list made once, as long as it needs to be.
+void HandToAthletes(AssessmentStore& store, const std::vector<int>& owners, RecordHistory& history)
+{
+    std::vector<std::size_t> begin(static_cast<std::size_t>(history.athletes.size()) + 1, 0);
+    for (const int owner : owners)
+        ++begin[static_cast<std::size_t>(owner) + 1];
+    for (std::size_t k = 1; k < begin.size(); ++k)
+        begin[k] += begin[k - 1];
+    std::vector<std::size_t> place(owners.size());
+    {
+        std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+        for (std::size_t i = 0; i < owners.size(); ++i)
+            place[i] = next[static_cast<std::size_t>(owners[i])]++;
+    }
+    store.permute(place);
+    for (qsizetype k = 0; k < history.athletes.size(); ++k) {
+        QList<HistoryAssessment>& assessments = history.athletes[k].assessments;
+        const std::size_t from = begin[static_cast<std::size_t>(k)];
+        const std::size_t to = begin[static_cast<std::size_t>(k) + 1];
+        assessments.reserve(static_cast<qsizetype>(to - from));
+        for (std::size_t i = from; i < to; ++i)
+            assessments.append(std::move(store[i]));
+        store.releaseBefore(to);
+    }
+}
 
 // The records are evaluated on all cores, a block ahead of the grouping,
-// which keeps the file's order on this thread.
-RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress)
+// which keeps the file's order on this thread. With `release`, the rows give
+// their memory back as they are grouped.
+RecordHistory Build(const detail::TextRows& rows, detail::TextRows* release, TaskProgress* progress)
 {
-    const int rows = table.rowCount();
-    const int threads = ThreadCount();
+    const int count = rows.size();
     if (progress)
-        progress->total = rows;
+        progress->total = count;
     RecordHistory history;
-    QHash<AthleteKey, qsizetype> index;
-    std::vector<EvaluatedRow> current;
-    std::vector<EvaluatedRow> next;
-    if (rows > 1)
-        EvaluateBlock(table, 1, std::min(rows, 1 + kBlockRows), threads, current);
-    for (int first = 1; first < rows; first += kBlockRows) {
-        if (progress) {
-            progress->done = first;
-            if (progress->cancelled)
-                return {};
-        }
-        const int ahead = first + kBlockRows;
-        std::exception_ptr failure;
-        {
-            std::jthread evaluating;
-            if (ahead < rows) {
-                evaluating = std::jthread([&] {
-                    try {
-                        EvaluateBlock(table, ahead, std::min(rows, ahead + kBlockRows),
-                                      std::max(1, threads - 1), next);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                });
+    AssessmentStore store;
+    std::vector<int> owners; // per assessment of the store, its athlete
+    // Per athlete, its first and its latest assessment in the store so far.
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    {
+        QHash<AthleteKey, int> index;
+        SharedTexts shared;
+        const auto group = [&](std::vector<EvaluatedRow>& block, int end) {
+            for (EvaluatedRow& e : block) {
+                if (SkippedRecord* skipped = std::get_if<SkippedRecord>(&e.evaluation)) {
+                    history.skipped.append(std::move(*skipped));
+                    continue;
+                }
+                HistoryAssessment* assessment = std::get_if<HistoryAssessment>(&e.evaluation);
+                if (!assessment)
+                    continue;
+                auto found = index.constFind(e.key);
+                if (found == index.cend()) {
+                    found = index.insert(e.key, static_cast<int>(history.athletes.size()));
+                    Athlete athlete;
+                    athlete.birthDate = QDate::fromJulianDay(e.key.birthDay);
+                    athlete.sex = assessment->input.Sex;
+                    history.athletes.append(std::move(athlete));
+                    seen.emplace_back(store.size(), store.size());
+                    shared.share(*assessment, nullptr, nullptr);
+                } else {
+                    const auto& [first, latest] = seen[static_cast<std::size_t>(*found)];
+                    shared.share(*assessment, &store[first], &store[latest]);
+                }
+                seen[static_cast<std::size_t>(*found)].second = store.size();
+                owners.push_back(*found);
+                store.append(std::move(*assessment));
             }
-            GroupBlock(current, history, index);
-        }
-        if (failure)
-            std::rethrow_exception(failure);
-        std::swap(current, next);
+            block.clear();
+            if (release)
+                release->releaseRowsBefore(end);
+        };
+        if (!EvaluateInBlocks(rows, progress, group))
+            return {};
+        if (release)
+            *release = detail::TextRows(); // the rows themselves too, not only their texts
     }
+    HandToAthletes(store, owners, history);
     Athlete* athletes = history.athletes.data();
-    InParallel(0, static_cast<int>(history.athletes.size()), threads,
+    InParallel(0, static_cast<int>(history.athletes.size()), ThreadCount(),
                [athletes, progress](int from, int to) { FinishAthletes(athletes, from, to, progress); });
     if (progress && progress->cancelled)
         return {};
     std::sort(history.athletes.begin(), history.athletes.end(), AthleteBefore);
     return history;
+}
+
+} // namespace
+
+RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress)
+{
+    return Build(table.rows(), nullptr, progress);
+}
+
+RecordHistory BuildRecordHistory(detail::TextRows rows, TaskProgress* progress)
+{
+    return Build(rows, &rows, progress);
 }
 
 std::optional<AthleteSelection> AthleteSelection::fromText(const QString& text)

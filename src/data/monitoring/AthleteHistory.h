@@ -9,6 +9,7 @@
 // birth date and the same sex. Order: test date, test time, line.
 #pragma once
 
+#include "data/text/TextRows.h"
 #include "engine/Assessment.h"
 #include "engine/Development.h"
 
@@ -115,6 +116,11 @@ struct RecordHistory
 // counts the rows done; after a cancel it stops soon and returns an empty
 // history, which the caller drops.
 RecordHistory BuildRecordHistory(const TextTable& table, TaskProgress* progress = nullptr);
+// The same from the rows of a table that is not wanted afterwards
+// (TextTable::takeRows, tolvanix-cli): the rows give their memory back as
+// they are grouped, so that the table and the history are never held whole
+// at once.
+RecordHistory BuildRecordHistory(detail::TextRows rows, TaskProgress* progress = nullptr);
 
 // Athletes chosen by name ("Name, Vorname" as tolvanix-cli takes it) and,
 // when two share it, by birth date.

@@ -2,93 +2,202 @@
 
 #include "data/records/AssessmentInput.h"
 
-#include <QJsonArray>
+#include <QHash>
+#include <algorithm>
 
 namespace tolvanix::data {
 
 using namespace Qt::StringLiterals;
 namespace engine = tolvanix::engine;
 
+namespace {
+
+// "dd.MM.yyyy" written by hand: a million dates would spend most of a second
+// in QDate's format. Empty for a date outside the years 1 to 9999.
+struct DateText
+{
+    explicit DateText(QDate date)
+    {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        date.getDate(&year, &month, &day);
+        if (!date.isValid() || year < 1 || year > 9999)
+            return;
+        const char16_t digits[] = {
+            char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),        u'.',
+            char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),      u'.',
+            char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+            char16_t(u'0' + year % 10)};
+        std::copy(std::begin(digits), std::end(digits), text);
+        length = 10;
+    }
+    QStringView view() const { return QStringView(text, length); }
+
+    char16_t text[10] = {};
+    qsizetype length = 0;
+};
+
+// The engine's fixed texts (a class, a band, a phase, a rate) made QStrings
+// once: they would be made a million times over otherwise.
+const QString& FixedText(std::string_view utf8)
+{
+    thread_local QHash<const char*, QString> texts;
+    auto found = texts.find(utf8.data());
+    if (found == texts.end())
+        found = texts.insert(utf8.data(), EngineText(utf8));
+    return *found;
+}
+
+} // namespace
+
 QString RecordDateText(QDate date)
 {
-    return date.toString(u"dd.MM.yyyy"_s);
+    const DateText text(date);
+    return text.length > 0 ? text.view().toString() : date.toString(u"dd.MM.yyyy"_s);
 }
 
-QJsonObject AssessmentJson(const HistoryAssessment& a)
+namespace {
+
+using Member = JsonMember<HistoryAssessment>;
+
+Member Number(const char16_t* key, double (*of)(const HistoryAssessment&))
 {
-    const engine::AssessmentResult& r = a.result;
-    QJsonObject o{
-        {u"line"_s, a.line},
-        {u"testDate"_s, RecordDateText(a.testDate)},
-        {u"testTime"_s, a.testTime},
-        {u"squad"_s, a.squad},
-        {u"ageYears"_s, r.AgeYears},
-        {u"standingHeight"_s, a.input.StandingHeight},
-        {u"sittingHeight"_s, a.input.SittingHeight},
-        {u"bodyMass"_s, a.input.BodyMass},
-        {u"maturityOffset"_s, r.MaturityOffset},
-        {u"ageAtPhv"_s, r.AgeAtPhv},
-        {u"adultHeight"_s, r.AdultHeight},
-        {u"percentOfAdultHeight"_s, r.PercentOfAdultHeight},
-        {u"maturityClass"_s, EngineText(engine::MaturityClassText(r.MaturityClass))},
-        {u"mooreMaturityOffset"_s, a.moore.MaturityOffset},
-        {u"mooreAgeAtPhv"_s, a.moore.AgeAtPhv},
-        {u"methodsDisagree"_s, a.methodsDisagree},
-        {u"band"_s, EngineText(engine::BioBandText(a.band))},
-        {u"phvPhase"_s, EngineText(engine::PhvPhaseText(a.phvPhase))},
-        {u"outsideValidRange"_s, a.outsideValidRange},
-    };
-    const QJsonValue null(QJsonValue::Null);
-    const GrowthSince* g = a.growth ? &*a.growth : nullptr;
-    o.insert(u"heightVelocity"_s, g ? QJsonValue(g->velocities.StandingHeight) : null);
-    o.insert(u"sittingHeightVelocity"_s, g ? QJsonValue(g->velocities.SittingHeight) : null);
-    o.insert(u"legLengthVelocity"_s, g ? QJsonValue(g->velocities.LegLength) : null);
-    o.insert(u"bodyMassVelocity"_s, g ? QJsonValue(g->velocities.BodyMass) : null);
-    o.insert(u"velocityFromLine"_s, g ? QJsonValue(g->fromLine) : null);
-    o.insert(u"growthRate"_s, g ? QJsonValue(EngineText(engine::GrowthRateText(g->rate))) : null);
-    return o;
+    return {QString::fromUtf16(key), [of](JsonWriter& w, const HistoryAssessment& a) { w.value(of(a)); }};
 }
 
-QJsonObject AthleteIdentityJson(const Athlete& athlete)
+Member Text(const char16_t* key, const QString& (*of)(const HistoryAssessment&))
 {
+    return {QString::fromUtf16(key), [of](JsonWriter& w, const HistoryAssessment& a) { w.value(of(a)); }};
+}
+
+Member Date(const char16_t* key, QDate HistoryAssessment::*date)
+{
+    return {QString::fromUtf16(key), [date](JsonWriter& w, const HistoryAssessment& a) {
+                const DateText text(a.*date);
+                w.value(text.length > 0 ? text.view() : QStringView(RecordDateText(a.*date)));
+            }};
+}
+
+Member Flag(const char16_t* key, bool HistoryAssessment::*flag)
+{
+    return {QString::fromUtf16(key), [flag](JsonWriter& w, const HistoryAssessment& a) { w.value(a.*flag); }};
+}
+
+// A value of the growth since an earlier assessment; null without one.
+Member Growth(const char16_t* key, double engine::GrowthVelocities::*velocity)
+{
+    return {QString::fromUtf16(key), [velocity](JsonWriter& w, const HistoryAssessment& a) {
+                if (a.growth)
+                    w.value(a.growth->velocities.*velocity);
+                else
+                    w.null();
+            }};
+}
+
+void WriteAthlete(JsonWriter& writer, const Athlete& athlete)
+{
+    static const QList<JsonMember<HistoryAssessment>> assessment = SortedJsonMembers(AssessmentJsonMembers());
+    static const QList<JsonMember<Athlete>> members = SortedJsonMembers<Athlete>({
+        {u"surname"_s, [](JsonWriter& w, const Athlete& a) { w.value(a.surname); }},
+        {u"firstName"_s, [](JsonWriter& w, const Athlete& a) { w.value(a.firstName); }},
+        {u"birthDate"_s, [](JsonWriter& w, const Athlete& a) { w.value(RecordDateText(a.birthDate)); }},
+        {u"sex"_s, [](JsonWriter& w, const Athlete& a) { w.value(SexName(a.sex)); }},
+        {u"assessments"_s,
+         [](JsonWriter& w, const Athlete& a) {
+             w.beginArray();
+             for (const HistoryAssessment& each : a.assessments)
+                 WriteJsonObject(w, assessment, each);
+             w.endArray();
+         }},
+    });
+    WriteJsonObject(writer, members, athlete);
+}
+
+} // namespace
+
+QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
+{
+    using A = const HistoryAssessment&;
     return {
-        {u"surname"_s, athlete.surname},
-        {u"firstName"_s, athlete.firstName},
-        {u"birthDate"_s, RecordDateText(athlete.birthDate)},
-        {u"sex"_s, SexName(athlete.sex)},
+        {u"line"_s, [](JsonWriter& w, A a) { w.value(a.line); }},
+        Date(u"testDate", &HistoryAssessment::testDate),
+        Text(u"testTime", [](A a) -> const QString& { return a.testTime; }),
+        Text(u"squad", [](A a) -> const QString& { return a.squad; }),
+        Number(u"ageYears", [](A a) { return a.result.AgeYears; }),
+        Number(u"standingHeight", [](A a) { return a.input.StandingHeight; }),
+        Number(u"sittingHeight", [](A a) { return a.input.SittingHeight; }),
+        Number(u"bodyMass", [](A a) { return a.input.BodyMass; }),
+        Number(u"maturityOffset", [](A a) { return a.result.MaturityOffset; }),
+        Number(u"ageAtPhv", [](A a) { return a.result.AgeAtPhv; }),
+        Number(u"adultHeight", [](A a) { return a.result.AdultHeight; }),
+        Number(u"percentOfAdultHeight", [](A a) { return a.result.PercentOfAdultHeight; }),
+        Text(u"maturityClass",
+             [](A a) -> const QString& {
+                 return FixedText(engine::MaturityClassText(a.result.MaturityClass));
+             }),
+        Number(u"mooreMaturityOffset", [](A a) { return a.moore.MaturityOffset; }),
+        Number(u"mooreAgeAtPhv", [](A a) { return a.moore.AgeAtPhv; }),
+        Flag(u"methodsDisagree", &HistoryAssessment::methodsDisagree),
+        Text(u"band", [](A a) -> const QString& { return FixedText(engine::BioBandText(a.band)); }),
+        Text(u"phvPhase", [](A a) -> const QString& { return FixedText(engine::PhvPhaseText(a.phvPhase)); }),
+        Flag(u"outsideValidRange", &HistoryAssessment::outsideValidRange),
+        Growth(u"heightVelocity", &engine::GrowthVelocities::StandingHeight),
+        Growth(u"sittingHeightVelocity", &engine::GrowthVelocities::SittingHeight),
+        Growth(u"legLengthVelocity", &engine::GrowthVelocities::LegLength),
+        Growth(u"bodyMassVelocity", &engine::GrowthVelocities::BodyMass),
+        {u"velocityFromLine"_s,
+         [](JsonWriter& w, A a) {
+             if (a.growth)
+                 w.value(a.growth->fromLine);
+             else
+                 w.null();
+         }},
+        {u"growthRate"_s,
+         [](JsonWriter& w, A a) {
+             if (a.growth)
+                 w.value(FixedText(engine::GrowthRateText(a.growth->rate)));
+             else
+                 w.null();
+         }},
     };
 }
 
-QJsonObject AthleteJson(const Athlete& athlete)
+void WriteSkippedJson(JsonWriter& writer, const QList<SkippedRecord>& records)
 {
-    QJsonArray assessments;
-    for (const HistoryAssessment& assessment : athlete.assessments)
-        assessments.append(AssessmentJson(assessment));
-    QJsonObject o = AthleteIdentityJson(athlete);
-    o.insert(u"assessments"_s, assessments);
-    return o;
+    writer.beginArray();
+    for (const SkippedRecord& record : records) {
+        writer.beginObject();
+        writer.key(u"line");
+        writer.value(record.line);
+        writer.key(u"reason");
+        writer.value(record.reason);
+        writer.endObject();
+    }
+    writer.endArray();
 }
 
-QJsonObject SkippedJson(const SkippedRecord& record)
+void WriteHistoryJson(JsonWriter& writer, const RecordHistory& history)
 {
-    return {{u"line"_s, record.line}, {u"reason"_s, record.reason}};
-}
-
-QJsonArray SkippedJson(const QList<SkippedRecord>& records)
-{
-    QJsonArray skipped;
-    for (const SkippedRecord& record : records)
-        skipped.append(SkippedJson(record));
-    return skipped;
-}
-
-QJsonDocument HistoryJson(const RecordHistory& history)
-{
-    QJsonArray athletes;
+    writer.beginObject();
+    writer.key(u"athletes");
+    writer.beginArray();
     for (const Athlete& athlete : history.athletes)
-        athletes.append(AthleteJson(athlete));
-    return QJsonDocument(
-        QJsonObject{{u"athletes"_s, athletes}, {u"skipped"_s, SkippedJson(history.skipped)}});
+        WriteAthlete(writer, athlete);
+    writer.endArray();
+    writer.key(u"skipped");
+    WriteSkippedJson(writer, history.skipped);
+    writer.endObject();
+    writer.finish();
+}
+
+QByteArray HistoryJsonText(const RecordHistory& history)
+{
+    QByteArray text;
+    JsonWriter writer(
+        [&text](std::string_view piece) { text.append(piece.data(), static_cast<qsizetype>(piece.size())); });
+    WriteHistoryJson(writer, history);
+    return text;
 }
 
 } // namespace tolvanix::data

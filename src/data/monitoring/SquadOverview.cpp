@@ -58,11 +58,16 @@ const Squad* SquadOverview::squad(const QString& name) const
     return nullptr;
 }
 
-SquadOverview BuildSquadOverview(const RecordHistory& history, QDate day)
+namespace {
+
+// With `consumed` (the history itself) the history is used up: each
+// athlete's assessments go as soon as the latest is taken, so that the
+// history and the overview of a million records are not held both at once.
+SquadOverview Overview(const RecordHistory& history, QDate day, RecordHistory* consumed)
 {
     SquadOverview overview;
     overview.day = day;
-    overview.skipped = history.skipped;
+    overview.skipped = consumed ? std::move(consumed->skipped) : history.skipped;
     QHash<QString, qsizetype> index;
     for (qsizetype i = 0; i < history.athletes.size(); ++i) {
         const Athlete& athlete = history.athletes[i];
@@ -75,11 +80,26 @@ SquadOverview BuildSquadOverview(const RecordHistory& history, QDate day)
             overview.squads.append(Squad{latest->squad, {}, {}});
         }
         Squad& squad = overview.squads[*found];
-        squad.members.append(MemberOf(athlete, static_cast<int>(i), *latest, day));
+        SquadMember member = MemberOf(athlete, static_cast<int>(i), *latest, day);
         ++squad.bandCounts[static_cast<std::size_t>(latest->band)];
+        if (consumed)
+            consumed->athletes[i].assessments = {};
+        squad.members.append(std::move(member));
     }
     std::sort(overview.squads.begin(), overview.squads.end(), SquadBefore);
     return overview;
+}
+
+} // namespace
+
+SquadOverview BuildSquadOverview(const RecordHistory& history, QDate day)
+{
+    return Overview(history, day, nullptr);
+}
+
+SquadOverview BuildSquadOverview(RecordHistory&& history, QDate day)
+{
+    return Overview(history, day, &history);
 }
 
 SquadOverview SelectSquad(const SquadOverview& overview, const QString& name)

@@ -53,6 +53,9 @@ struct SquadOverview
 };
 
 SquadOverview BuildSquadOverview(const RecordHistory& history, QDate day);
+// The same from a history that is not wanted afterwards (tolvanix-cli): its
+// assessments are freed as the overview takes what it needs.
+SquadOverview BuildSquadOverview(RecordHistory&& history, QDate day);
 
 // The overview of the squad of this name (exact after trimming) alone; no
 // squad when there is none of that name. The skipped records stay.

@@ -5,8 +5,6 @@
 #include "data/records/AssessmentInput.h"
 #include "data/text/GridWriter.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <functional>
 
 namespace tolvanix::data {
@@ -106,26 +104,43 @@ QList<ExportColumn> ExportColumns()
     };
 }
 
-QJsonObject MemberJson(const SquadMember& m)
+void WriteSquadJson(JsonWriter& writer, const Squad& squad)
 {
-    QJsonObject o = AssessmentJson(m.latest);
-    o.insert(u"surname"_s, m.surname);
-    o.insert(u"firstName"_s, m.firstName);
-    o.insert(u"birthDate"_s, RecordDateText(m.birthDate));
-    o.insert(u"sex"_s, SexName(m.sex));
-    o.insert(u"stale"_s, m.stale);
-    return o;
-}
-
-QJsonObject SquadJson(const Squad& squad)
-{
-    QJsonObject counts;
-    for (const engine::BioBand band : engine::AllBioBands)
-        counts.insert(BandText(band), squad.bandCounts[static_cast<std::size_t>(band)]);
-    QJsonArray athletes;
-    for (const SquadMember& member : squad.members)
-        athletes.append(MemberJson(member));
-    return {{u"squad"_s, squad.name}, {u"bandCounts"_s, counts}, {u"athletes"_s, athletes}};
+    // The latest assessment's members and the athlete's own, sorted together.
+    static const QList<JsonMember<SquadMember>> member = [] {
+        QList<JsonMember<SquadMember>> members{
+            {u"surname"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.surname); }},
+            {u"firstName"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.firstName); }},
+            {u"birthDate"_s,
+             [](JsonWriter& w, const SquadMember& m) { w.value(RecordDateText(m.birthDate)); }},
+            {u"sex"_s, [](JsonWriter& w, const SquadMember& m) { w.value(SexName(m.sex)); }},
+            {u"stale"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.stale); }},
+        };
+        for (const JsonMember<HistoryAssessment>& of : AssessmentJsonMembers())
+            members.append(
+                {of.key, [write = of.write](JsonWriter& w, const SquadMember& m) { write(w, m.latest); }});
+        return SortedJsonMembers(members);
+    }();
+    // The bands' texts are keys: in the order of a QJsonObject, not of the bands.
+    static const QList<JsonMember<BandCounts>> counts = [] {
+        QList<JsonMember<BandCounts>> members;
+        for (const engine::BioBand band : engine::AllBioBands)
+            members.append({BandText(band), [band](JsonWriter& w, const BandCounts& c) {
+                                w.value(c[static_cast<std::size_t>(band)]);
+                            }});
+        return SortedJsonMembers(members);
+    }();
+    writer.beginObject();
+    writer.key(u"athletes");
+    writer.beginArray();
+    for (const SquadMember& m : squad.members)
+        WriteJsonObject(writer, member, m);
+    writer.endArray();
+    writer.key(u"bandCounts");
+    WriteJsonObject(writer, counts, squad.bandCounts);
+    writer.key(u"squad");
+    writer.value(squad.name);
+    writer.endObject();
 }
 
 } // namespace
@@ -266,14 +281,29 @@ std::optional<FileError> SaveSquadExport(const SquadOverview& overview, const QS
     return SaveTextLinesToFile(SquadExportLines(overview), path, existing);
 }
 
-QJsonDocument SquadOverviewJson(const SquadOverview& overview)
+void WriteSquadOverviewJson(JsonWriter& writer, const SquadOverview& overview)
 {
-    QJsonArray squads;
+    writer.beginObject();
+    writer.key(u"skipped");
+    WriteSkippedJson(writer, overview.skipped);
+    writer.key(u"squads");
+    writer.beginArray();
     for (const Squad& squad : overview.squads)
-        squads.append(SquadJson(squad));
-    return QJsonDocument(QJsonObject{{u"today"_s, RecordDateText(overview.day)},
-                                     {u"squads"_s, squads},
-                                     {u"skipped"_s, SkippedJson(overview.skipped)}});
+        WriteSquadJson(writer, squad);
+    writer.endArray();
+    writer.key(u"today");
+    writer.value(RecordDateText(overview.day));
+    writer.endObject();
+    writer.finish();
+}
+
+QByteArray SquadOverviewJsonText(const SquadOverview& overview)
+{
+    QByteArray text;
+    JsonWriter writer(
+        [&text](std::string_view piece) { text.append(piece.data(), static_cast<qsizetype>(piece.size())); });
+    WriteSquadOverviewJson(writer, overview);
+    return text;
 }
 
 } // namespace tolvanix::data

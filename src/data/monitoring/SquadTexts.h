@@ -8,8 +8,9 @@
 #include "data/files/FileError.h"
 #include "data/files/FileReplacement.h"
 #include "data/monitoring/SquadOverview.h"
+#include "data/text/JsonWriter.h"
 
-#include <QJsonDocument>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -79,7 +80,10 @@ std::optional<FileError> SaveSquadExport(const SquadOverview& overview, const QS
                                          FileReplacement::Existing existing);
 
 // {"today": ..., "squads": [{"squad", "bandCounts", "athletes"}], "skipped": [...]};
-// each athlete is the identity, "stale" and every field of its latest assessment.
-QJsonDocument SquadOverviewJson(const SquadOverview& overview);
+// each athlete is the identity, "stale" and every field of its latest
+// assessment. Written an athlete at a time, as the history's JSON is.
+void WriteSquadOverviewJson(JsonWriter& writer, const SquadOverview& overview);
+// The same text whole, for small overviews.
+QByteArray SquadOverviewJsonText(const SquadOverview& overview);
 
 } // namespace tolvanix::data

@@ -70,7 +70,7 @@ char* TextRows::allocateInChunk(std::size_t bytes)
         if (size >= (std::size_t{4} << 20))
             ::madvise(memory, size, MADV_HUGEPAGE);
 #endif
-        m_chunks.push_back({static_cast<char*>(memory), size});
+        m_chunks.push_back({static_cast<char*>(memory), size, static_cast<int>(m_rows.size())});
         m_next = static_cast<char*>(memory);
         m_left = size;
     }
@@ -115,16 +115,30 @@ TextRows& TextRows::operator=(TextRows&& other) noexcept
     return *this;
 }
 
+// A block that beginAppend handed out and no row took.
+void TextRows::dropPending()
+{
+    if (m_pendingOwn)
+        std::free(m_pending);
+    m_pending = nullptr;
+    m_pendingOwn = false;
+}
+
 void TextRows::clear()
 {
+    dropPending();
     for (Row& r : m_rows)
         FreeRow(r);
     m_rows.clear();
-    for (const Chunk& chunk : m_chunks)
-        ::munmap(chunk.memory, chunk.size);
+    for (const Chunk& chunk : m_chunks) {
+        if (chunk.memory)
+            ::munmap(chunk.memory, chunk.size);
+    }
     m_chunks.clear();
     m_next = nullptr;
     m_left = 0;
+    m_released = 0;
+    m_chunksInRowOrder = true;
 }
 
 void TextRows::resize(int rows)
@@ -276,6 +290,7 @@ void TextRows::append(std::string_view joinedText, std::uint8_t flags, std::size
 
 char* TextRows::beginAppend(std::size_t maxBytes, std::size_t headroom)
 {
+    dropPending();
     const std::size_t room = maxBytes + headroom;
     m_pendingOwn = room > kLargestChunkRow;
     if (m_pendingOwn) {
@@ -295,32 +310,42 @@ void TextRows::finishAppend(const char* end, std::uint8_t flags, std::size_t hea
     std::size_t size = static_cast<std::size_t>(end - m_pending);
     while (size > 0 && m_pending[size - 1] == CellSeparator)
         --size;
-    if (size > std::numeric_limits<std::uint32_t>::max() / 2)
+    if (size > std::numeric_limits<std::uint32_t>::max() / 2) {
+        dropPending();
         throw std::length_error("table row too long");
-    Row row;
+    }
+    try {
+        m_rows.emplace_back(); // the place first: from here on nothing fails
+    } catch (...) {
+        dropPending();
+        throw;
+    }
+    Row& row = m_rows.back();
     row.flags = flags;
     if (size > 0) {
         const std::size_t capacity = size + headroom;
         if (m_pendingOwn) {
-            row.text = static_cast<char*>(std::realloc(m_pending, capacity));
-            if (!row.text)
-                throw std::bad_alloc();
+            // The block is at least this large; when it cannot shrink it stays as it is.
+            void* smaller = ShrinkBlock(m_pending, capacity);
+            row.text = smaller ? static_cast<char*>(smaller) : m_pending;
             row.ownBlock = true;
         } else {
             row.text = allocateInChunk(capacity); // the same block: the chunk had room
         }
         row.size = static_cast<std::uint32_t>(size);
         row.capacity = static_cast<std::uint32_t>(capacity);
-    } else if (m_pendingOwn) {
-        std::free(m_pending);
+        m_pending = nullptr;
+        m_pendingOwn = false;
+    } else {
+        dropPending();
     }
-    m_pending = nullptr;
-    m_rows.push_back(row);
 }
 
 void TextRows::insertEmpty(int row, int count)
 {
     m_rows.insert(m_rows.begin() + row, static_cast<std::size_t>(count), Row{});
+    m_chunksInRowOrder = false;
+    m_released = 0;
 }
 
 void TextRows::erase(int row, int count)
@@ -328,6 +353,30 @@ void TextRows::erase(int row, int count)
     for (int i = row; i < row + count; ++i)
         FreeRow(m_rows[static_cast<std::size_t>(i)]);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    m_chunksInRowOrder = false;
+    m_released = 0;
+}
+
+void TextRows::releaseRowsBefore(int row)
+{
+    const int end = std::min(row, size());
+    for (int r = m_released; r < end; ++r)
+        FreeRow(m_rows[static_cast<std::size_t>(r)]);
+    m_released = std::max(m_released, end);
+    if (!m_chunksInRowOrder)
+        return;
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        Chunk& chunk = m_chunks[c];
+        const int later = c + 1 < m_chunks.size() ? m_chunks[c + 1].firstRow : size();
+        if (!chunk.memory || later > m_released)
+            continue;
+        if (m_next >= chunk.memory && m_next <= chunk.memory + chunk.size) {
+            m_next = nullptr; // the chunk rows are being appended to
+            m_left = 0;
+        }
+        ::munmap(chunk.memory, chunk.size);
+        chunk.memory = nullptr;
+    }
 }
 
 bool TextRows::allWindows1252() const

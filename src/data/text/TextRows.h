@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -96,6 +97,12 @@ private:
     std::uint8_t m_flags = 0;
 };
 
+// Gives back the unused end of a row's own block (std::realloc). A null
+// answer keeps the block as it is; the test of that puts a failing one here.
+inline void* (*ShrinkBlock)(void* block, std::size_t bytes) = [](void* block, std::size_t bytes) {
+    return std::realloc(block, bytes);
+};
+
 class TextRows
 {
 public:
@@ -146,6 +153,11 @@ public:
     void finishAppend(const char* end, std::uint8_t flags, std::size_t headroom);
     void insertEmpty(int row, int count);
     void erase(int row, int count);
+    // For a reader done with the rows in order, whose table nobody shows (a
+    // command's history of a large file): the rows before `row` become empty
+    // and give their memory back to the system, their own blocks at once and
+    // each shared chunk once no later row lies in it.
+    void releaseRowsBefore(int row);
     void swap(TextRows& other) noexcept
     {
         m_rows.swap(other.m_rows);
@@ -154,6 +166,8 @@ public:
         std::swap(m_left, other.m_left);
         std::swap(m_pending, other.m_pending);
         std::swap(m_pendingOwn, other.m_pendingOwn);
+        std::swap(m_released, other.m_released);
+        std::swap(m_chunksInRowOrder, other.m_chunksInRowOrder);
     }
 
     // True when every cell of every row fits Windows-1252.
@@ -171,18 +185,23 @@ private:
     char* allocateInChunk(std::size_t bytes);
     static Row MakeRow(std::string_view joinedText, std::uint8_t flags, std::size_t headroom = 0);
     static void FreeRow(Row& row);
+    void dropPending();
 
     std::vector<Row> m_rows;
     struct Chunk
     {
-        char* memory;
+        char* memory; // null once released
         std::size_t size;
+        int firstRow; // the row it was made for: later chunks hold only later rows
     };
     std::vector<Chunk> m_chunks; // shared blocks of the rows a load appended
     char* m_next = nullptr;
     std::size_t m_left = 0;
     char* m_pending = nullptr; // the block beginAppend handed out
     bool m_pendingOwn = false; // ... on its own, not in a chunk
+    int m_released = 0;        // rows before this one have given their memory back
+    // False once rows were inserted or erased: a row's place no longer tells its chunk.
+    bool m_chunksInRowOrder = true;
 };
 
 // The 18 cells of a joined text (missing cells empty).

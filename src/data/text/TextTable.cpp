@@ -134,6 +134,15 @@ void TextTable::replaceRows(detail::TextRows&& rows)
     Q_EMIT resetDone();
 }
 
+detail::TextRows TextTable::takeRows()
+{
+    detail::TextRows taken(2);
+    Q_EMIT aboutToReset();
+    taken.swap(m_rows);
+    Q_EMIT resetDone();
+    return taken;
+}
+
 void TextTable::setRowQuietly(int row, std::string_view joinedText, std::uint8_t flags)
 {
     if (validRow(row))

@@ -52,6 +52,9 @@ public:
     const detail::TextRows& rows() const { return m_rows; }
     // Replaces the whole content (at least 2 rows) and announces a reset.
     void replaceRows(detail::TextRows&& rows);
+    // Hands the whole content over, leaving two empty rows (announced as a
+    // reset): for a reader that frees the rows as it goes.
+    detail::TextRows takeRows();
     // Replaces one row without a signal; the caller announces the change with
     // notifyRowsChanged, once for a whole run of rows.
     void setRowQuietly(int row, std::string_view joinedText, std::uint8_t flags);

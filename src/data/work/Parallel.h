@@ -1,42 +1,46 @@
-// Work spread over the cores with plain threads, this thread among them. A
-// failure in any of them (a lack of memory) reaches the caller, as if the
-// work had run on its thread alone.
+// Work spread over the cores, this thread among them: the helpers are the
+// threads of a WorkPool made for the call. A failure in any of them (a lack
+// of memory) reaches the caller, as if the work had run on its thread alone.
 #pragma once
+
+#include "data/work/WorkPool.h"
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <vector>
 
 namespace tolvanix::data {
 
-inline int ThreadCount()
-{
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-}
-
 // Runs work(t) for t = 0 .. threads - 1, t = 0 on this thread; after all have
-// ended, the first failure is thrown here.
+// ended, the failure of the lowest t is thrown here.
 template <typename Work> void OnThreads(int threads, const Work& work)
 {
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(std::max(threads, 1)));
-    const auto run = [&](int t) {
-        try {
-            work(t);
-        } catch (...) {
-            failures[static_cast<std::size_t>(t)] = std::current_exception();
-        }
-    };
+    if (threads <= 1) {
+        work(0);
+        return;
+    }
+    std::vector<Job> helpers;
+    std::exception_ptr failure;
     {
-        std::vector<std::jthread> helpers;
+        WorkPool pool(threads - 1);
         for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(run, t);
-        run(0);
+            helpers.push_back(pool.start([&work, t] { work(t); }));
+        try {
+            work(0);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
+    for (Job& helper : helpers) {
+        try {
+            helper.wait();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Runs work(from, to) over [first, last) split among `threads` threads.

@@ -22,7 +22,8 @@ BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
     // Below this the grouping takes well under half a second.
     constexpr int kQuickRows = 50000;
     if (table.rowCount() < kQuickRows) {
-        build(nullptr);
+        if (!BackgroundWork::runHere(parent, [&] { build(nullptr); }))
+            return std::nullopt;
         return history;
     }
     if (!BackgroundWork::run(parent, QStringLiteral("Die Sportler werden zusammengestellt …"),

@@ -17,8 +17,9 @@ class TextTable;
 
 namespace tolvanix::ui {
 
-// Nothing when the user cancelled. `then` is the window's own work on the
-// athletes; it runs right after the grouping, on the same thread.
+// Nothing when the user cancelled or the build failed (the failure is
+// reported to `parent`). `then` is the window's own work on the athletes; it
+// runs right after the grouping, on the same thread.
 std::optional<data::RecordHistory>
 BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
                             const std::function<void(const data::RecordHistory&)>& then = {});

@@ -225,8 +225,12 @@ void ImportWindow::evaluate()
     if (!BackgroundWork::run(this, u"Berechnung läuft …"_s,
                              [&](data::TaskProgress& progress) { prepared = evaluator.prepare(&progress); }))
         return;
-    const data::BatchOutcome outcome = evaluator.apply(std::move(prepared));
+    data::BatchOutcome outcome;
+    if (!BackgroundWork::runHere(this, [&] { outcome = evaluator.apply(std::move(prepared)); }))
+        return;
     switch (outcome.kind) {
+    case data::BatchOutcome::Kind::NotApplied: // only after a cancel, which returned above
+        return;
     case data::BatchOutcome::Kind::FaultyCell:
         moveToFaultyCell(outcome.row, outcome.column);
         Dialogs::notice(this, data::BatchEvaluator::FaultyCellMessage());

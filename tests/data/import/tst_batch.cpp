@@ -5,6 +5,7 @@
 #include "data/import/BatchEvaluation.h"
 #include "data/import/ImportFile.h"
 #include "data/import/ImportTable.h"
+#include "data/work/TaskProgress.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +32,8 @@ QString OutcomeText(const BatchOutcome& outcome)
         return u"faulty-cell %1 %2"_s.arg(outcome.row).arg(outcome.column);
     case BatchOutcome::Kind::Error:
         return u"error %1 %2 %3"_s.arg(outcome.row).arg(outcome.column).arg(outcome.errorText);
+    case BatchOutcome::Kind::NotApplied:
+        return u"not applied"_s;
     }
     return {};
 }
@@ -79,6 +82,9 @@ private Q_SLOTS:
     void changedRowsAnnounced();
     void runAllGoesOnAfterFaults();
     void clockDecidesCurrentYear();
+    void boundsMakeFaultyRows_data();
+    void boundsMakeFaultyRows();
+    void cancelledBatchIsNotApplied();
     void messages();
     void keptTextsOfAnyLength();
 };
@@ -248,13 +254,93 @@ void TestBatch::clockDecidesCurrentYear()
     QCOMPARE(OutcomeText(in2017.run()), u"complete"_s);
     QCOMPARE(table.cell(1, 13), u"  14,57"_s); // 14 years
 
-    // In 2060 the year 03 is 2103: the birth lies 43 years after the test, the
-    // age is the same distance, and the growth is over.
+    // In 2060 the year 03 is 2103, after the years of an assessment.
     BatchEvaluator in2060(table, nullptr, FixedDay(2060, 1, 1));
-    QCOMPARE(OutcomeText(in2060.run()), u"complete"_s);
-    QCOMPARE(table.cell(1, 13), u"  30,70"_s);
-    QCOMPARE(table.cell(1, 14), u"160"_s);
-    QCOMPARE(table.cell(1, 16), u"0,00"_s);
+    QCOMPARE(OutcomeText(in2060.run()),
+             u"error 1 5 '15.3.03' ist kein gültiges Datum (ein Jahr von 1900 bis 2100)"_s);
+}
+
+void TestBatch::boundsMakeFaultyRows_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("reason"); // of a faulty measurement
+    const QString range = u" ist kein gültiges Datum (ein Jahr von 1900 bis 2100)"_s;
+    QTest::newRow("test date in 9999")
+        << 0 << u"12.03.9999"_s << u"error 1 0 '12.03.9999'"_s + range << QString();
+    QTest::newRow("test date in 2101")
+        << 0 << u"01.01.2101"_s << u"error 1 0 '01.01.2101'"_s + range << QString();
+    QTest::newRow("test date, last day of 2100") << 0 << u"31.12.2100"_s << u"complete"_s << QString();
+    QTest::newRow("birth in 1800") << 5 << u"01.01.1800"_s << u"error 1 5 '01.01.1800'"_s + range
+                                   << QString();
+    QTest::newRow("birth, last day of 1899")
+        << 5 << u"31.12.1899"_s << u"error 1 5 '31.12.1899'"_s + range << QString();
+    QTest::newRow("birth, first day of 1900") << 5 << u"01.01.1900"_s << u"complete"_s << QString();
+    QTest::newRow("negative standing height")
+        << 9 << u"-160,0"_s << u"faulty-cell 1 9"_s << u"keine Zahl über 0"_s;
+    QTest::newRow("sitting height of 0") << 10 << u"0"_s << u"faulty-cell 1 10"_s << u"keine Zahl über 0"_s;
+    QTest::newRow("mass of -5") << 11 << u"-5"_s << u"faulty-cell 1 11"_s << u"keine Zahl über 0"_s;
+    QTest::newRow("mass of 0") << 11 << u"0"_s << u"faulty-cell 1 11"_s << u"keine Zahl über 0"_s;
+    QTest::newRow("mass of 1e308") << 11 << u"1e308"_s << u"faulty-cell 1 11"_s
+                                   << u"zu groß für einen Messwert"_s;
+    QTest::newRow("mass of 10^15") << 11 << u"1e15"_s << u"faulty-cell 1 11"_s
+                                   << u"zu groß für einen Messwert"_s;
+    QTest::newRow("mass just below 10^15") << 11 << u"999999999999999"_s << u"complete"_s << QString();
+    QTest::newRow("tiny mass") << 11 << u"1e-300"_s << u"complete"_s << QString();
+}
+
+// Dates outside 1900 to 2100 and measurements that are not numbers above 0
+// (and below 10^15) are faulty rows like an unreadable date or measurement:
+// a faulty measurement leaves its row unchanged, a faulty date stops after
+// the body-mass index.
+void TestBatch::boundsMakeFaultyRows()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, outcome);
+    QFETCH(QString, reason);
+    ImportTable table;
+    table.setRowCount(2);
+    const QStringList row = With(Boy(), column, text);
+    table.setRow(1, row);
+    BatchEvaluator evaluator(table, nullptr, FixedDay(2016, 6, 15));
+    QCOMPARE(OutcomeText(evaluator.run()), outcome);
+    if (outcome.startsWith(u"faulty"_s))
+        QCOMPARE(table.row(1), row);
+    else if (outcome.startsWith(u"error"_s))
+        QCOMPARE(table.cell(1, 12), u"   19,5"_s);
+    QString said;
+    evaluator.runAll([&](int, const BatchRowResult& result) {
+        if (result.kind == BatchRowResult::Kind::FaultyCell)
+            said = result.errorText;
+    });
+    QCOMPARE(said, reason);
+}
+
+// A cancelled preparation is dropped: it is not evaluated again here, and the
+// grid stays as it was.
+void TestBatch::cancelledBatchIsNotApplied()
+{
+    ImportTable table;
+    QCOMPARE(ErrorText(LoadImportFile(kFixtures + u"/all-rows-valid/input.csv"_s, table)), QString());
+    const QList<QStringList> before = Rows(table);
+    WorkingTable working;
+    BatchEvaluator evaluator(table, &working, FixedDay(2016, 6, 15));
+    TaskProgress progress;
+    progress.cancelled = true;
+    PreparedBatch prepared = evaluator.prepare(&progress);
+    QVERIFY(!prepared.complete());
+    QSignalSpy changed(&table, &TextTable::rowsChanged);
+    QCOMPARE(OutcomeText(evaluator.apply(std::move(prepared))), u"not applied"_s);
+    QCOMPARE(Rows(table), before);
+    QCOMPARE(changed.count(), 0);
+
+    // Prepared for the grid before a row was added: not applied either.
+    PreparedBatch stale = evaluator.prepare();
+    table.setRowCount(table.rowCount() + 1);
+    QCOMPARE(OutcomeText(evaluator.apply(std::move(stale))), u"not applied"_s);
+    QCOMPARE(table.cell(1, 12), before[1][12]);
 }
 
 void TestBatch::messages()

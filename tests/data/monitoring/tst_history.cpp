@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
@@ -55,6 +56,11 @@ void Fill(RecordTable& table, const QList<QStringList>& records)
     table.assign(rows);
 }
 
+QJsonDocument Json(const RecordHistory& history)
+{
+    return QJsonDocument::fromJson(HistoryJsonText(history));
+}
+
 QList<int> Lines(const Athlete& athlete)
 {
     QList<int> lines;
@@ -83,16 +89,19 @@ private Q_SLOTS:
     void selection();
     void skippedOfAnAthlete();
     void latestUpToADay();
+    void velocityAgainstLatestFarEnoughBack_data();
+    void velocityAgainstLatestFarEnoughBack();
     void storedResultsAreNotRead();
     void emptyTable();
     void progressAndCancel();
+    void takenRowsGiveTheSameHistory();
 };
 
 void TestHistory::goldenFile()
 {
     const QJsonDocument expected = QJsonDocument::fromJson(ReadBytes(kGolden + u"/expected.json"_s));
     QVERIFY(expected.isObject());
-    const QJsonDocument actual = HistoryJson(GoldenHistory());
+    const QJsonDocument actual = Json(GoldenHistory());
     const QString difference = tolvanix::test::JsonDifference(actual.object(), expected.object());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -101,7 +110,7 @@ void TestHistory::goldenFile()
 void TestHistory::numbersReadBackExactly()
 {
     const RecordHistory history = GoldenHistory();
-    const QJsonDocument read = QJsonDocument::fromJson(HistoryJson(history).toJson(QJsonDocument::Compact));
+    const QJsonDocument read = Json(history);
     const QJsonArray athletes = read.object().value(u"athletes"_s).toArray();
     QCOMPARE(athletes.size(), history.athletes.size());
     int checked = 0;
@@ -288,6 +297,52 @@ void TestHistory::latestUpToADay()
     QCOMPARE(&max.latest(), max.latestOnOrBefore(QDate(2030, 1, 1)));
 }
 
+void TestHistory::velocityAgainstLatestFarEnoughBack_data()
+{
+    QTest::addColumn<QList<int>>("days");    // test dates, days after 1 January 2015, in order
+    QTest::addColumn<QList<int>>("against"); // per assessment the one its velocity is against; -1: none
+    QTest::newRow("first alone") << QList<int>{0} << QList<int>{-1};
+    QTest::newRow("exactly 90 days") << QList<int>{0, 90} << QList<int>{-1, 0};
+    QTest::newRow("89 days") << QList<int>{0, 89} << QList<int>{-1, -1};
+    QTest::newRow("the latest far enough back") << QList<int>{0, 10, 50, 100} << QList<int>{-1, -1, -1, 1};
+    QTest::newRow("one day, many times")
+        << QList<int>{0, 0, 0, 95, 95, 95} << QList<int>{-1, -1, -1, 2, 2, 2};
+    QTest::newRow("a gap, then close together")
+        << QList<int>{0, 100, 150, 189, 195, 400} << QList<int>{-1, 0, 0, 0, 1, 4};
+}
+
+// The velocity looks back to the latest assessment at least 90 days earlier,
+// however many lie in between or share a day.
+void TestHistory::velocityAgainstLatestFarEnoughBack()
+{
+    QFETCH(QList<int>, days);
+    QFETCH(QList<int>, against);
+    QList<QStringList> records;
+    for (qsizetype i = 0; i < days.size(); ++i)
+        records.append(Record(QDate(2015, 1, 1).addDays(days[i]).toString(u"dd.MM.yyyy"_s), u"Muster"_s,
+                              u"Max"_s, u"15.03.2003"_s, QString::number(150 + i) + u",0"_s));
+    RecordTable table;
+    Fill(table, records);
+    const RecordHistory history = BuildRecordHistory(table);
+    QCOMPARE(history.athletes.size(), 1);
+    const QList<HistoryAssessment>& assessments = history.athletes[0].assessments;
+    QCOMPARE(Lines(history.athletes[0]).size(), days.size());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const HistoryAssessment& a = assessments[i];
+        QCOMPARE(a.line, int(i) + 2);
+        if (against[i] < 0) {
+            QVERIFY2(!a.growth, qPrintable(u"assessment %1"_s.arg(i)));
+            continue;
+        }
+        QVERIFY2(a.growth, qPrintable(u"assessment %1"_s.arg(i)));
+        QCOMPARE(a.growth->fromLine, against[i] + 2);
+        QCOMPARE(a.growth->days, days[i] - days[against[i]]);
+        // One centimetre per assessment over that many days, a year of 365.25 days.
+        const double perYear = double(i - against[i]) * 365.25 / a.growth->days;
+        QVERIFY(std::abs(a.growth->velocities.StandingHeight - perYear) < 1e-9);
+    }
+}
+
 // The table in memory counts, not the result cells it carries.
 void TestHistory::storedResultsAreNotRead()
 {
@@ -311,8 +366,8 @@ void TestHistory::emptyTable()
     const RecordHistory history = BuildRecordHistory(table);
     QVERIFY(history.athletes.isEmpty());
     QVERIFY(history.skipped.isEmpty());
-    QCOMPARE(HistoryJson(history).toJson(QJsonDocument::Compact),
-             QByteArray(R"({"athletes":[],"skipped":[]})"));
+    QCOMPARE(HistoryJsonText(history),
+             QByteArray("{\n    \"athletes\": [\n    ],\n    \"skipped\": [\n    ]\n}\n"));
 }
 
 // With a progress the grouping counts its rows and comes to the same result;
@@ -326,9 +381,9 @@ void TestHistory::progressAndCancel()
     }
     RecordTable table;
     Fill(table, records);
-    const QByteArray plain = HistoryJson(BuildRecordHistory(table)).toJson();
+    const QByteArray plain = HistoryJsonText(BuildRecordHistory(table));
     TaskProgress progress;
-    QCOMPARE(HistoryJson(BuildRecordHistory(table, &progress)).toJson(), plain);
+    QCOMPARE(HistoryJsonText(BuildRecordHistory(table, &progress)), plain);
     QCOMPARE(progress.total.load(), qint64(table.rowCount()));
     QVERIFY(progress.done.load() > 0);
     QVERIFY(progress.done.load() < progress.total.load());
@@ -338,6 +393,34 @@ void TestHistory::progressAndCancel()
     const RecordHistory none = BuildRecordHistory(table, &cancelled);
     QVERIFY(none.athletes.isEmpty());
     QVERIFY(none.skipped.isEmpty());
+}
+
+// A table handed over (as tolvanix-cli does) gives the history the table
+// itself gives, though its rows are freed on the way.
+void TestHistory::takenRowsGiveTheSameHistory()
+{
+    QList<QStringList> records;
+    for (int i = 0; i < 30000; ++i) {
+        QStringList record = Record(QDate(2014, 1, 1).addDays((i * 37) % 1500).toString(u"dd.MM.yyyy"_s),
+                                    i % 3 ? u"Name%1"_s.arg(i % 2000) : u" NAME%1 "_s.arg(i % 2000), u"Max"_s,
+                                    u"15.03.2003"_s, QString::number(140 + i % 40) + u",0"_s);
+        if (i % 997 == 0)
+            record[RecordColumn::BodyMass] = u"schwer"_s; // skipped
+        records.append(record);
+    }
+    RecordTable table;
+    Fill(table, records);
+    const QByteArray kept = HistoryJsonText(BuildRecordHistory(table));
+    const int rows = table.rowCount();
+    detail::TextRows taken = table.takeRows();
+    QCOMPARE(taken.size(), rows);
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(HistoryJsonText(BuildRecordHistory(std::move(taken))), kept);
+    QCOMPARE(HistoryJsonText(GoldenHistory()), HistoryJsonText([] {
+                 RecordTable golden;
+                 LoadRecordTableFromFile(kGolden + u"/records.csv"_s, golden);
+                 return BuildRecordHistory(golden.takeRows());
+             }()));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -69,8 +69,8 @@ void TestSquad::goldenFile()
     const SquadOverview overview = BuildSquadOverview(GoldenHistory(), kDay);
     const QJsonDocument expected = QJsonDocument::fromJson(ReadBytes(kGolden + u"/expected.json"_s));
     QVERIFY(expected.isObject());
-    const QString difference =
-        tolvanix::test::JsonDifference(SquadOverviewJson(overview).object(), expected.object());
+    const QString difference = tolvanix::test::JsonDifference(
+        QJsonDocument::fromJson(SquadOverviewJsonText(overview)).object(), expected.object());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -235,8 +235,10 @@ void TestSquad::exportReplacesOnlyWhenAllowed()
 void TestSquad::emptyHistory()
 {
     const SquadOverview overview = BuildSquadOverview(RecordHistory(), kDay);
-    QCOMPARE(SquadOverviewJson(overview).toJson(QJsonDocument::Compact),
-             QByteArray(R"({"skipped":[],"squads":[],"today":"01.03.2018"})"));
+    QCOMPARE(
+        SquadOverviewJsonText(overview),
+        QByteArray(
+            "{\n    \"skipped\": [\n    ],\n    \"squads\": [\n    ],\n    \"today\": \"01.03.2018\"\n}\n"));
     const QList<QStringList> lines = SquadExportLines(overview);
     QCOMPARE(lines.size(), 1); // the header alone
     QCOMPARE(lines[0].size(), 22);

@@ -3,6 +3,7 @@
 #include "data/text/LineSplit.h"
 
 #include <QTest>
+#include <new>
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void recordRule() { Check(); }
     void importRule_data();
     void importRule() { Check(); }
+    void longRowWhenItsBlockCannotShrink();
+    void releasedRowsAreEmptyTheOthersKept();
 };
 
 void TestLineSplit::recordRule_data()
@@ -204,6 +207,84 @@ void TestLineSplit::importRule_data()
     QTest::newRow("UTF-8") << QByteArray("M\xC3\xA4nner und Frauen;\xC5\x81\xC3\xB3"
                                          "d\xC5\xBA")
                            << true << QStringList{u"Männer und Frauen"_s, u"Łódź"_s} << 2 << false;
+}
+
+namespace {
+
+int g_shrinks = 0;
+
+QByteArray Cell(const detail::TextRows& rows, int row, int column)
+{
+    const std::string_view cell = rows.cell(row, column);
+    return QByteArray(cell.data(), qsizetype(cell.size()));
+}
+
+void* NoSmallerBlock(void*, std::size_t)
+{
+    ++g_shrinks;
+    return nullptr;
+}
+
+} // namespace
+
+// A row too long for the shared chunks is written into a block of its own,
+// larger than the row needs; when the system cannot make the block smaller,
+// the row keeps the larger one (the block was lost before).
+void TestLineSplit::longRowWhenItsBlockCannotShrink()
+{
+    const QByteArray longCell(40000, 'x');
+    const QByteArray line = "Kader;" + longCell + ";Ende";
+    const auto shrink = detail::ShrinkBlock;
+    detail::ShrinkBlock = NoSmallerBlock;
+    detail::TextRows rows;
+    rows.append("erste Zeile", 0);
+    g_shrinks = 0;
+    try {
+        SplitImportLineInto(std::string_view(line.constData(), std::size_t(line.size())), false, rows, 0, 64);
+    } catch (const std::bad_alloc&) {
+        detail::ShrinkBlock = shrink;
+        QFAIL("the row was lost with its block");
+    }
+    detail::ShrinkBlock = shrink;
+    QCOMPARE(g_shrinks, 1);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(Cell(rows, 1, 0), QByteArray("Kader"));
+    QCOMPARE(Cell(rows, 1, 1), longCell);
+    QCOMPARE(Cell(rows, 1, 2), QByteArray("Ende"));
+    // The headroom is there: a longer text behind the kept part stays in place.
+    const std::size_t kept = rows.joined(1).size();
+    rows.setTail(1, kept, std::string_view("\xFFneu", 4), 0);
+    QCOMPARE(Cell(rows, 1, 3), QByteArray("neu"));
+}
+
+// Rows freed from the front by a reader done with them: those before are
+// empty, those after intact, also across the chunks the rows share; rows
+// appended afterwards get memory of their own again.
+void TestLineSplit::releasedRowsAreEmptyTheOthersKept()
+{
+    detail::TextRows rows;
+    const auto text = [](int r) -> QByteArray {
+        return QByteArray("Zeile ") + QByteArray::number(r) + "\xFF" + QByteArray(r % 50 + 1, 'x');
+    };
+    for (int r = 0; r < 100000; ++r) {
+        const QByteArray t = text(r);
+        rows.append(std::string_view(t.constData(), std::size_t(t.size())), 0);
+    }
+    const QByteArray large(100000, 'y');
+    rows.append(std::string_view(large.constData(), std::size_t(large.size())), 0); // a block of its own
+    for (const int before : {10, 30000, 30000, 99999}) {
+        rows.releaseRowsBefore(before);
+        QCOMPARE(rows.size(), 100001);
+        QCOMPARE(Cell(rows, before - 1, 0), QByteArray());
+        for (int r = before; r < 100000; r += 997)
+            QCOMPARE(QByteArray(rows.joined(r).data(), qsizetype(rows.joined(r).size())), text(r));
+        QCOMPARE(rows.joined(100000).size(), std::size_t(100000));
+    }
+    rows.releaseRowsBefore(100001);
+    QCOMPARE(rows.joined(99999).size(), std::size_t(0));
+    QCOMPARE(rows.joined(100000).size(), std::size_t(0));
+    rows.append("danach", 0);
+    QCOMPARE(Cell(rows, 100001, 0), QByteArray("danach"));
 }
 
 QTEST_GUILESS_MAIN(TestLineSplit)

@@ -59,41 +59,32 @@ private Q_SLOTS:
         Dialogs::clear();
     }
 
-    void uncaughtFaultsReachTheErrorReport_data()
+    // A fault is caught where the work was started (BackgroundWork); the
+    // application object does not swallow it on its way through Qt's own
+    // code, where Qt cannot recover from it.
+    void faultsAreNotCaughtInTheEventLoop_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("standard exception")
-            << int(FaultyReceiver::Fault::Standard)
-            << u"Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden."_s;
-        QTest::newRow("lack of memory") << int(FaultyReceiver::Fault::Memory)
-                                        << u"Die Daten sind zu groß für den verfügbaren Arbeitsspeicher."_s;
-        QTest::newRow("anything else") << int(FaultyReceiver::Fault::Other) << u"Unbekannter Fehler."_s;
+        QTest::newRow("standard exception") << int(FaultyReceiver::Fault::Standard);
+        QTest::newRow("lack of memory") << int(FaultyReceiver::Fault::Memory);
+        QTest::newRow("anything else") << int(FaultyReceiver::Fault::Other);
     }
 
-    void uncaughtFaultsReachTheErrorReport()
+    void faultsAreNotCaughtInTheEventLoop()
     {
         QFETCH(int, fault);
-        QFETCH(QString, text);
         FaultyReceiver receiver;
         receiver.fault = FaultyReceiver::Fault(fault);
-
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-
+        QEvent event(QEvent::User);
+        bool thrown = false;
+        try {
+            QCoreApplication::sendEvent(&receiver, &event);
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
         QCOMPARE(receiver.handled, 1);
-        QCOMPARE(Dialogs::shownBoxes().size(), 1);
-        const ShownBox& box = Dialogs::shownBoxes().first();
-        QCOMPARE(box.icon, BoxIcon::Error);
-        QCOMPARE(box.buttons, BoxButtons::Ok);
-        QCOMPARE(box.text, text);
-
-        // The program goes on: the next event is handled as usual.
-        receiver.fault = FaultyReceiver::Fault::None;
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-        QCOMPARE(receiver.handled, 2);
-        QCOMPARE(Dialogs::shownBoxes().size(), 1);
+        QVERIFY(Dialogs::shownBoxes().isEmpty());
     }
 
     // A full stop follows a last character above '.' only.
