@@ -1,6 +1,10 @@
 #include "ui/common/BackgroundWork.h"
 
+#include "data/records/RecordFileLock.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -26,7 +30,41 @@ int Steps(const data::TaskProgress& progress)
     return static_cast<int>(std::min<qint64>(progress.done.load(), total) * kSteps / total);
 }
 
+class BusyLockWait : public data::LockWait
+{
+public:
+    void pause(int milliseconds) override
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            QThread::msleep(static_cast<unsigned long>(milliseconds));
+            return;
+        }
+        if (!m_busy) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_busy = true;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    void finished() override
+    {
+        if (m_busy)
+            QGuiApplication::restoreOverrideCursor();
+        m_busy = false;
+    }
+
+private:
+    bool m_busy = false;
+};
+
 } // namespace
+
+data::LockWait& BackgroundWork::lockWait()
+{
+    static BusyLockWait wait;
+    return wait;
+}
 
 void BackgroundWork::setDialogDelay(int milliseconds)
 {
