@@ -1,7 +1,8 @@
 // The application object of the desktop program: a fault that no handler
 // catches ends up in the default error report instead of ending the program.
-// It names the program "Tolvanix", which names the user's data folder, and
-// makes the system locale German for Qt's own widgets.
+// It names the program "Tolvanix", which names the user's data folder,
+// makes the system locale German for Qt's own widgets, and lets the signals
+// to end the process remove the temporary files of the saves under way.
 #pragma once
 
 #include <QApplication>
