@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -226,6 +227,12 @@ RecordDatabase::SaveResult RecordDatabase::change(RecordChange change)
 
 RecordDatabase::SaveResult RecordDatabase::commit()
 {
+    // Called again while a save waits for the lock (the windows' event loop
+    // runs meanwhile): the running save writes this change with its own.
+    if (m_saving)
+        return {};
+    m_saving = true;
+    const auto done = qScopeGuard([this] { m_saving = false; });
     // A target that cannot be replaced gets its own message, not the lock's.
     if (std::optional<FileError> error = FileReplacement(m_path).check())
         return SaveResult{std::move(error)};
@@ -362,6 +369,8 @@ RecordDatabase::ReloadResult RecordDatabase::reload()
 RecordDatabase::ReloadResult RecordDatabase::reload(const std::function<std::optional<LoadedFile>()>& read)
 {
     ReloadResult result;
+    if (m_saving)
+        return result; // the running save makes the table the file's content
     if (hasUnsavedChanges()) {
         SaveResult saved = commit();
         if (saved.error) {

@@ -127,6 +127,10 @@ public:
     // saved (so a table changed directly, as tests and tools do, is written).
     std::optional<FileError> save();
 
+    // True while a save runs, also while it waits for another program's lock
+    // (the windows keep painting then): a change made meanwhile goes with it.
+    bool isSaving() const { return m_saving; }
+
     // True after a failed save until the next successful one.
     bool hasUnsavedChanges() const { return !m_pending.empty() || m_tableUnsaved; }
     // "Verwerfen": the changes not saved are forgotten and the file is loaded.
@@ -162,6 +166,7 @@ private:
     int m_lockTimeoutMs = DefaultLockTimeoutMs;
     LockWait* m_lockWait = nullptr;
     qint64 m_sizeLimit = MaxInputFileSize;
+    bool m_saving = false;
     std::vector<RecordChange> m_pending;
     bool m_tableUnsaved = false;
     // Unknown after a failed load: the file is then always read before a save.

@@ -5,7 +5,6 @@
 #include "data/text/Windows1252.h"
 #include "data/work/TaskProgress.h"
 
-#include <QBuffer>
 #include <QStringDecoder>
 #include <new>
 
@@ -508,15 +507,6 @@ std::optional<QString> WriteRecordTable(const RecordTable& table, QIODevice& dev
     if (encoding)
         *encoding = writer.encoding();
     return writer.run();
-}
-
-QByteArray SerializeRecordTableAsSaved(const RecordTable& table)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteRecordTable(table, buffer, 0);
-    return bytes;
 }
 
 std::optional<FileError> SaveRecordTableToFile(const RecordTable& table, const QString& path,

@@ -92,8 +92,6 @@ GridWriteOptions RecordFileWriteOptions();
 std::optional<QString> WriteRecordTable(const RecordTable& table, QIODevice& device,
                                         qint64 sizeLimit = MaxInputFileSize,
                                         TextEncoding* encoding = nullptr);
-// The bytes WriteRecordTable writes.
-QByteArray SerializeRecordTableAsSaved(const RecordTable& table);
 
 // The program's form ("records normalize") to any path: the fixed header line,
 // then rows 1 .. n-1 with the standard quoting. Atomic (see SaveGridToFile).

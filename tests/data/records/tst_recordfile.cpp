@@ -723,7 +723,16 @@ void TestRecordFile::saveNeverLargerThanTheReadLimit()
 
     database.setFileSizeLimit(limit + 1);
     QCOMPARE(ErrorText(database.save()), QString());
-    QCOMPARE(ReadBytes(path), kHeaderLine + kLineA + kLineB + kLineNew + kNewRecordLine);
+    const QByteArray saved = kHeaderLine + kLineA + kLineB + kLineNew + kNewRecordLine;
+    QCOMPARE(ReadBytes(path), saved);
+
+    // The program's form (records normalize) keeps to the same limit.
+    GridWriteOptions options = RecordFileWriteOptions();
+    QCOMPARE(options.sizeLimit, MaxInputFileSize);
+    options.sizeLimit = saved.size();
+    QVERIFY(SaveGridToFile(table, path, options)); // its empty remarks grow into quoted blanks
+    QCOMPARE(ReadBytes(path), saved);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{RecordDatabase::fileName()});
 }
 
 void TestRecordFile::lossOfALine_data()
