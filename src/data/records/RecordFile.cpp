@@ -6,6 +6,7 @@
 #include "data/work/TaskProgress.h"
 
 #include <QStringDecoder>
+#include <cstring>
 #include <new>
 
 namespace tolvanix::data {
@@ -141,23 +142,24 @@ std::string_view Unblanked(std::string_view joined, std::uint32_t emptyFields, s
 {
     if ((emptyFields & kEmptyFields) == 0)
         return joined;
-    scratch.clear();
-    int cell = 0;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t separator = joined.find(detail::CellSeparator, begin);
-        const std::string_view text = joined.substr(
-            begin, separator == std::string_view::npos ? std::string_view::npos : separator - begin);
-        if (cell > 0)
-            scratch += detail::CellSeparator;
-        if (!(emptyFields & (std::uint32_t(1) << cell)))
-            scratch += text;
-        if (separator == std::string_view::npos)
+    scratch.resize(joined.size());
+    char* o = scratch.data();
+    const char* p = joined.data();
+    const char* const end = p + joined.size();
+    for (std::uint32_t cell = 1;; cell <<= 1) {
+        const auto* separator =
+            static_cast<const char*>(std::memchr(p, detail::CellSeparator, std::size_t(end - p)));
+        const char* const cellEnd = separator ? separator : end;
+        if (!(emptyFields & cell)) {
+            std::memcpy(o, p, std::size_t(cellEnd - p));
+            o += cellEnd - p;
+        }
+        if (!separator)
             break;
-        begin = separator + 1;
-        ++cell;
+        *o++ = detail::CellSeparator;
+        p = separator + 1;
     }
-    return scratch;
+    return {scratch.data(), std::size_t(o - scratch.data())};
 }
 
 // Finds whether a row's text gives its line again in the program's form.
@@ -167,7 +169,8 @@ public:
     bool rebuilds(std::string_view joined, std::uint32_t form, std::string_view text, bool utf8)
     {
         const std::string_view cells = Unblanked(joined, form, m_cells);
-        m_line.resize(EncodedLineBound(cells.size()));
+        if (m_line.size() < EncodedLineBound(cells.size()))
+            m_line.resize(EncodedLineBound(cells.size()) * 2);
         const char* const end = EncodeGridRow(
             m_line.data(), cells, utf8 ? OutputEncoding::Utf8WithBom : OutputEncoding::Windows1252,
             CellQuoting::Standard);

@@ -3,16 +3,15 @@
 //
 // The lock file is made by QLockFile (created exclusively, with its holder's
 // process id, name and host inside), which also holds an flock() on it as
-// long as it is locked. The system drops an flock when its process ends,
-// however it ends, on this host or another that shares the folder; so a lock
-// file that nobody holds an flock on is left over from a program that ended,
-// whoever made it. Such a file is taken over at once by anyone who may remove
-// it from the folder; the lock files are made group-writable, so that the
-// copies of the program that still judge a lock by QLockFile's rules can take
-// them over too. What cannot be taken over is refused at once, with the
-// reason: anything but a regular file at the lock's place, a left-over lock
-// that this user may not remove. Only a lock that cannot be read waits for
-// its age: it is taken over once it is older than any save takes.
+// long as it is locked; a lock file that nobody holds an flock on is left
+// over from a program that ended, whoever made it (see files/LockFiles). Such
+// a file is taken over at once by anyone who may remove it from the folder;
+// the lock files are made group-writable, so that the copies of the program
+// that still judge a lock by QLockFile's rules can take them over too. What
+// cannot be taken over is refused at once, with the reason: anything but a
+// regular file at the lock's place, a left-over lock that this user may not
+// remove. Only a lock that cannot be read waits for its age: it is taken over
+// once it is older than any save takes.
 //
 // The lock lies beside the file that a save replaces: symbolic links are
 // followed, and the folder is taken by its real path, so that every way to
@@ -26,8 +25,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-
-struct stat;
 
 namespace tolvanix::data {
 
@@ -63,9 +60,6 @@ public:
     static constexpr int UnreadableLockMinutes = 10;
 
 private:
-    enum class Found;
-    Found examine(std::optional<FileError>& refusal);
-    Found takeOver(int fd, const struct ::stat& info, std::optional<FileError>& refusal);
     FileError refusal(const QString& reason) const;
 
     QString m_recordPath;
