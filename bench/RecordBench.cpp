@@ -126,6 +126,22 @@ void BM_RecordFileSave(benchmark::State& state)
 }
 BENCHMARK(BM_RecordFileSave)->Unit(benchmark::kMillisecond);
 
+// A save of a table read from a file: every row gives back its line as it
+// was read (the program's form plus the empty fields it had, or the kept
+// bytes of a line no form gives).
+void BM_RecordFileSaveLoaded(benchmark::State& state)
+{
+    RecordTable table;
+    ReadRecordTable(GeneratedFile(), table);
+    NullDevice device;
+    for (auto _ : state) {
+        const std::optional<QString> failure = WriteRecordTable(table, device);
+        benchmark::DoNotOptimize(failure);
+    }
+    state.SetBytesProcessed(state.iterations() * GeneratedFile().size());
+}
+BENCHMARK(BM_RecordFileSaveLoaded)->Unit(benchmark::kMillisecond);
+
 // Arg 0: this program alone; 1: another program stores between two stores of
 // this one, which then merges its record into the changed file (both counted).
 void BM_StoreRecord(benchmark::State& state)

@@ -17,9 +17,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace tolvanix::cli {
@@ -51,7 +49,8 @@ CommandLine BatchCommandLine()
                         "im Fenster ohne Reifeergebnisse berechnet und als Hinweis genannt.\n"
                         "\n"
                         "Rückgabewert: 0 Erfolg, 1 fehlerhafte Zeilen oder Datei nicht lesbar bzw.\n"
-                        "nicht schreibbar, 2 falscher Aufruf.\n")
+                        "nicht schreibbar, 2 falscher Aufruf, 3 Ergebnisdatei geschrieben, aber die\n"
+                        "Bestätigung konnte nicht ausgegeben werden.\n")
              .arg(male, female)});
     line.addOption({kOutput, QStringLiteral("ERGEBNIS"),
                     QStringLiteral("die Ergebnisdatei, genau unter diesem Namen (es wird kein\n"
@@ -195,31 +194,10 @@ void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
     Err(OutputErrorText(*outcome.error, request.output) + u'\n');
 }
 
-// The temporary result file while there is one, for the signal handler.
-char g_temporary[4096];
-
-extern "C" void RemoveTemporaryAndEnd(int number)
-{
-    if (g_temporary[0] != '\0')
-        ::unlink(g_temporary);
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-}
-
-void RememberTemporary(const QString& path)
-{
-    g_temporary[0] = '\0';
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.size() >= qsizetype(sizeof g_temporary))
-        return;
-    std::memcpy(g_temporary + 1, native.constData() + 1, std::size_t(native.size() - 1));
-    g_temporary[native.size()] = '\0';
-    g_temporary[0] = native[0]; // the path counts only once it is whole
-}
-
 // Evaluates the file block by block and writes the result when every row is
 // right; lists the faulty rows and the rows of an unknown sex on the way. A
-// run ended by Ctrl+C or a signal to end leaves no temporary file behind.
+// run ended by Ctrl+C or a signal to end leaves no temporary file behind
+// (the tool's one handler for every writing command, see main).
 int Run(const BatchRequest& request, bool terminal)
 {
     Progress progress(terminal && QFileInfo(request.input).size() >= kProgressBytes);
@@ -236,15 +214,13 @@ int Run(const BatchRequest& request, bool terminal)
     run.onProgress = [&](qint64 done, qint64 total) {
         progress.show(QStringLiteral("Berechnung: %1 %").arg(total > 0 ? done * 100 / total : 100));
     };
-    run.onTemporaryFile = RememberTemporary;
-    for (const int number : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(number, RemoveTemporaryAndEnd);
     const BatchFileOutcome outcome = RunBatchFile(run);
     progress.clear();
     if (outcome.kind != BatchFileOutcome::Kind::Written) {
         ReportFailure(request, outcome);
         return 1;
     }
+    ConfirmationFollows();
     Out((outcome.dataRows == 1 ? QStringLiteral("1 Zeile")
                                : QStringLiteral("%1 Zeilen").arg(outcome.dataRows)) +
         QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(PathText(request.output)));

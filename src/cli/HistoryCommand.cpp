@@ -43,7 +43,8 @@ CommandLine HistoryCommandLine()
                         "90 Tage zurückliegt. Zeilen, die sich nicht auswerten lassen, werden mit\n"
                         "Zeilennummer und Grund genannt.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg (auch wenn Zeilen nicht ausgewertet werden konnten),\n"
-                        "1 Datei nicht lesbar oder PDF-Datei nicht schreibbar, 2 falscher Aufruf.\n")});
+                        "1 Datei nicht lesbar oder PDF-Datei nicht schreibbar, 2 falscher Aufruf,\n"
+                        "3 PDF-Datei geschrieben, aber die Bestätigung konnte nicht ausgegeben werden.\n")});
     line.addArgumentRow(QStringLiteral("DATEI"),
                         QStringLiteral("Datenbankdatei im Format von Datenbank_Tolvanix.csv"));
     line.addOption({kAthlete, QStringLiteral("NAME"),
@@ -198,12 +199,14 @@ int RunHistory(const QStringList& args)
         WriteHistoryJson(json, history);
     } else if (request.pdf.isEmpty())
         PrintTables(history, request.today, request.selection);
-    else
+    else {
+        ConfirmationFollows();
         Out(QStringLiteral("%1 nach %2 geschrieben.\n")
                 .arg(history.athletes.size() == 1
                          ? QStringLiteral("1 Bericht")
                          : QStringLiteral("%1 Berichte").arg(history.athletes.size()),
                      PathText(request.pdf)));
+    }
     return 0;
 }
 

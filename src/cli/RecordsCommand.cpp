@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "data/files/FileReplacement.h"
 #include "data/files/SystemError.h"
 #include "data/files/VisibleText.h"
 #include "data/records/AssessmentInput.h"
@@ -17,7 +18,9 @@
 #include "data/text/GridWriter.h"
 #include "engine/Assessment.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace tolvanix::cli {
 
@@ -61,6 +64,7 @@ QString EncodingText(TextEncoding encoding)
     case TextEncoding::Windows1252:
         return QStringLiteral("Windows-1252");
     case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithoutMark:
         return QStringLiteral("UTF-8");
     case TextEncoding::Utf16LE:
         return QStringLiteral("UTF-16 LE");
@@ -103,8 +107,9 @@ private:
     int m_rest = 0;
 };
 
-// The lines whose content a save would not keep whole: fields past the 18th,
-// bytes that are no UTF-8 after a UTF-8 mark. The header line is never kept.
+// The lines whose content the program's form would not keep whole: fields
+// past the 18th, bytes that are no characters of the file's encoding. (A
+// save keeps them as they are unless their record changes.)
 class LossyLines
 {
 public:
@@ -120,13 +125,18 @@ public:
                         .arg(split.fieldCount));
         };
     }
-    void addUtf8(const RecordFileRead& read)
+    void addBroken(const RecordFileRead& read)
     {
-        for (const int line : read.invalidUtf8Lines) {
+        const QString encoding =
+            read.encoding == TextEncoding::Utf16LE || read.encoding == TextEncoding::Utf16BE
+                ? QStringLiteral("UTF-16")
+                : QStringLiteral("UTF-8");
+        for (const int line : read.brokenLines) {
             if (line > 0)
-                m_lines.add(QStringLiteral("Zeile %1: kein gültiges UTF-8; die fehlerhaften Bytes werden als "
+                m_lines.add(QStringLiteral("Zeile %1: kein gültiges %2; die fehlerhaften Bytes werden als "
                                            "\"\uFFFD\" gelesen.")
-                                .arg(line + 1));
+                                .arg(line + 1)
+                                .arg(encoding));
         }
     }
     const NoteList& lines() const { return m_lines; }
@@ -175,12 +185,12 @@ int Check(const CommandLine&, const QString& path)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    lossy.addUtf8(read);
+    lossy.addBroken(read);
 
     const bool keepsUtf8 = ChooseOutputEncoding(table) == OutputEncoding::Utf8WithBom;
     Out(QStringLiteral("Datei: %1\n").arg(PathText(path)));
     Out(QStringLiteral("Kodierung: %1%2\n")
-            .arg(EncodingText(read.encoding), read.encoding == TextEncoding::Windows1252
+            .arg(EncodingText(read.encoding), MarkLength(read.encoding) == 0
                                                   ? QStringLiteral(" (ohne Byte-Order-Markierung)")
                                                   : QStringLiteral(" (mit Byte-Order-Markierung)")));
     Out(QStringLiteral("Zeilen: %1\n").arg(read.lineCount));
@@ -196,16 +206,17 @@ int Check(const CommandLine&, const QString& path)
             "für den nächsten Datensatz angefügt.\n"));
     }
     if (read.encoding != TextEncoding::Windows1252) {
-        Out(keepsUtf8
-                ? QStringLiteral("Die Datei enthält Zeichen, die Windows-1252 nicht kennt; sie wird beim "
-                                 "Speichern als UTF-8 mit Byte-Order-Markierung geschrieben.\n")
-                : QStringLiteral("Beim nächsten Speichern wird die Datei als Windows-1252 ohne "
-                                 "Byte-Order-Markierung geschrieben.\n"));
+        Out(QStringLiteral("Das Programm speichert die Datei wieder in dieser Kodierung; records normalize "
+                           "schreibt sie als %1.\n")
+                .arg(keepsUtf8 ? QStringLiteral("UTF-8 mit Byte-Order-Markierung, weil sie Zeichen enthält, "
+                                                "die Windows-1252 nicht kennt")
+                               : QStringLiteral("Windows-1252 ohne Byte-Order-Markierung")));
     }
     if (lossy.lines().isEmpty())
         return 0;
-    Out(QStringLiteral("Beim Speichern gingen Daten aus %1 verloren; records normalize schreibt die Datei "
-                       "nur mit --force.\n")
+    Out(QStringLiteral("Beim Normalisieren gingen Daten aus %1 verloren; records normalize schreibt die "
+                       "Datei nur mit --force. Beim Speichern bleiben diese Zeilen unverändert, solange ihr "
+                       "Datensatz nicht geändert oder gelöscht wird.\n")
             .arg(lossy.lines().size() == 1 ? QStringLiteral("1 Zeile")
                                            : QStringLiteral("%1 Zeilen").arg(lossy.lines().size())));
     return 1;
@@ -217,15 +228,28 @@ int Normalize(const CommandLine& line, const QString& path)
     if (line.isSet(kOutput) && output.isEmpty())
         return line.usageError(QStringLiteral("Zur Option --output fehlt der Wert.")).status;
     const bool force = line.isSet(kForce);
-    // Rewritten in place, the file is locked from the read to the write, so
-    // that no record another program stores meanwhile is lost.
+    const QString target = output.isEmpty() ? path : output;
+    const auto existing =
+        output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
+    // Another target that cannot be replaced gets its own message, not the
+    // lock's; an input that is no file is told by the read.
+    if (!output.isEmpty()) {
+        if (const std::optional<FileError> error = FileReplacement(target, existing).check()) {
+            Err(OutputErrorText(*error, target) + u'\n');
+            return 1;
+        }
+    }
+    // The target may be a record file that others store into (the input
+    // itself, under any of its names): it is locked from the read to the
+    // write, as they lock it, so that no record stored meanwhile is lost.
     std::optional<RecordFileLock> lock;
-    if (output.isEmpty()) {
-        lock.emplace(path);
+    if (!output.isEmpty() || QFileInfo(path).isFile()) {
+        lock.emplace(target);
         if (const std::optional<FileError> error = lock->acquire(RecordDatabase::DefaultLockTimeoutMs)) {
             Err(FileErrorText(*error) + u'\n');
             return 1;
         }
+        RemoveLeftoverTemporaryFiles(target);
     }
     LossyLines lossy;
     RecordTable table;
@@ -235,20 +259,18 @@ int Normalize(const CommandLine& line, const QString& path)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    lossy.addUtf8(read);
+    lossy.addBroken(read);
     if (!lossy.lines().isEmpty() && !force) {
         lossy.lines().print(Err);
         Err(QStringLiteral("Es wurde nichts geschrieben, weil dabei Daten verloren gingen; mit --force wird "
                            "die Datei trotzdem geschrieben.\n"));
         return 1;
     }
-    const QString target = output.isEmpty() ? path : output;
-    const auto existing =
-        output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
     if (const std::optional<FileError> error = SaveRecordTableToFile(table, target, existing)) {
         Err(OutputErrorText(*error, target) + u'\n');
         return 1;
     }
+    ConfirmationFollows();
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")
             .arg(RecordCountText(table.recordCount()))
             .arg(PathText(target)));
@@ -312,6 +334,7 @@ int Add(const CommandLine& line, const QString& path)
         Err(FileErrorText(*saved.error) + QStringLiteral(".\nDer Datensatz wurde nicht gespeichert.\n"));
         return 1;
     }
+    ConfirmationFollows();
     Out(QStringLiteral("Datensatz nach %1 geschrieben; die Datei enthält jetzt %2.\n")
             .arg(PathText(path), RecordCountText(table.recordCount())));
     return 0;
@@ -350,18 +373,20 @@ const QList<Subcommand>& Subcommands()
                         "18 Feldern, nicht geschlossene Anführungszeichen, eine\n"
                         "letzte Zeile mit Datensatz, die Kodierung, eine\n"
                         "Byte-Order-Markierung und ungültiges UTF-8. Die Datei\n"
-                        "bleibt unverändert. Zeilen, die beim Speichern Daten\n"
-                        "verlören, ergeben den Rückgabewert 1."),
+                        "bleibt unverändert. Zeilen, die beim Normalisieren\n"
+                        "Daten verlören, ergeben den Rückgabewert 1."),
          {},
          Check},
         {QStringLiteral("normalize"),
          QStringLiteral("DATEI"),
          QStringLiteral(" [--output ZIEL]"),
-         QStringLiteral("liest die Datei und schreibt sie so, wie das Programm sie\n"
-                        "speichert: feste Kopfzeile, 18 Felder je Zeile,\n"
-                        "Windows-1252, CR LF. Ohne --output wird DATEI ersetzt; die\n"
-                        "alte Datei bleibt erhalten, bis die neue vollständig ist.\n"
-                        "Verlören Zeilen dabei Daten, wird nichts geschrieben."),
+         QStringLiteral("liest die Datei und schreibt jede Zeile neu in der Form des\n"
+                        "Programms: feste Kopfzeile, 18 Felder je Zeile,\n"
+                        "Windows-1252, CR LF. (Beim Speichern bleiben dagegen alle\n"
+                        "Zeilen, die sich nicht ändern, wie sie sind.) Ohne --output\n"
+                        "wird DATEI ersetzt; die alte Datei bleibt erhalten, bis\n"
+                        "die neue vollständig ist. Verlören Zeilen dabei Daten,\n"
+                        "wird nichts geschrieben."),
          {{kOutput, QStringLiteral("ZIEL"),
            QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL; eine\n"
                           "vorhandene Datei ZIEL nur mit --force.")},
@@ -441,8 +466,9 @@ CommandLine RecordsCommandLine()
                         "liest sie genau so, wie das Programm sie beim Öffnen des Datenbankfensters "
                         "liest.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar, Zeilen,\n"
-                        "deren Inhalt beim Speichern verloren ginge (check, normalize), oder eine\n"
-                        "abgelehnte Auswertung (add), 2 falscher Aufruf.\n")});
+                        "deren Inhalt beim Normalisieren verloren ginge (check, normalize), oder eine\n"
+                        "abgelehnte Auswertung (add), 2 falscher Aufruf, 3 gespeichert, aber die\n"
+                        "Bestätigung konnte nicht ausgegeben werden (add, normalize).\n")});
     for (const Subcommand& subcommand : Subcommands()) {
         line.addArgumentRow(Syntax(subcommand), subcommand.description);
     }

@@ -45,7 +45,8 @@ CommandLine SquadCommandLine()
              "zählen nicht. Zeilen, die sich nicht auswerten lassen, werden mit Zeilennummer und\n"
              "Grund genannt.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg (auch wenn Zeilen nicht ausgewertet werden konnten),\n"
-                        "1 Datei nicht lesbar oder Ausgabedatei nicht schreibbar, 2 falscher Aufruf.\n")});
+                        "1 Datei nicht lesbar oder Ausgabedatei nicht schreibbar, 2 falscher Aufruf,\n"
+                        "3 Dateien geschrieben, aber die Bestätigung konnte nicht ausgegeben werden.\n")});
     line.addArgumentRow(QStringLiteral("DATEI"),
                         QStringLiteral("Datenbankdatei im Format von Datenbank_Tolvanix.csv"));
     line.addOption({kSquad, QStringLiteral("NAME"),
@@ -231,9 +232,10 @@ int RunSquad(const QStringList& args)
     if (request.json) {
         JsonWriter json(OutUtf8);
         WriteSquadOverviewJson(json, overview);
-    } else if (writes)
+    } else if (writes) {
+        ConfirmationFollows();
         PrintWritten(overview, request);
-    else
+    } else
         PrintTables(overview, request.squad);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "data/records/RecordTable.h"
 #include "drawing/HistoryReport.h"
 #include "drawing/SquadReport.h"
+#include "ui/common/BackgroundWork.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/DatabaseEditorWindow.h"
@@ -21,6 +22,7 @@
 #include "ui/squad/SquadWindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,6 +42,8 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
         ReportError(error->message(), nullptr);
     m_recordTable = std::make_unique<data::RecordTable>();
     m_recordDatabase = std::make_unique<data::RecordDatabase>(records.folder, *m_recordTable);
+    // While another program saves, the windows keep painting.
+    m_recordDatabase->setLockWait(&BackgroundWork::lockWait());
 
     // The creation order matters: the printout sheet fills itself from the
     // main window, and the editor loads the record table when it is created.
@@ -68,6 +72,17 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     // The sheet, open or not, always holds what the main window shows: the
     // printer choice prints it as it is.
     connect(main, &MainWindow::shownAssessmentChanged, m_printout, &PrintoutWindow::fill);
+    main->installEventFilter(this);
+}
+
+bool AppWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close && m_editor &&
+        !m_editor->mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 AppWindows::~AppWindows()

@@ -78,6 +78,11 @@ public Q_SLOTS:
     void showHelp();
     void showInfo();
 
+protected:
+    // Closing the main window ends the program: a change the editor could
+    // not save is asked about first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void installGermanTexts();
 

@@ -1,7 +1,13 @@
 // Replacing a file as a whole, or leaving it untouched. The new content goes
 // to a temporary file in the target's folder, is synced, gets the old file's
-// permission bits (and its owner and group where the process may set them),
-// and is then renamed onto the target.
+// permission bits, its access control list and extended attributes (and its
+// owner and group where the process may set them), and is then renamed onto
+// the target.
+//
+// The temporary file is named "<target>.tmp-<process id>-<6 hex digits>": a
+// signal to end the process removes it (TemporaryFiles), and a file that a
+// killed process left behind is recognised by the id of a process that no
+// longer runs (RemoveLeftoverTemporaryFiles).
 //
 // - A symbolic link is written through: its final target is replaced, the
 //   link stays (a dangling link gets its target created).
@@ -54,6 +60,7 @@ private:
     std::optional<FileError> checkTarget(bool atCommit);
     std::optional<FileError> createTemporary();
     void adoptOldAttributes(int fd);
+    void forgetTemporary();
     std::optional<FileError> rename();
     FileError error(FileError::Kind kind, const QString& reason) const;
     void discard();
@@ -68,7 +75,18 @@ private:
     unsigned m_oldOwner = 0;
     unsigned m_oldGroup = 0;
     bool m_committed = false;
+    int m_signalEntry = -1; // the temporary file in TemporaryFiles
 };
+
+// The file a replacement of `path` writes: symbolic links followed to their
+// final target (a dangling link names the file it will create), in the real
+// path of its folder, so that every way to one file (a link to it or to its
+// folder) gives the same name. Empty when the links cannot be followed.
+QString ResolveReplacementTarget(const QString& path);
+
+// Removes the temporary files beside the target of `path` whose process no
+// longer runs. Only for a file whose writers all hold one lock, under it.
+void RemoveLeftoverTemporaryFiles(const QString& path);
 
 // Writes `write`'s output to `path` through a FileReplacement. `write` returns
 // the reason when it fails.

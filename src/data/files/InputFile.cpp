@@ -176,6 +176,15 @@ FileError TooLargeError(const QString& path)
                      QStringLiteral("Der Arbeitsspeicher reicht nicht aus, um sie einzulesen")};
 }
 
+QString WriteLimitReason(qint64 limit)
+{
+    const QString size =
+        limit == MaxInputFileSize ? QStringLiteral("1 GiB") : QStringLiteral("%1 Bytes").arg(limit);
+    return QStringLiteral("Sie würde größer als %1, und so große Dateien liest das Programm nicht ein; "
+                          "die bisherige Datei bleibt unverändert")
+        .arg(size);
+}
+
 QString FileKindText(unsigned mode)
 {
     if (S_ISDIR(mode))

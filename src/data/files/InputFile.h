@@ -33,6 +33,10 @@ FileError InputLimitError(const QString& path);
 // The error of a file that is too large for memory: "Datei … ist zu groß …".
 FileError TooLargeError(const QString& path);
 
+// Why a file the program would write is not written: it would be larger than
+// `limit`, the most that the program reads (MaxInputFileSize).
+QString WriteLimitReason(qint64 limit);
+
 // "ein Ordner", "eine FIFO (benannte Pipe)", ... for a file mode that is not
 // a regular file; empty for a regular file or an unknown kind.
 QString FileKindText(unsigned mode);

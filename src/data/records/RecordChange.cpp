@@ -34,7 +34,7 @@ ChangeOutcome DeleteLoaded(RecordTable& table, const std::vector<std::string>& k
         ++wanted[key];
     const detail::TextRows& rows = table.rows();
     detail::TextRows kept;
-    kept.append(rows.joined(0), rows.flags(0));
+    kept.appendCopy(rows, 0);
     std::size_t deleted = 0;
     for (int r = 1; r < rows.size() - 1; ++r) {
         const auto found = wanted.find(RecordRowKey(rows.joined(r)));
@@ -42,7 +42,7 @@ ChangeOutcome DeleteLoaded(RecordTable& table, const std::vector<std::string>& k
             --found->second;
             ++deleted;
         } else {
-            kept.append(rows.joined(r), rows.flags(r));
+            kept.appendCopy(rows, r); // with its line, written back as it was
         }
     }
     if (deleted != keys.size())

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -103,12 +104,14 @@ private:
     qint64 m_written = 0;
 };
 
+// The same records, remembering the same lines.
 bool SameRecords(const RecordTable& a, const RecordTable& b)
 {
-    if (a.rowCount() != b.rowCount())
+    if (a.rowCount() != b.rowCount() || a.fileForm().firstLine != b.fileForm().firstLine ||
+        a.fileForm().encoding != b.fileForm().encoding)
         return false;
     for (int r = 1; r < a.rowCount(); ++r) {
-        if (a.rows().joined(r) != b.rows().joined(r))
+        if (!a.rows().sameRow(r, b.rows(), r))
             return false;
     }
     return true;
@@ -150,7 +153,7 @@ RecordDatabase::LoadedFile RecordDatabase::readFile(TaskProgress* progress) cons
         return file;
     }
     try {
-        ReadRecordRows(bytes, m_table.rows(), file.rows, {}, progress);
+        file.form = ReadRecordRows(bytes, m_table.rows(), file.rows, {}, progress).form;
         file.fingerprint = FingerprintOf(true, bytes);
     } catch (const std::bad_alloc&) {
         file.error = TooLargeError(m_path);
@@ -169,6 +172,7 @@ std::optional<FileError> RecordDatabase::adopt(LoadedFile&& file)
         return std::move(file.error);
     }
     m_table.replaceRows(std::move(file.rows));
+    m_table.setFileForm(std::move(file.form));
     m_base = file.fingerprint;
     m_pending.clear();
     m_tableUnsaved = false;
@@ -223,12 +227,20 @@ RecordDatabase::SaveResult RecordDatabase::change(RecordChange change)
 
 RecordDatabase::SaveResult RecordDatabase::commit()
 {
+    // Called again while a save waits for the lock (the windows' event loop
+    // runs meanwhile): the running save writes this change with its own.
+    if (m_saving)
+        return {};
+    m_saving = true;
+    const auto done = qScopeGuard([this] { m_saving = false; });
     // A target that cannot be replaced gets its own message, not the lock's.
     if (std::optional<FileError> error = FileReplacement(m_path).check())
         return SaveResult{std::move(error)};
     RecordFileLock lock(m_path);
-    if (std::optional<FileError> error = lock.acquire(m_lockTimeoutMs))
+    if (std::optional<FileError> error = lock.acquire(m_lockTimeoutMs, m_lockWait))
         return SaveResult{std::move(error)};
+    // What a killed save left behind goes now that nobody else saves.
+    RemoveLeftoverTemporaryFiles(m_path);
     try {
         return commitLocked();
     } catch (const std::bad_alloc&) {
@@ -248,10 +260,13 @@ RecordDatabase::SaveResult RecordDatabase::commitLocked()
         // Nobody wrote since, or there is nothing to lose: the table with its
         // changes is the new file.
         bytes.clear();
-        Fingerprint written{true, 0, {}};
-        if (std::optional<FileError> error = write(m_table, written.hash, written.size))
+        Fingerprint written;
+        bool newEncoding = false;
+        if (std::optional<FileError> error = write(m_table, written, newEncoding))
             return SaveResult{std::move(error)};
         m_base = written;
+        if (newEncoding)
+            adoptWrittenFile();
     } else {
         // Changed by another program: make this program's changes on its content.
         RecordTable current;
@@ -266,13 +281,16 @@ RecordDatabase::SaveResult RecordDatabase::commitLocked()
             result.recordsKept += outcome.recordsKept;
         }
         Fingerprint written = now;
+        bool newEncoding = false;
         if (changed) {
-            if (std::optional<FileError> error = write(current, written.hash, written.size))
+            if (std::optional<FileError> error = write(current, written, newEncoding))
                 return SaveResult{std::move(error)};
-            written.exists = true;
         }
         m_base = written;
-        adopt(current);
+        if (newEncoding)
+            adoptWrittenFile();
+        else
+            adopt(current);
     }
     m_pending.clear();
     m_tableUnsaved = false;
@@ -298,17 +316,31 @@ std::optional<FileError> RecordDatabase::readCurrent(bool& exists, QByteArray& b
     return error;
 }
 
-std::optional<FileError> RecordDatabase::write(const RecordTable& table, quint64& hash, qint64& size)
+std::optional<FileError> RecordDatabase::write(const RecordTable& table, Fingerprint& written,
+                                               bool& newEncoding)
 {
     return ReplaceFile(m_path, FileReplacement::Existing::Replace, [&](QIODevice& device) {
         HashingDevice hashing(device);
-        std::optional<QString> failure = WriteGrid(table, hashing, RecordFileWriteOptions());
+        TextEncoding encoding = TextEncoding::Windows1252;
+        std::optional<QString> failure = WriteRecordTable(table, hashing, m_sizeLimit, &encoding);
         if (!failure) {
-            hash = hashing.hash();
-            size = hashing.written();
+            written = Fingerprint{true, hashing.written(), hashing.hash()};
+            newEncoding = encoding != table.fileForm().encoding;
         }
         return failure;
     });
+}
+
+// After a save that changed the file's encoding the table takes the lines as
+// the file holds them now, so that the next save writes them byte for byte.
+void RecordDatabase::adoptWrittenFile()
+{
+    QByteArray bytes;
+    if (ReadInputFile(m_path, bytes))
+        return; // the lines keep their texts all the same
+    RecordTable current;
+    ReadRecordTable(bytes, current);
+    adopt(current);
 }
 
 // The table becomes the file's content; its header row stays.
@@ -319,6 +351,14 @@ void RecordDatabase::adopt(RecordTable& current)
     detail::TextRows rows(current.rows());
     rows.setRow(0, m_table.rows().joined(0), m_table.rows().flags(0));
     m_table.replaceRows(std::move(rows));
+    m_table.setFileForm(current.fileForm());
+}
+
+std::optional<FileError> RecordDatabase::discardUnsavedChanges()
+{
+    m_pending.clear();
+    m_tableUnsaved = false;
+    return load();
 }
 
 RecordDatabase::ReloadResult RecordDatabase::reload()
@@ -329,6 +369,8 @@ RecordDatabase::ReloadResult RecordDatabase::reload()
 RecordDatabase::ReloadResult RecordDatabase::reload(const std::function<std::optional<LoadedFile>()>& read)
 {
     ReloadResult result;
+    if (m_saving)
+        return result; // the running save makes the table the file's content
     if (hasUnsavedChanges()) {
         SaveResult saved = commit();
         if (saved.error) {

@@ -18,13 +18,21 @@
 // content hash, which differs from that of the last load or save; the change
 // is then made on what it wrote, in the same way.
 //
+// A save writes every line it does not change back as it was read, byte for
+// byte (see WriteRecordTable): a line with more fields than the table shows,
+// or with bytes that are no characters, loses nothing unless its record is
+// changed or deleted. A save never writes a file larger than the program
+// reads; it is refused instead, and the old file stays.
+//
 // A change that cannot be saved (lock not free, file not writable) stays in
 // the table and is saved with the next change or the next reload.
 // Failures come back as values; the windows decide the messages.
 #pragma once
 
 #include "data/files/FileError.h"
+#include "data/files/InputFile.h"
 #include "data/records/RecordChange.h"
+#include "data/records/RecordTable.h"
 #include "data/text/TextRows.h"
 
 #include <QByteArray>
@@ -35,6 +43,7 @@
 
 namespace tolvanix::data {
 
+class LockWait;
 class RecordTable;
 struct TaskProgress;
 
@@ -57,6 +66,11 @@ public:
     RecordTable& table() { return m_table; }
     const RecordTable& table() const { return m_table; }
     void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
+    // While another program holds the lock, the pauses go to `wait` (the
+    // windows keep painting); without one the thread sleeps.
+    void setLockWait(LockWait* wait) { m_lockWait = wait; }
+    // The largest file a save writes (the largest the program reads); tests lower it.
+    void setFileSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
 
     // LoadRecordTable: on failure the table is left exactly as it was. The
     // same as adopt(readFile()).
@@ -82,6 +96,7 @@ public:
         std::optional<FileError> error;
         bool exists = true;
         detail::TextRows rows;
+        RecordFileForm form;
         Fingerprint fingerprint;
     };
     LoadedFile readFile(TaskProgress* progress = nullptr) const;
@@ -112,8 +127,14 @@ public:
     // saved (so a table changed directly, as tests and tools do, is written).
     std::optional<FileError> save();
 
+    // True while a save runs, also while it waits for another program's lock
+    // (the windows keep painting then): a change made meanwhile goes with it.
+    bool isSaving() const { return m_saving; }
+
     // True after a failed save until the next successful one.
     bool hasUnsavedChanges() const { return !m_pending.empty() || m_tableUnsaved; }
+    // "Verwerfen": the changes not saved are forgotten and the file is loaded.
+    std::optional<FileError> discardUnsavedChanges();
 
     // The editor's reload: with unsaved changes it first saves them again; if
     // that fails too, the table is kept as it is and the save error returned
@@ -136,12 +157,16 @@ private:
     SaveResult commit();
     SaveResult commitLocked();
     std::optional<FileError> readCurrent(bool& exists, QByteArray& bytes) const;
-    std::optional<FileError> write(const RecordTable& table, quint64& hash, qint64& size);
+    std::optional<FileError> write(const RecordTable& table, Fingerprint& written, bool& newEncoding);
     void adopt(RecordTable& current);
+    void adoptWrittenFile();
 
     QString m_path;
     RecordTable& m_table;
     int m_lockTimeoutMs = DefaultLockTimeoutMs;
+    LockWait* m_lockWait = nullptr;
+    qint64 m_sizeLimit = MaxInputFileSize;
+    bool m_saving = false;
     std::vector<RecordChange> m_pending;
     bool m_tableUnsaved = false;
     // Unknown after a failed load: the file is then always read before a save.

@@ -1,5 +1,6 @@
 #include "data/text/GridWriter.h"
 
+#include "data/files/InputFile.h"
 #include "data/files/SystemError.h"
 #include "data/text/Swar.h"
 #include "data/text/Windows1252.h"
@@ -271,8 +272,13 @@ std::optional<QString> WriteGrid(const TextTable& grid, QIODevice& device, const
 {
     Encoder encoder(grid, options);
     std::optional<QString> failure;
+    qint64 written = 0;
     const bool whole = encoder.run([&](const char* data, qsizetype size) {
-        failure = WriteAll(device, data, size);
+        written += size;
+        if (options.sizeLimit > 0 && written > options.sizeLimit)
+            failure = WriteLimitReason(options.sizeLimit);
+        else
+            failure = WriteAll(device, data, size);
         return !failure;
     });
     if (!whole && !failure)
@@ -299,6 +305,14 @@ QByteArray SerializeGrid(const TextTable& grid, const GridWriteOptions& options)
 char* EncodeGridLine(char* o, std::string_view joined, OutputEncoding encoding, CellQuoting quoting)
 {
     return EncodeLine(o, joined, encoding == OutputEncoding::Utf8WithBom, quoting == CellQuoting::Standard);
+}
+
+char* EncodeGridRow(char* o, std::string_view joined, OutputEncoding encoding, CellQuoting quoting)
+{
+    const bool utf8 = encoding == OutputEncoding::Utf8WithBom;
+    if (quoting == CellQuoting::Standard)
+        return utf8 ? EncodeRow<true, true>(o, joined) : EncodeRow<false, true>(o, joined);
+    return utf8 ? EncodeRow<true, false>(o, joined) : EncodeRow<false, false>(o, joined);
 }
 
 std::string EncodeRecordLine(std::string_view joined)

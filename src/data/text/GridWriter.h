@@ -48,6 +48,8 @@ struct GridWriteOptions
     // When set: counts the rows written, and a cancel stops the writing (a
     // save then fails and leaves the target as it was).
     TaskProgress* progress = nullptr;
+    // When above 0: a file that would grow past it is not written (WriteLimitReason).
+    qint64 sizeLimit = 0;
 };
 
 // The reason a save stopped at the user's wish.
@@ -78,6 +80,8 @@ constexpr std::size_t EncodedLineBound(std::size_t size)
 // One row (cells joined as in TextRows) as a line with its CR LF, written at
 // `o`, which has EncodedLineBound room; returns the end of the line.
 char* EncodeGridLine(char* o, std::string_view joined, OutputEncoding encoding, CellQuoting quoting);
+// The same without the line end.
+char* EncodeGridRow(char* o, std::string_view joined, OutputEncoding encoding, CellQuoting quoting);
 
 // One row (cells joined as in TextRows) as a record file line under the
 // standard quoting, in UTF-8, without its line end.

@@ -158,9 +158,15 @@ template <bool Utf8> LineSplit SplitRecord(const char* p, const char* end, RowBu
     Span spans[ColumnCount];
     LineSplit split;
     const char* const lineBegin = p;
-    auto store = [&](const Span& span) {
-        if (split.fieldCount < ColumnCount)
+    split.pastColumns = static_cast<std::size_t>(end - p);
+    auto store = [&](const Span& span, bool quoted, const char* start) {
+        if (split.fieldCount < ColumnCount) {
             spans[split.fieldCount] = span;
+            if (!quoted && span.begin == span.end)
+                split.emptyFields |= std::uint32_t(1) << split.fieldCount;
+        } else if (split.fieldCount == ColumnCount) {
+            split.pastColumns = static_cast<std::size_t>(start - lineBegin);
+        }
         ++split.fieldCount;
     };
     auto skip = [&] {
@@ -173,18 +179,18 @@ template <bool Utf8> LineSplit SplitRecord(const char* p, const char* end, RowBu
     skip();
     while (p < end) {
         if (*p == '"') {
-            ++p;
-            store(ScanQuoted(p, end, split.unclosedQuote));
+            const char* start = p++;
+            store(ScanQuoted(p, end, split.unclosedQuote), true, start);
         } else {
             const char* begin = p;
             while (p < end && *p != ';' && !IsBlankOrControl(*p))
                 ++p;
-            store(Span{begin, p, false});
+            store(Span{begin, p, false}, false, begin);
         }
         skip();
         if (p < end && *p == ';') {
             if (p + 1 == end)
-                store(Span{end, end, false});
+                store(Span{end, end, false}, false, end);
             ++p;
             skip();
         }

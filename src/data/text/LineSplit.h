@@ -17,6 +17,7 @@
 
 #include "data/text/TextRows.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace tolvanix::data {
@@ -25,6 +26,12 @@ struct LineSplit
 {
     int fieldCount = 0;         // fields on the line, also those past the 18th
     bool unclosedQuote = false; // a quoted field ran to the end of the line
+    // Record rule: bit i set when the line's field i (of the first 18) was
+    // empty, without quotes.
+    std::uint32_t emptyFields = 0;
+    // Record rule: where the 19th field starts in the line (its size when
+    // there is none); the rest of the line splits into the fields past the 18th.
+    std::size_t pastColumns = 0;
 };
 
 // Split one line (no line break in it) into `row`, which is cleared first.

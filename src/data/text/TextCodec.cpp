@@ -58,6 +58,42 @@ TextSource::TextSource(const QByteArray& file)
     m_bytes = std::string_view(m_storage.constData(), static_cast<std::size_t>(m_storage.size()));
 }
 
+TextEncoding DetectEncoding(std::string_view file, bool unmarkedUtf8)
+{
+    if (file.starts_with("\xFF\xFE"))
+        return TextEncoding::Utf16LE;
+    if (file.starts_with("\xFE\xFF"))
+        return TextEncoding::Utf16BE;
+    if (file.starts_with("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8;
+    if (!unmarkedUtf8)
+        return TextEncoding::Windows1252;
+    // Only what follows the first byte above ASCII needs the whole check.
+    std::size_t high = 0;
+    while (file.size() - high >= 8 && swar::HighBit(swar::Load(file.data() + high)) == 0)
+        high += 8;
+    while (high < file.size() && (file[high] & 0x80) == 0)
+        ++high;
+    if (high == file.size())
+        return TextEncoding::Windows1252;
+    return IsValidUtf8(file.substr(high)) ? TextEncoding::Utf8WithoutMark : TextEncoding::Windows1252;
+}
+
+int MarkLength(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return 2;
+    case TextEncoding::Utf8:
+        return 3;
+    case TextEncoding::Windows1252:
+    case TextEncoding::Utf8WithoutMark:
+        break;
+    }
+    return 0;
+}
+
 QString CellText(std::string_view utf8)
 {
     if (utf8.size() < 3 || std::memcmp(utf8.data(), "\xEF\xBB\xBF", 3) != 0)

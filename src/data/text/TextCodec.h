@@ -20,11 +20,20 @@ struct TaskProgress;
 
 enum class TextEncoding
 {
-    Windows1252, // no byte-order mark
-    Utf16LE,     // FF FE
-    Utf16BE,     // FE FF
-    Utf8,        // EF BB BF
+    Windows1252,     // no byte-order mark
+    Utf16LE,         // FF FE
+    Utf16BE,         // FE FF
+    Utf8,            // EF BB BF
+    Utf8WithoutMark, // no mark, but UTF-8 (DetectEncoding; the record file only)
 };
+
+// The encoding of a whole file: by its byte-order mark, else Windows-1252 -
+// unless `unmarkedUtf8` and the file has bytes above ASCII that are all valid
+// UTF-8, as spreadsheets and editors write it without a mark (German text in
+// Windows-1252 practically never is valid UTF-8).
+TextEncoding DetectEncoding(std::string_view file, bool unmarkedUtf8);
+// The length of the encoding's byte-order mark (0 for none).
+int MarkLength(TextEncoding encoding);
 
 // The text of a file, ready for splitting: either the file's own Windows-1252
 // bytes or valid UTF-8 (mark removed, UTF-16 converted, broken sequences

@@ -90,11 +90,39 @@ void TextRows::FreeRow(Row& row)
     row.ownBlock = false;
 }
 
+TextRows::Row TextRows::CopyRow(const Row& row)
+{
+    const std::size_t kept = row.flags & RowLineBytes ? row.line : 0;
+    if (kept == 0) {
+        Row copy = MakeRow({row.text, row.size}, row.flags);
+        copy.line = row.line;
+        return copy;
+    }
+    Row copy = MakeRow({row.text, row.size}, row.flags, kept);
+    if (!copy.text) { // no text, only the line
+        copy.text = static_cast<char*>(std::malloc(kept));
+        if (!copy.text)
+            throw std::bad_alloc();
+        copy.capacity = static_cast<std::uint32_t>(kept);
+        copy.ownBlock = true;
+    }
+    std::memcpy(copy.text + copy.size, row.text + row.size, kept);
+    copy.line = row.line;
+    return copy;
+}
+
 TextRows::TextRows(const TextRows& other)
 {
     m_rows.reserve(other.m_rows.size());
     for (const Row& r : other.m_rows)
-        m_rows.push_back(MakeRow({r.text, r.size}, r.flags));
+        m_rows.push_back(CopyRow(r));
+}
+
+bool TextRows::sameRow(int row, const TextRows& other, int otherRow) const
+{
+    const std::uint8_t lineFlags = flags(row) & RowLineFlags;
+    return joined(row) == other.joined(otherRow) && lineFlags == (other.flags(otherRow) & RowLineFlags) &&
+           lineForm(row) == other.lineForm(otherRow) && lineBytes(row) == other.lineBytes(otherRow);
 }
 
 TextRows& TextRows::operator=(const TextRows& other)
@@ -220,6 +248,7 @@ void SplitCells(std::string_view joined, std::string_view (&out)[ColumnCount]) n
 
 void TextRows::setRow(int row, std::string_view joinedText, std::uint8_t flags)
 {
+    flags &= ~RowLineFlags;
     Row& r = m_rows[static_cast<std::size_t>(row)];
     const std::size_t n = TrimmedLength(joinedText);
     if (n > 0 && n <= r.capacity) {
@@ -257,7 +286,7 @@ void TextRows::setTail(int row, std::size_t keep, std::string_view tail, std::ui
     while (size > 0 && r.text[size - 1] == CellSeparator)
         --size;
     r.size = static_cast<std::uint32_t>(size);
-    r.flags = flags;
+    r.flags = flags & ~RowLineFlags;
 }
 
 void TextRows::setRowCells(int row, const std::string_view (&cells)[ColumnCount])
@@ -273,6 +302,7 @@ void TextRows::setRowCells(int row, const std::string_view (&cells)[ColumnCount]
 
 void TextRows::append(std::string_view joinedText, std::uint8_t flags, std::size_t headroom)
 {
+    flags &= ~RowLineFlags;
     const std::size_t n = TrimmedLength(joinedText);
     const std::size_t capacity = n + headroom;
     if (n == 0 || capacity > kLargestChunkRow) {
@@ -286,6 +316,40 @@ void TextRows::append(std::string_view joinedText, std::uint8_t flags, std::size
     row.capacity = static_cast<std::uint32_t>(capacity);
     row.flags = flags;
     m_rows.push_back(row);
+}
+
+void TextRows::appendWithLineForm(std::string_view joinedText, std::uint8_t flags, std::uint32_t form)
+{
+    append(joinedText, flags);
+    Row& row = m_rows.back();
+    row.flags |= RowLineForm | (flags & RowLineLossy);
+    row.line = form;
+}
+
+void TextRows::appendCopy(const TextRows& other, int row)
+{
+    m_rows.push_back(CopyRow(other.m_rows[static_cast<std::size_t>(row)]));
+}
+
+void TextRows::appendWithLineBytes(std::string_view joinedText, std::uint8_t flags, std::string_view bytes)
+{
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+        throw std::length_error("table row too long");
+    // The line's bytes take the place of headroom behind the text.
+    append(joinedText, flags, bytes.size());
+    Row& row = m_rows.back();
+    row.flags |= RowLineBytes | (flags & RowLineLossy);
+    if (!row.text && !bytes.empty()) { // no text, only the line
+        row.text = bytes.size() > kLargestChunkRow ? static_cast<char*>(std::malloc(bytes.size()))
+                                                   : allocateInChunk(bytes.size());
+        if (!row.text)
+            throw std::bad_alloc();
+        row.capacity = static_cast<std::uint32_t>(bytes.size());
+        row.ownBlock = bytes.size() > kLargestChunkRow;
+    }
+    if (!bytes.empty())
+        std::memcpy(row.text + row.size, bytes.data(), bytes.size());
+    row.line = static_cast<std::uint32_t>(bytes.size());
 }
 
 char* TextRows::beginAppend(std::size_t maxBytes, std::size_t headroom)

@@ -4,6 +4,12 @@
 // in bulk (a file load) share large chunks; a row that is changed and no longer
 // fits its block gets a block of its own. Used by TextTable and by the file
 // readers, which build rows without a detour through QString.
+//
+// A row read from a file may remember its line, so that a save can write an
+// unchanged row back as it was read: either as a form (which empty fields the
+// line had, how it ended) in which the row's text gives the line again, or,
+// when no form does, as the line's own bytes behind the row's text. Any change
+// of the row forgets its line.
 #pragma once
 
 #include <algorithm>
@@ -29,7 +35,12 @@ enum : std::uint8_t
 {
     RowNotWindows1252 = 1, // a cell holds a character that Windows-1252 lacks
     RowFilledByFile = 2,   // the row was filled from a file line by the import reader
+    RowLineForm = 4,       // the row's text in lineForm() gives its file line again
+    RowLineBytes = 8,      // the row keeps its file line's bytes (lineBytes())
+    RowLineLossy = 16,     // the file line holds more than the row: more fields, broken characters
 };
+// The flags that belong to the file line and go with any change of the row.
+inline constexpr std::uint8_t RowLineFlags = RowLineForm | RowLineBytes | RowLineLossy;
 
 // Builds one row: cells are appended in column order, then the row is handed
 // to TextRows::setRow. Reusable; clear() starts the next row. Writers that
@@ -129,6 +140,20 @@ public:
         return {r.text, r.size};
     }
     std::uint8_t flags(int row) const { return m_rows[static_cast<std::size_t>(row)].flags; }
+    // The file line a row keeps (RowLineBytes), or nothing.
+    std::string_view lineBytes(int row) const
+    {
+        const Row& r = m_rows[static_cast<std::size_t>(row)];
+        return r.flags & RowLineBytes ? std::string_view(r.text + r.size, r.line) : std::string_view();
+    }
+    // The form of a row's file line (RowLineForm), or 0.
+    std::uint32_t lineForm(int row) const
+    {
+        const Row& r = m_rows[static_cast<std::size_t>(row)];
+        return r.flags & RowLineForm ? r.line : 0;
+    }
+    // Whether two rows hold the same text and remember the same line.
+    bool sameRow(int row, const TextRows& other, int otherRow) const;
 
     // Replaces a row by joined text (not pointing into the row); trailing empty
     // cells may be left out. The Windows-1252 flag is taken from `flags`, which
@@ -141,12 +166,19 @@ public:
     // Replaces a row by 18 cell texts and computes its flags (keeping RowFilledByFile).
     void setRowCells(int row, const std::string_view (&cells)[ColumnCount]);
     // Into the shared chunks. `headroom` extra bytes let a later setRow or
-    // setTail with a longer text (the batch results) stay in place.
+    // setTail with a longer text (the batch results) stay in place. The row
+    // remembers no line.
     void append(std::string_view joinedText, std::uint8_t flags, std::size_t headroom = 0);
     void append(const RowBuilder& builder, std::size_t headroom = 0)
     {
         append(builder.text(), builder.flags(), headroom);
     }
+    // A row read from a file line: the line is given again by the row's text
+    // in `form`, or kept as `bytes`. `flags` may add RowLineLossy.
+    void appendWithLineForm(std::string_view joinedText, std::uint8_t flags, std::uint32_t form);
+    void appendWithLineBytes(std::string_view joinedText, std::uint8_t flags, std::string_view bytes);
+    // A row of another table with the line it remembers (in a block of its own).
+    void appendCopy(const TextRows& other, int row);
     // A row written in place at the end: room for at most `maxBytes` plus
     // `headroom`, then finishAppend with the end of what was written.
     char* beginAppend(std::size_t maxBytes, std::size_t headroom);
@@ -181,9 +213,15 @@ private:
         std::uint32_t capacity = 0;
         std::uint8_t flags = 0;
         bool ownBlock = false; // the block is the row's own, not part of a chunk
+        // RowLineForm: the form; RowLineBytes: the size of the line's bytes,
+        // which follow the text in the block.
+        std::uint32_t line = 0;
     };
+    // The line costs a row nothing: it fills what the row's alignment left free.
+    static_assert(sizeof(void*) != 8 || sizeof(Row) == 24);
     char* allocateInChunk(std::size_t bytes);
     static Row MakeRow(std::string_view joinedText, std::uint8_t flags, std::size_t headroom = 0);
+    static Row CopyRow(const Row& row);
     static void FreeRow(Row& row);
     void dropPending();
 

@@ -1,5 +1,6 @@
 #include "ui/common/Application.h"
 
+#include "data/files/TemporaryFiles.h"
 #include "data/records/ProgramFiles.h"
 
 #include <QIcon>
@@ -32,6 +33,8 @@ Application::Application(int& argc, char** argv) : QApplication(WithGermanSystem
 {
     // The C library's number texts stay those of "C", whatever Qt set up.
     std::setlocale(LC_NUMERIC, "C");
+    // A save cut short by Ctrl+C or the end of the session leaves no temporary file behind.
+    data::TemporaryFiles::RemoveOnSignalsToEnd();
     data::SetProgramNames();
     // Ties the windows to the menu entry and its icon.
     setDesktopFileName(DesktopId());

@@ -1,6 +1,7 @@
 // The application object of the desktop program. It names the program
-// "Tolvanix", which names the user's data folder, and makes the system
-// locale German for Qt's own widgets. Faults are caught where work is
+// "Tolvanix", which names the user's data folder, makes the system locale
+// German for Qt's own widgets, and lets the signals to end the process remove
+// the temporary files of the saves under way. Faults are caught where work is
 // started (BackgroundWork), never here: an exception must not travel through
 // Qt's own code.
 #pragma once

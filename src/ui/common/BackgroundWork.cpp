@@ -1,10 +1,14 @@
 #include "ui/common/BackgroundWork.h"
 
+#include "data/records/RecordFileLock.h"
 #include "data/work/WorkPool.h"
 #include "ui/common/ErrorReport.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 #include <exception>
 
@@ -36,7 +40,41 @@ data::WorkPool& DisposalPool()
     return pool;
 }
 
+class BusyLockWait : public data::LockWait
+{
+public:
+    void pause(int milliseconds) override
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            QThread::msleep(static_cast<unsigned long>(milliseconds));
+            return;
+        }
+        if (!m_busy) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_busy = true;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    void finished() override
+    {
+        if (m_busy)
+            QGuiApplication::restoreOverrideCursor();
+        m_busy = false;
+    }
+
+private:
+    bool m_busy = false;
+};
+
 } // namespace
+
+data::LockWait& BackgroundWork::lockWait()
+{
+    static BusyLockWait wait;
+    return wait;
+}
 
 void BackgroundWork::setDialogDelay(int milliseconds)
 {

@@ -20,6 +20,10 @@
 
 class QWidget;
 
+namespace tolvanix::data {
+class LockWait;
+}
+
 namespace tolvanix::ui {
 
 class BackgroundWork
@@ -50,6 +54,11 @@ public:
 
     // How long the work runs before the dialog shows (tests: 0).
     static void setDialogDelay(int milliseconds);
+
+    // The pauses of a save while another program holds the record file's
+    // lock (up to a few seconds): the windows keep painting, under a busy
+    // pointer, and take no input meanwhile. Off the GUI thread it just sleeps.
+    static data::LockWait& lockWait();
 
 private:
     static void startDisposal(std::function<void()> free);

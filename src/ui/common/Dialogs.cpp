@@ -2,6 +2,7 @@
 
 #include "ui/common/ScreenFit.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -64,7 +65,9 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
                                      : icon == BoxIcon::Warning   ? QMessageBox::Warning
                                                                   : QMessageBox::Critical;
     const QMessageBox::StandardButtons qtButtons =
-        buttons == BoxButtons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No);
+        buttons == BoxButtons::Ok      ? QMessageBox::StandardButtons(QMessageBox::Ok)
+        : buttons == BoxButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
+                                       : (QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // Qt breaks the line twice at a line feed followed by a carriage return
     // (the info box's separator); shown as one break, recorded unchanged.
     const QString shown = QString(text).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
@@ -74,6 +77,13 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
         box.centred = false;
         box.move(*topLeft);
     }
+    if (buttons == BoxButtons::SaveDiscardCancel) {
+        // The program's own words, whatever translation Qt has.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        box.setDefaultButton(QMessageBox::Save);
+    }
     switch (box.exec()) {
     case QMessageBox::Ok:
         return BoxAnswer::Ok;
@@ -81,6 +91,12 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
         return BoxAnswer::Yes;
     case QMessageBox::No:
         return BoxAnswer::No;
+    case QMessageBox::Save:
+        return BoxAnswer::Save;
+    case QMessageBox::Discard:
+        return BoxAnswer::Discard;
+    case QMessageBox::Cancel:
+        return BoxAnswer::Cancel;
     default:
         return BoxAnswer::Closed;
     }
@@ -110,7 +126,9 @@ BoxAnswer Dialogs::message(QWidget* parent, BoxIcon icon, const QString& text, B
     State& s = state();
     if (!s.testMode)
         return ShowRealBox(parent, icon, text, buttons, topLeft);
-    BoxAnswer answer = buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+    BoxAnswer answer = buttons == BoxButtons::Ok      ? BoxAnswer::Ok
+                       : buttons == BoxButtons::YesNo ? BoxAnswer::No
+                                                      : BoxAnswer::Cancel;
     if (!s.answers.isEmpty())
         answer = s.answers.takeFirst();
     s.boxes.append(ShownBox{icon, text, buttons, topLeft, answer});

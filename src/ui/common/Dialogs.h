@@ -25,6 +25,7 @@ enum class BoxButtons
 {
     Ok,
     YesNo,
+    SaveDiscardCancel, // "Speichern", "Verwerfen", "Abbrechen"
 };
 
 enum class BoxAnswer
@@ -32,6 +33,9 @@ enum class BoxAnswer
     Ok,
     Yes,
     No,
+    Save,
+    Discard,
+    Cancel,
     Closed, // the box was closed without a button
 };
 
@@ -81,8 +85,8 @@ public:
 
     // --- for tests -------------------------------------------------------
     // In test mode no real box or dialog opens: boxes take the queued answers
-    // (else OK for an OK box, No for a question) and file dialogs the queued
-    // names (else cancel); each is recorded.
+    // (else OK for an OK box, No for a question, Cancel for a box with
+    // Cancel) and file dialogs the queued names (else cancel); each is recorded.
     static void setTestMode(bool on);
     static void setNextAnswer(BoxAnswer answer);
     static void setNextFileName(const QString& fileName); // empty: cancel

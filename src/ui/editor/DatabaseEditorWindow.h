@@ -7,8 +7,14 @@
 // The form's handlers and what serves them here: FormCreate → setUp,
 // SGbearbeitenClick → showCurrentCell, BtbearbeitenClick → changeCurrentCell,
 // BtDSloeschenClick → deleteCurrentRecord, Button3Click → deleteAllRecords,
-// BtVerlaufClick → requestHistory, BtspeichernClick → hide, Button2Click →
+// BtVerlaufClick → requestHistory, BtspeichernClick → goBack, Button2Click →
 // fitToScreen.
+//
+// A change that could not be saved stays in the table; closing the window or
+// the program then asks whether to save it, drop it or stay (mayClose).
+// Records whose file line holds more than the grid shows (more than 18
+// fields, broken characters) are marked; a load names them once, and
+// changing or deleting one asks first, naming what would be lost.
 #pragma once
 
 #include "data/records/RecordDatabase.h"
@@ -64,6 +70,11 @@ public:
     void deleteAllRecords();
     void requestHistory();
     void fitToScreen();
+    void goBack();
+
+    // While a change is not saved: asks "Speichern", "Verwerfen" or
+    // "Abbrechen"; true when the window or the program may close now.
+    bool mayClose();
 
 Q_SIGNALS:
     // "Verlauf": the history of the athlete in this table row (-1: none current).
@@ -71,6 +82,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,6 +99,10 @@ private:
     // program changed meanwhile (the table was reloaded, `typed` stays in the
     // edit box); true when the change is in the file.
     bool saved(const data::RecordDatabase::SaveResult& result, const QString& typed = QString());
+    // Names the lossy lines of the file, when they are not those named last.
+    void reportLossyLines();
+    // For a lossy record: asks whether to change (or delete) it all the same.
+    bool acceptLoss(int row);
 
     std::unique_ptr<Ui::DatabaseEditorWindow> m_ui;
     data::RecordTable& m_table;
@@ -94,6 +110,7 @@ private:
     StringGrid* m_grid = nullptr;
     editor::ColumnWidthCache* m_widths = nullptr;
     bool m_shownBefore = false;
+    QList<int> m_reportedLossyRows;
 };
 
 } // namespace tolvanix::ui

@@ -1,6 +1,7 @@
 #include "ui/report/PrinterChoiceWindow.h"
 
 #include "data/files/FileReplacement.h"
+#include "data/files/WrittenOutput.h"
 #include "drawing/SheetPrinting.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/Dialogs.h"
@@ -131,6 +132,11 @@ void PrinterChoiceWindow::saveAsPdf()
                                       QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
     if (!printOn(printer, fileName))
         return;
+    // The PDF engine goes on when the disk is full: a cut file never replaces the old one.
+    if (const std::optional<QString> reason = data::IncompletePdfReason(output.temporaryPath())) {
+        ReportError(output.writeFailed(*reason).message(), this);
+        return;
+    }
     if (const std::optional<data::FileError> error = output.commit())
         ReportError(error->message(), this);
 }

@@ -3,21 +3,29 @@
 // are no regular files, too large or larger than memory. (The harness's time
 // limit catches a read that would block on a FIFO.)
 #include "DataTestFiles.h"
+#include "FailDevice.h"
 #include "OtherUser.h"
 #include "data/files/FileReplacement.h"
 #include "data/files/InputFile.h"
+#include "data/files/WrittenOutput.h"
 #include "data/import/ImportFile.h"
 #include "data/import/ImportTable.h"
 #include "data/records/RecordFile.h"
 #include "data/records/RecordTable.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +111,9 @@ private Q_SLOTS:
     void inputKinds();
     void fileLoadersRefuseAtOnce();
     void lackOfMemoryIsTooLarge();
+    void accessListAndAttributesKept();
+    void leftoversOfEndedProcessesRemoved();
+    void checkedWritingNotesFailure();
 };
 
 void TestFileSafety::replaceTargets_data()
@@ -396,6 +407,148 @@ void TestFileSafety::lackOfMemoryIsTooLarge()
     const QString expected = u"Datei "_s + QDir::toNativeSeparators(path) +
                              u" ist zu groß. Der Arbeitsspeicher reicht nicht aus, um sie einzulesen"_s;
     QCOMPARE(QString::fromUtf8(messages).split(u'\n'), QStringList(3, expected));
+}
+
+namespace {
+
+// A POSIX access list as the kernel stores it: the file's owner, group and
+// others as in `mode`, and `user` with read and write.
+QByteArray AccessList(mode_t mode, unsigned user)
+{
+    struct Entry
+    {
+        std::uint16_t tag;
+        std::uint16_t permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, std::uint16_t((mode >> 6) & 7), kNoId}, // owner
+        {0x02, 6, user},                               // the named user
+        {0x04, std::uint16_t((mode >> 3) & 7), kNoId}, // owning group
+        {0x10, 6, kNoId},                              // mask
+        {0x20, std::uint16_t(mode & 7), kNoId},        // others
+    };
+    QByteArray list;
+    const std::uint32_t version = 2;
+    list.append(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const Entry& entry : entries) {
+        list.append(reinterpret_cast<const char*>(&entry.tag), 2);
+        list.append(reinterpret_cast<const char*>(&entry.permissions), 2);
+        list.append(reinterpret_cast<const char*>(&entry.id), 4);
+    }
+    return list;
+}
+
+QByteArray Attribute(const QString& path, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t size = ::getxattr(Native(path).constData(), name, value.data(), std::size_t(value.size()));
+    return size < 0 ? QByteArray("<none>") : value.left(size);
+}
+
+} // namespace
+
+// A coach given write access by an access list keeps it after another
+// user's save: the list and the other extended attributes go to the new file.
+void TestFileSafety::accessListAndAttributesKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to save as one user for another");
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(Native(dir.path()).constData(), 0755), 0);
+    const QString path = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    QVERIFY(WriteBytes(path, kOld));
+    QCOMPARE(::chmod(Native(path).constData(), 0644), 0);
+    const QByteArray list = AccessList(0644, NobodyId);
+    if (::setxattr(Native(path).constData(), "system.posix_acl_access", list.constData(),
+                   std::size_t(list.size()), 0) != 0)
+        QSKIP("the file system keeps no access lists");
+    QCOMPARE(::setxattr(Native(path).constData(), "user.trainer", "Anna", 4, 0), 0);
+    const auto nobodyWrites = [&] {
+        return RunAsNobody([&] {
+            const int fd = ::open(Native(path).constData(), O_WRONLY | O_APPEND);
+            if (fd < 0)
+                return QByteArray("refused");
+            ::close(fd);
+            return QByteArray("writes");
+        });
+    };
+    QCOMPARE(nobodyWrites(), QByteArray("writes"));
+
+    QCOMPARE(Replace(path, FileReplacement::Existing::Replace), QByteArray());
+    QCOMPARE(ReadBytes(path), kNew);
+    QCOMPARE(Attribute(path, "system.posix_acl_access"), list);
+    QCOMPARE(Attribute(path, "user.trainer"), QByteArray("Anna"));
+    QCOMPARE(Status(path).st_mode & 07777, mode_t(0664)); // the group bits show the list's mask
+    QCOMPARE(nobodyWrites(), QByteArray("writes"));
+}
+
+// The temporary file names the process that writes it; what a killed process
+// left behind goes with the next call, what a running one writes stays, and
+// so does every other file.
+void TestFileSafety::leftoversOfEndedProcessesRemoved()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    QVERIFY(WriteBytes(target, kOld));
+
+    // A process that has ended, and one that runs (stopped).
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        for (;;)
+            ::pause();
+    }
+    const QString deadName = u"Datenbank_Tolvanix.csv.tmp-%1-0a1b2c"_s.arg(ended);
+    const QString liveName = u"Datenbank_Tolvanix.csv.tmp-%1-3d4e5f"_s.arg(running);
+    const QStringList others{u"Andere.csv.tmp-%1-0a1b2c"_s.arg(ended),
+                             u"Datenbank_Tolvanix.csv.tmp-x-0a1b2c"_s,
+                             u"Datenbank_Tolvanix.csv.tmp-%1-0a1b2c.csv"_s.arg(ended)};
+    for (const QString& name : QStringList{deadName, liveName} + others)
+        QVERIFY(WriteBytes(dir.filePath(name), "halb"));
+
+    // The name of a temporary file of this process.
+    QString ownName;
+    const std::optional<FileError> error =
+        ReplaceFile(target, FileReplacement::Existing::Replace, [&](QIODevice&) -> std::optional<QString> {
+            for (const QString& name : FolderEntries(dir.path())) {
+                if (name.startsWith(u"Datenbank_Tolvanix.csv.tmp-%1-"_s.arg(::getpid())))
+                    ownName = name;
+            }
+            RemoveLeftoverTemporaryFiles(target); // its own file is not left over
+            return std::nullopt;
+        });
+    QCOMPARE(ErrorText(error), QString());
+    QVERIFY2(
+        QRegularExpression(u"^Datenbank_Tolvanix\\.csv\\.tmp-\\d+-[0-9a-f]{6}$"_s).match(ownName).hasMatch(),
+        qPrintable(ownName));
+    QVERIFY(!FolderEntries(dir.path()).contains(deadName));
+
+    RemoveLeftoverTemporaryFiles(target);
+    QStringList expected = QStringList{u"Datenbank_Tolvanix.csv"_s, liveName} + others;
+    expected.sort();
+    QCOMPARE(FolderEntries(dir.path()), expected);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+}
+
+// A writer that goes on after a failed write (Qt's PDF engine) is watched:
+// the first write the device did not take whole is noted with its reason.
+void TestFileSafety::checkedWritingNotesFailure()
+{
+    FailDevice device(1000);
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    CheckedWriting checked(device);
+    QCOMPARE(checked.write(QByteArray(600, 'x')), 600);
+    QVERIFY(!checked.failure());
+    QCOMPARE(checked.write(QByteArray(600, 'y')), -1);
+    QCOMPARE(checked.write(QByteArray(10, 'z')), -1);
+    QCOMPARE(checked.failure().value_or(QString()), u"Kein Platz mehr auf dem Gerät"_s);
+    QCOMPARE(checked.written(), 1000);
 }
 
 QTEST_GUILESS_MAIN(TestFileSafety)

@@ -1,5 +1,7 @@
 // The record database file: golden files for the line, quoting and encoding
-// rules, the load and save operations with their failures, and the database's
+// rules (the program's form, as records normalize writes it), a save that
+// keeps every line it does not change byte for byte in the file's encoding,
+// the load and save operations with their failures, and the database's
 // handling of a save that did not succeed.
 #include "DataTestFiles.h"
 #include "FailDevice.h"
@@ -11,6 +13,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -30,6 +33,27 @@ const QByteArray kHeaderLine = QByteArray(
     "\"BMI [kg/m\xB2]\";\"Zeitpunkt max. Wachstumsschub [Jahre]\";\"gesch\xE4tzte Erwachsenenh\xF6he [cm]\";"
     "\"prozentuale Erwachsenenh\xF6he [%]\";\"Wachstumsreserve [cm]\";Ergebnis\r\n");
 const QByteArray kNewRecordLine = QByteArray(17, ';') + "\r\n";
+
+// Record lines as the program writes them (ASCII, so the same in every
+// encoding); the empty remark is written as nothing.
+const QByteArray kNumbers =
+    "\"  160,0\";\"   80,0\";\"   50,0\";\"  19,53\";\"  14,02\";185,63;\"  86,19\";25,63;"
+    "\"durchschnittlich entwickelt\"";
+const QByteArray kLineA = "01.03.2024;09:15;weiblich;Alt;Anna;12.05.2010;D;Judo;;" + kNumbers + "\r\n";
+const QByteArray kLineB = "02.03.2024;09:20;weiblich;Bach;Berta;12.05.2010;D;Judo;;" + kNumbers + "\r\n";
+const QByteArray kLineBChanged =
+    "02.03.2024;09:20;weiblich;Bach;Berta;12.05.2010;D;Judo;neu;" + kNumbers + "\r\n";
+const QByteArray kLineNew = "03.03.2024;10:00;weiblich;Neu;Nora;12.05.2010;D;Judo;;" + kNumbers + "\r\n";
+
+QStringList NewRecord()
+{
+    return {u"03.03.2024"_s, u"10:00"_s,   u"weiblich"_s,
+            u"Neu"_s,        u"Nora"_s,    u"12.05.2010"_s,
+            u"D"_s,          u"Judo"_s,    QString(),
+            u"  160,0"_s,    u"   80,0"_s, u"   50,0"_s,
+            u"  19,53"_s,    u"  14,02"_s, u"185,63"_s,
+            u"  86,19"_s,    u"25,63"_s,   u"durchschnittlich entwickelt"_s};
+}
 
 QList<QStringList> Rows(const TextTable& table)
 {
@@ -100,6 +124,14 @@ private Q_SLOTS:
     void unsavedChangesSurviveReload();
     void unreadableFileIsNotOverwritten();
     void loadAnnouncesReset();
+    void untouchedLinesKept_data();
+    void untouchedLinesKept();
+    void encodingKept_data();
+    void encodingKept();
+    void foreignTextTurnsWindows1252IntoUtf8();
+    void saveNeverLargerThanTheReadLimit();
+    void lossOfALine_data();
+    void lossOfALine();
 };
 
 void TestRecordFile::goldenFiles_data()
@@ -111,24 +143,36 @@ void TestRecordFile::goldenFiles_data()
         QTest::newRow(qPrintable(name)) << kFixtures + u'/' + name;
 }
 
-// Each golden folder: input.csv loaded as the database file and saved again
-// must give expected.csv byte for byte.
+// Each golden folder: input.csv loaded as the database file and written in
+// the program's form must give expected.csv byte for byte. A save that
+// changes nothing keeps the file as it is: only a line break after its last
+// line, and the new-record row's line when it lacks one, are added.
 void TestRecordFile::goldenFiles()
 {
     QFETCH(QString, folder);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath(RecordDatabase::fileName()), ReadBytes(folder + u"/input.csv"_s)));
+    const QByteArray input = ReadBytes(folder + u"/input.csv"_s);
+    QVERIFY(WriteBytes(dir.filePath(RecordDatabase::fileName()), input));
 
     RecordTable table;
     RecordDatabase database(dir.path(), table);
     QCOMPARE(ErrorText(database.load()), QString());
-    QCOMPARE(ErrorText(database.save()), QString());
+    const QString normalized = dir.filePath(u"normalisiert.csv"_s);
+    QCOMPARE(ErrorText(SaveRecordTableToFile(table, normalized)), QString());
     const QByteArray expected = ReadBytes(folder + u"/expected.csv"_s);
-    const QByteArray actual = ReadBytes(database.filePath());
+    const QByteArray actual = ReadBytes(normalized);
     QCOMPARE(actual.split('\n'), expected.split('\n')); // names the first line that differs
     QCOMPARE(actual, expected);
-    QCOMPARE(FolderEntries(dir.path()), QStringList{RecordDatabase::fileName()});
+
+    QCOMPARE(ErrorText(database.save()), QString());
+    const QByteArray saved = ReadBytes(database.filePath());
+    QVERIFY2(saved.startsWith(input), saved.toHex(' ').constData());
+    RecordTable again;
+    const RecordFileRead read = ReadRecordTable(input, again);
+    if (read.lineCount >= 2 && !read.appendedNewRecordRow)
+        QCOMPARE(saved, input); // the file had its new-record row
+    QCOMPARE(FolderEntries(dir.path()), (QStringList{RecordDatabase::fileName(), u"normalisiert.csv"_s}));
 }
 
 // The evaluation run's storing: the new-record row becomes the record and a
@@ -504,6 +548,232 @@ void TestRecordFile::loadAnnouncesReset()
     QCOMPARE(about.count(), 1);
     QCOMPARE(done.count(), 1);
     QCOMPARE(table.rowCount(), 3);
+}
+
+void TestRecordFile::untouchedLinesKept_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("other"); // the third line, which no operation touches
+    QTest::addColumn<QString>("operation");
+    // A spreadsheet's re-save: "von Berg" and "Ski alpin" without quotes split into more fields.
+    const QByteArray moreFields =
+        "15.03.2016;10:30;weiblich;von Berg;Vera;15.03.2003;D/C;Ski alpin;;160,0;80,0;"
+        "50,0;19,53;14,02;185,63;86,19;25,63;durchschnittlich entwickelt\r\n";
+    const QByteArray brokenUtf8 =
+        "15.03.2016;10:30;weiblich;M\xFCller;Mia;15.03.2003;D/C;Judo;;" + kNumbers + "\r\n";
+    const QByteArray otherForm =
+        "\"15.03.2016\";10:30;weiblich;Muster;Mia;15.03.2003;D;Judo; ;160,0;80,0;50,0;"
+        "19,53;14,02;185,63;86,19;25,63;spaet\n";
+    struct Kind
+    {
+        const char* name;
+        QByteArray mark;
+        QByteArray first;
+        QByteArray other;
+    };
+    const Kind kinds[] = {
+        {"more than 18 fields", {}, kHeaderLine, moreFields},
+        {"broken UTF-8 after a mark", "\xEF\xBB\xBF", kHeaderLine, brokenUtf8},
+        {"a record instead of the header line", {}, kLineA, moreFields},
+        {"quotes, blanks and LF of another program", {}, kHeaderLine, otherForm},
+    };
+    for (const Kind& kind : kinds) {
+        for (const QString& operation : {u"add"_s, u"change"_s, u"delete"_s}) {
+            QTest::addRow("%s, %s", kind.name, qPrintable(operation))
+                << kind.mark << kind.first << kind.other << operation;
+        }
+    }
+}
+
+// A save writes back every line it does not change as it was read, whatever
+// the line holds; only the changed or new record is written in the
+// program's form.
+void TestRecordFile::untouchedLinesKept()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, other);
+    QFETCH(QString, operation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(RecordDatabase::fileName());
+    QVERIFY(WriteBytes(path, mark + first + kLineA + other + kLineB + kNewRecordLine));
+
+    RecordTable table;
+    RecordDatabase database(dir.path(), table);
+    QCOMPARE(ErrorText(database.load()), QString());
+    QCOMPARE(table.cell(3, RecordColumn::Surname), u"Bach"_s);
+    RecordDatabase::SaveResult result;
+    QByteArray expected = mark + first + kLineA + other;
+    if (operation == u"add") {
+        result = database.store(NewRecord());
+        expected += kLineB + kLineNew + kNewRecordLine;
+    } else if (operation == u"change") {
+        result = database.changeCell(3, RecordColumn::Remark, u"neu"_s);
+        expected += kLineBChanged + kNewRecordLine;
+    } else {
+        result = database.deleteRecord(3);
+        expected += kNewRecordLine;
+    }
+    QCOMPARE(ErrorText(result.error), QString());
+    QVERIFY(!result.conflict);
+    const QByteArray saved = ReadBytes(path);
+    QCOMPARE(saved.split('\n'), expected.split('\n'));
+    QCOMPARE(saved, expected);
+
+    // The next save, by this program or another, keeps them as well.
+    RecordTable otherTable;
+    RecordDatabase otherProgram(dir.path(), otherTable);
+    QCOMPARE(ErrorText(otherProgram.load()), QString());
+    QCOMPARE(ErrorText(otherProgram.store(NewRecord()).error), QString());
+    QVERIFY(ReadBytes(path).startsWith(QByteArray(mark + first + kLineA + other)));
+}
+
+void TestRecordFile::encodingKept_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("mark");
+    QTest::newRow("UTF-8 without a mark") << u"UTF-8"_s << QByteArray();
+    QTest::newRow("UTF-8 with a mark") << u"UTF-8"_s << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("UTF-16 LE") << u"UTF-16LE"_s << QByteArray("\xFF\xFE");
+    QTest::newRow("UTF-16 BE") << u"UTF-16BE"_s << QByteArray("\xFE\xFF");
+}
+
+// A file in UTF-8 (with or without a mark, as spreadsheets write it) or
+// UTF-16 is read in its encoding and saved in it: the old lines byte for
+// byte, the new one in the same encoding.
+void TestRecordFile::encodingKept()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, mark);
+    const auto encoded = [&](const QString& text) {
+        QStringEncoder encoder(qPrintable(encoding));
+        return QByteArray(encoder.encode(text));
+    };
+    const QString header = QString::fromLatin1(kHeaderLine);
+    const QString old = u"01.03.2024;09:15;männlich;Jäger;Jörg;12.05.2010;D;Fußball;;"_s +
+                        QString::fromLatin1(kNumbers) + u"\r\n"_s;
+    const QByteArray file = mark + encoded(header + old + QString::fromLatin1(kNewRecordLine));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(RecordDatabase::fileName());
+    QVERIFY(WriteBytes(path, file));
+
+    RecordTable table;
+    RecordDatabase database(dir.path(), table);
+    QCOMPARE(ErrorText(database.load()), QString());
+    QCOMPARE(table.cell(1, RecordColumn::Sex), u"männlich"_s);
+    QStringList record = NewRecord();
+    record[RecordColumn::Surname] = u"Weiß"_s;
+    QCOMPARE(ErrorText(database.store(record).error), QString());
+    const QString added = QString::fromLatin1(kLineNew).replace(u";Neu;"_s, u";Weiß;"_s);
+    QCOMPARE(ReadBytes(path), mark + encoded(header + old + added + QString::fromLatin1(kNewRecordLine)));
+}
+
+// A Windows-1252 file that takes a text Windows-1252 lacks becomes UTF-8 with
+// a mark, its other lines keeping their texts; from then on it is saved as
+// UTF-8, each line byte for byte.
+void TestRecordFile::foreignTextTurnsWindows1252IntoUtf8()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(RecordDatabase::fileName());
+    const QByteArray old =
+        "01.03.2024;09:15;m\xE4nnlich;M\xFCller;J\xF6rg;12.05.2010;D;Judo;\"\x80 5\";" + kNumbers + "\r\n";
+    QVERIFY(WriteBytes(path, kHeaderLine + old + kNewRecordLine));
+    RecordTable table;
+    RecordDatabase database(dir.path(), table);
+    QCOMPARE(ErrorText(database.load()), QString());
+    QStringList record = NewRecord();
+    record[RecordColumn::Surname] = u"Łukasz"_s;
+    QCOMPARE(ErrorText(database.store(record).error), QString());
+
+    const QByteArray asUtf8 = QString::fromLatin1(kHeaderLine).toUtf8() +
+                              "01.03.2024;09:15;m\xC3\xA4nnlich;M\xC3\xBCller;J\xC3\xB6rg;12.05.2010;D;Judo;"
+                              "\"\xE2\x82\xAC 5\";" +
+                              kNumbers + "\r\n" +
+                              QString::fromLatin1(kLineNew).replace(u";Neu;"_s, u";Łukasz;"_s).toUtf8();
+    QCOMPARE(ReadBytes(path), "\xEF\xBB\xBF" + asUtf8 + kNewRecordLine);
+    QCOMPARE(table.cell(1, RecordColumn::Remark), u"€ 5"_s);
+
+    QCOMPARE(ErrorText(database.store(NewRecord()).error), QString());
+    QCOMPARE(ReadBytes(path), "\xEF\xBB\xBF" + asUtf8 + kLineNew + kNewRecordLine);
+}
+
+// A save that would make the file larger than the program reads is refused:
+// the old file stays, the change is kept for a later save.
+void TestRecordFile::saveNeverLargerThanTheReadLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(RecordDatabase::fileName());
+    const QByteArray old = kHeaderLine + kLineA + kLineB + kNewRecordLine;
+    QVERIFY(WriteBytes(path, old));
+    RecordTable table;
+    RecordDatabase database(dir.path(), table);
+    QCOMPARE(ErrorText(database.load()), QString());
+    const qint64 limit = old.size() + kLineNew.size() - 1;
+    database.setFileSizeLimit(limit);
+    const RecordDatabase::SaveResult refused = database.store(NewRecord());
+    QCOMPARE(ErrorText(refused.error),
+             u"Datei \""_s + QDir::toNativeSeparators(path) +
+                 u"\" kann nicht erstellt werden. Sie würde größer als "_s + QString::number(limit) +
+                 u" Bytes, und so große Dateien liest das Programm nicht ein; die bisherige Datei bleibt "
+                 u"unverändert"_s);
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{RecordDatabase::fileName()});
+    QVERIFY(database.hasUnsavedChanges());
+
+    database.setFileSizeLimit(limit + 1);
+    QCOMPARE(ErrorText(database.save()), QString());
+    const QByteArray saved = kHeaderLine + kLineA + kLineB + kLineNew + kNewRecordLine;
+    QCOMPARE(ReadBytes(path), saved);
+
+    // The program's form (records normalize) keeps to the same limit.
+    GridWriteOptions options = RecordFileWriteOptions();
+    QCOMPARE(options.sizeLimit, MaxInputFileSize);
+    options.sizeLimit = saved.size();
+    QVERIFY(SaveGridToFile(table, path, options)); // its empty remarks grow into quoted blanks
+    QCOMPARE(ReadBytes(path), saved);
+    QCOMPARE(FolderEntries(dir.path()), QStringList{RecordDatabase::fileName()});
+}
+
+void TestRecordFile::lossOfALine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("fieldCount");
+    QTest::addColumn<QStringList>("extraFields");
+    QTest::addColumn<bool>("brokenBytes");
+    QTest::newRow("two more") << QByteArray("a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;Ski;alpin") << 20
+                              << QStringList{u"Ski"_s, u"alpin"_s} << false;
+    QTest::newRow("one more, empty") << QByteArray("a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;") << 19
+                                     << QStringList{QString()} << false;
+    QTest::newRow("quoted one") << QByteArray("a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;\"x; y\"") << 19
+                                << QStringList{u"x; y"_s} << false;
+    QStringList forty;
+    QByteArray longLine = "a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r";
+    for (int i = 19; i <= 40; ++i) {
+        longLine += ';' + QByteArray::number(i);
+        forty.append(QString::number(i));
+    }
+    QTest::newRow("more than 36") << longLine << 40 << forty << false;
+    QTest::newRow("broken") << QByteArray("a;M\xFCller;c") << 3 << QStringList() << true;
+}
+
+// What a change of a lossy record would lose, for the editor's question.
+void TestRecordFile::lossOfALine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, fieldCount);
+    QFETCH(QStringList, extraFields);
+    QFETCH(bool, brokenBytes);
+    RecordTable table;
+    ReadRecordTable("\xEF\xBB\xBF" + kHeaderLine + line + "\r\n" + kLineA + kNewRecordLine, table);
+    QVERIFY(!LossOfRow(table, 2));
+    const std::optional<LineLoss> loss = LossOfRow(table, 1);
+    QVERIFY(loss);
+    QCOMPARE(loss->fieldCount, fieldCount);
+    QCOMPARE(loss->extraFields, extraFields);
+    QCOMPARE(loss->brokenBytes, brokenBytes);
+    table.setCell(1, 0, u"geändert"_s);
+    QVERIFY(!LossOfRow(table, 1)); // a changed row no longer has its line
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)

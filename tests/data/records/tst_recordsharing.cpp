@@ -3,21 +3,19 @@
 // a record another program changed or deleted writes nothing; records that
 // another program stored are never lost.
 #include "DataTestFiles.h"
+#include "LockHolder.h"
 #include "data/records/AthleteRecord.h"
 #include "data/records/RecordDatabase.h"
 #include "data/records/RecordFile.h"
 #include "data/records/RecordTable.h"
 
-#include <QCoreApplication>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
+using tolvanix::test::LockHolder;
 
 namespace {
 
@@ -59,50 +57,6 @@ struct SharedFile
         table.assign({table.row(0), Record(u"Alt1"_s), Record(u"Alt2"_s), Record(u"Alt3"_s), {}});
         SaveRecordTableToFile(table, path());
     }
-};
-
-// A program that holds the record file's lock until it is killed, as a
-// second Tolvanix would while it saves. It names itself as the program does.
-class LockHolder
-{
-public:
-    explicit LockHolder(const QString& lockPath)
-    {
-        int channel[2];
-        if (::pipe(channel) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(channel[0]);
-            QCoreApplication::setApplicationName(u"Tolvanix"_s);
-            QLockFile lock(lockPath);
-            const char state = lock.tryLock(0) ? '1' : '0';
-            if (::write(channel[1], &state, 1) != 1)
-                ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-        ::close(channel[1]);
-        char state = 0;
-        m_locked = ::read(channel[0], &state, 1) == 1 && state == '1';
-        ::close(channel[0]);
-    }
-    ~LockHolder() { kill(); }
-
-    bool locked() const { return m_locked; }
-    // Ends the holder without its unlocking: the lock file stays behind.
-    void kill()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_locked = false;
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+#include "data/files/FileReplacement.h"
 #include "ui/common/Application.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
@@ -6,10 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tolvanix::ui;
 using namespace Qt::StringLiterals;
@@ -135,6 +140,51 @@ private Q_SLOTS:
         char text[16];
         std::snprintf(text, sizeof text, "%.1f", 2.5);
         QCOMPARE(QByteArray(text), QByteArray("2.5"));
+    }
+
+    void signalsToEndRemoveTemporaryFiles_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    // A save of the program goes to a temporary file beside its target; a
+    // signal to end the program (Ctrl+C, the end of the session) removes it,
+    // and the program ends as the signal asks, the target as it was.
+    void signalsToEndRemoveTemporaryFiles()
+    {
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+        QVERIFY(tolvanix::test::WriteBytes(target, "alt"));
+        int channel[2];
+        QCOMPARE(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            tolvanix::data::FileReplacement replacement(target);
+            const bool writing = !replacement.open() && replacement.device().write("halb") == 4;
+            if (::write(channel[1], writing ? "1" : "0", 1) != 1 || !writing)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(channel[1]);
+        char state = 0;
+        QCOMPARE(::read(channel[0], &state, 1), ssize_t(1));
+        ::close(channel[0]);
+        QCOMPARE(state, '1');
+        QCOMPARE(tolvanix::test::FolderEntries(dir.path()).size(), 2);
+
+        ::kill(child, number);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), number);
+        QCOMPARE(tolvanix::test::FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
+        QCOMPARE(tolvanix::test::ReadBytes(target), QByteArray("alt"));
     }
 
     void eventsWithoutFaultShowNothing()

@@ -459,10 +459,8 @@ void TestEvaluationRun::storeJoinsTheLoadedRecords()
         u"10.05.2016;14:00;weiblich;\"von Berg\";Lena;01.06.2004;D/C;Handball;;152,5;78,5;42,5;"
         "\"  18,27\";\"  12,01\";\" 168,83\";\"  90,33\";\"  16,33\";"
         "\"durchschnittlich entwickelt\"\r\n"_s.toLatin1();
-    // A cell read back empty holds a blank, which is written quoted.
-    QByteArray boyLineReadBack = kBoyLine;
-    boyLineReadBack.replace("Handball;;160,0", "Handball;\" \";160,0");
-    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + boyLineReadBack + girlLine + kNewRecordLine);
+    // The line already stored is written back as it was.
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + girlLine + kNewRecordLine);
 }
 
 void TestEvaluationRun::storedRemarkKeepsItsLines()

@@ -15,6 +15,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using tolvanix::ui::BoxAnswer;
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void pdfFileExists_data();
     void pdfFileExists();
     void pdfFileCannotBeWritten();
+    void pdfFileOnAFullDisk();
     void pdfFileTargets_data();
     void pdfFileTargets();
     void noDefaultPrinter();
@@ -280,6 +284,48 @@ void TestPrinterChoice::pdfFileCannotBeWritten()
     QCOMPARE(Dialogs::shownBoxes().first().text,
              u"Datei \"%1\" kann nicht erstellt werden. Datei oder Verzeichnis nicht gefunden."_s.arg(file));
     QVERIFY(!QFile::exists(file));
+}
+
+// Qt's PDF engine goes on when the disk is full and leaves a cut file: the
+// window notices before the rename, reports it, and the old file stays (the
+// limit of a file's size works as a full disk, also for root).
+void TestPrinterChoice::pdfFileOnAFullDisk()
+{
+    PrintoutWindow sheet([this] { return m_main.texts(); });
+    PrinterChoiceWindow form(&sheet);
+    QComboBox* list = List(form);
+    list->setCurrentIndex(list->count() - 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"bericht.pdf"_s);
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    Dialogs::setNextFileName(file);
+    Dialogs::setNextAnswer(BoxAnswer::Yes);
+    {
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = 4000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Press(form);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    QCOMPARE(Dialogs::shownBoxes().size(), 2);
+    QCOMPARE(Dialogs::shownBoxes()[1].icon, BoxIcon::Error);
+    QCOMPARE(
+        Dialogs::shownBoxes()[1].text,
+        u"Datei \"%1\" kann nicht erstellt werden. Die PDF-Datei wurde nicht vollständig geschrieben (ist "
+        u"der Datenträger voll?)"_s.arg(file));
+    QFile result(file);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll(), QByteArray("alt"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"bericht.pdf"_s});
 }
 
 void TestPrinterChoice::pdfFileTargets_data()
