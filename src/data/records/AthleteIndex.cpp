@@ -190,6 +190,8 @@ void AthleteIndex::addRow(const TextTable& table, int row)
 // its names anew in its latest record.
 void AthleteIndex::finish(int known)
 {
+    if (known == athleteCount() && m_renamed.empty())
+        return; // only records of known athletes: the order stays
     const QCollator& collator = GermanCollator();
     const auto sortKey = [&collator](const Athlete& a) { return collator.sortKey(a.displayName()); };
     for (const int i : m_renamed) {
