@@ -150,6 +150,23 @@ QString LinesText(const QList<int>& rows)
 
 } // namespace
 
+std::optional<RowAthlete> ReadRowAthlete(const TextTable& grid, int row, QDate today)
+{
+    const int year = today.year();
+    const auto testDate = ReadDate(grid, row, RecordColumn::TestDate, QString(), year);
+    const auto birthDate = ReadDate(grid, row, RecordColumn::BirthDate, QString(), year);
+    const QString timeText = grid.cell(row, RecordColumn::TestTime).trimmed();
+    const std::optional<int> minutes = timeText.isEmpty() ? 0 : ParseRecordTime(timeText);
+    const std::optional<engine::Sex> sex = ReadSex(grid.cell(row, RecordColumn::Sex));
+    const QString surname = grid.cell(row, RecordColumn::Surname).trimmed();
+    if (!std::holds_alternative<QDate>(testDate) || !std::holds_alternative<QDate>(birthDate) || !minutes ||
+        !sex || surname.isEmpty())
+        return std::nullopt;
+    return RowAthlete{
+        MakeAthleteKey(surname, grid.cell(row, RecordColumn::FirstName), std::get<QDate>(birthDate), *sex),
+        std::get<QDate>(testDate), QTime(*minutes / 60, *minutes % 60).toString(u"HH:mm"_s)};
+}
+
 QString TakeOverPlan::summary(const QString& recordFileName) const
 {
     const qsizetype count = records.size();

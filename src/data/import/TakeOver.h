@@ -14,10 +14,13 @@
 // single blank).
 #pragma once
 
+#include "data/records/AthleteIdentity.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tolvanix::data {
 
@@ -52,5 +55,15 @@ QStringList NoteLines(const QList<TakeOverNote>& notes);
 
 TakeOverPlan PlanTakeOver(const TextTable& grid, const AthleteIndex& records, const QStringList& squads,
                           QDate today);
+
+// Whose measurement a grid row is, read as the take-over reads it; none when
+// the names, the dates, the time or the sex cannot be read.
+struct RowAthlete
+{
+    AthleteKey key;
+    QDate testDate;
+    QString testTime; // HH:mm
+};
+std::optional<RowAthlete> ReadRowAthlete(const TextTable& grid, int row, QDate today);
 
 } // namespace tolvanix::data

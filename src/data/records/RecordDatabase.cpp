@@ -175,6 +175,15 @@ std::optional<FileError> RecordDatabase::adopt(LoadedFile&& file)
     return std::nullopt;
 }
 
+bool RecordDatabase::changedOnDisk() const
+{
+    const bool exists = QFileInfo::exists(m_path);
+    QByteArray bytes;
+    if (exists && ReadInputFile(m_path, bytes))
+        return true; // unreadable now: a reload tells why
+    return !m_base || *m_base != FingerprintOf(exists, bytes);
+}
+
 RecordDatabase::SaveResult RecordDatabase::store(const QStringList& record)
 {
     m_table.appendRow();

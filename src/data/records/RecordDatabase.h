@@ -118,6 +118,10 @@ public:
     // saved (so a table changed directly, as tests and tools do, is written).
     std::optional<FileError> save();
 
+    // Whether the file is other than it was when last read or written here:
+    // another program changed it (reads and hashes the file).
+    bool changedOnDisk() const;
+
     // True after a failed save until the next successful one.
     bool hasUnsavedChanges() const { return !m_pending.empty() || m_tableUnsaved; }
 

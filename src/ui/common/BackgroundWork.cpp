@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <exception>
@@ -14,6 +15,7 @@ namespace tolvanix::ui {
 namespace {
 
 int g_dialogDelay = 500;
+int g_running = 0;
 
 // The dialog's scale: a thousandth of the work at a time.
 constexpr int kSteps = 1000;
@@ -33,9 +35,16 @@ void BackgroundWork::setDialogDelay(int milliseconds)
     g_dialogDelay = milliseconds;
 }
 
+bool BackgroundWork::isRunning()
+{
+    return g_running > 0;
+}
+
 bool BackgroundWork::run(QWidget* parent, const QString& label,
                          const std::function<void(data::TaskProgress&)>& work)
 {
+    ++g_running;
+    const auto done = qScopeGuard([] { --g_running; });
     data::TaskProgress progress;
     // A failure of the work (a lack of memory) reaches the caller as if the
     // work had run here.

@@ -49,6 +49,10 @@ public:
 
     // How long the work runs before the dialog shows (tests: 0).
     static void setDialogDelay(int milliseconds);
+
+    // True while a work runs: what it reads must not change meanwhile (the
+    // record file's watcher waits).
+    static bool isRunning();
 };
 
 } // namespace tolvanix::ui
