@@ -55,21 +55,14 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     m_shortHelp = new ShortHelpWindow(main);
     m_editor = new DatabaseEditorWindow(*m_recordTable, *m_recordDatabase, main);
     m_importWindow = new ImportWindow(main, m_recordDatabase.get());
-    m_measuringDay = new MeasuringDayWindow(*m_recordTable, main);
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor,
-                                         m_importWindow, m_measuringDay})
+    for (QWidget* window : std::initializer_list<QWidget*>{m_manualWindow, m_printerChoice, m_printout,
+                                                           m_shortHelp, m_editor, m_importWindow})
         adoptSecondary(window);
 
     connect(main, &MainWindow::editorRequested, this, &AppWindows::showEditor);
     connect(main, &MainWindow::importRequested, this, &AppWindows::showImport);
     connect(main, &MainWindow::measuringDayRequested, this, &AppWindows::showMeasuringDay);
     connect(m_importWindow, &ImportWindow::measuringDayRequested, this, &AppWindows::showMeasuringDay);
-    connect(m_measuringDay, &MeasuringDayWindow::chosen, this,
-            [this](const QString& squad, const QDate& testDate, const QTime& testTime) {
-                m_importWindow->startMeasuringDay(squad, testDate, testTime);
-                showWindow(m_importWindow);
-            });
     connect(m_importWindow, &ImportWindow::measuringSheetRequested, this,
             &AppWindows::showMeasuringSheetPrinting);
     connect(main, &MainWindow::historyRequested, this, [this] { showHistory(); });
@@ -118,8 +111,8 @@ QList<QWidget*> AppWindows::windows() const
     QList<QWidget*> created;
     for (QWidget* window :
          std::initializer_list<QWidget*>{m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout,
-                                         m_shortHelp, m_editor, m_importWindow, m_measuringDay,
-                                         m_historyWindow, m_historyReport, m_squadWindow, m_squadReport}) {
+                                         m_shortHelp, m_editor, m_importWindow, m_historyWindow,
+                                         m_historyReport, m_squadWindow, m_squadReport, m_measuringDay}) {
         if (window)
             created.append(window);
     }
@@ -161,6 +154,16 @@ void AppWindows::showImport()
 
 void AppWindows::showMeasuringDay()
 {
+    // Made when first asked for, as the history: the program starts with its seven windows.
+    if (!m_measuringDay) {
+        m_measuringDay = new MeasuringDayWindow(*m_recordTable);
+        adoptSecondary(m_measuringDay);
+        connect(m_measuringDay, &MeasuringDayWindow::chosen, this,
+                [this](const QString& squad, const QDate& testDate, const QTime& testTime) {
+                    m_importWindow->startMeasuringDay(squad, testDate, testTime);
+                    showWindow(m_importWindow);
+                });
+    }
     showWindow(m_measuringDay);
 }
 

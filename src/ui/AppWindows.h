@@ -1,9 +1,9 @@
 // The program's windows and the state they share. Created once at start in
 // a fixed order and kept until the process ends: MainWindow, ManualWindow,
 // PrinterChoiceWindow, PrintoutWindow, ShortHelpWindow, DatabaseEditorWindow,
-// ImportWindow, MeasuringDayWindow. HistoryWindow and SquadWindow, each with
-// its report window, are made the first time they are asked for and kept as
-// well. Only the main window has a task-bar entry; the others are its
+// ImportWindow. HistoryWindow and SquadWindow, each with its report window,
+// and the test-day choice MeasuringDayWindow are made the first time they are
+// asked for and kept as well. Only the main window has a task-bar entry; the others are its
 // secondary windows, stay in front of it and are shown and hidden, never
 // re-created. A watcher of the record file reloads the shared record table
 // when another program changed it.
@@ -104,11 +104,11 @@ private:
     ShortHelpWindow* m_shortHelp = nullptr;         // "Hilfe"
     DatabaseEditorWindow* m_editor = nullptr;       // "Bearbeiten"
     ImportWindow* m_importWindow = nullptr;         // "Import"
-    MeasuringDayWindow* m_measuringDay = nullptr;   // "Messtag"
     HistoryWindow* m_historyWindow = nullptr;       // "Verlauf"
     HistoryReportWindow* m_historyReport = nullptr; // "Verlaufsbericht"
     SquadWindow* m_squadWindow = nullptr;           // "Kaderübersicht"
     SquadReportWindow* m_squadReport = nullptr;     // "Kaderbericht"
+    MeasuringDayWindow* m_measuringDay = nullptr;   // "Messtag"
     RecordFileWatcher* m_watcher = nullptr;
 };
 

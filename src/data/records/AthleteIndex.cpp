@@ -124,8 +124,17 @@ QString AthleteIndex::Athlete::offerText() const
     return parts.join(u" · "_s);
 }
 
+const QString& AthleteIndex::folded(const QString& name)
+{
+    auto found = m_folded.constFind(name);
+    if (found == m_folded.cend())
+        found = m_folded.insert(name, FoldedName(NormalizedName(name)));
+    return *found;
+}
+
 void AthleteIndex::rebuild(const TextTable& table)
 {
+    m_folded.clear();
     m_athletes.clear();
     m_byKey.clear();
     m_words.clear();
@@ -160,12 +169,14 @@ void AthleteIndex::addRow(const TextTable& table, int row)
     record.testMinutes = RecordMinutes(record.testTime);
     record.measurements = Measurements(cells);
 
-    const AthleteKey key = MakeAthleteKey(surname, firstName, *birthDate, *sex);
+    // The athlete rule of MakeAthleteKey, the folding looked up.
+    const AthleteKey key{folded(surname), folded(firstName), birthDate->toJulianDay(), *sex};
     auto found = m_byKey.constFind(key);
     if (found == m_byKey.cend()) {
         found = m_byKey.insert(key, athleteCount());
         Athlete athlete;
         athlete.key = key;
+        athlete.words = NameWords(key.surname) + NameWords(key.firstName);
         athlete.birthDate = *birthDate;
         athlete.sex = *sex;
         m_athletes.push_back(std::move(athlete));
@@ -201,10 +212,8 @@ void AthleteIndex::finish(int known)
     for (int i = known; i < athleteCount(); ++i) {
         const Athlete& a = m_athletes[static_cast<std::size_t>(i)];
         m_sortKeys.push_back(sortKey(a));
-        for (const QString& name : {a.key.surname, a.key.firstName}) {
-            for (const QString& word : NameWords(name))
-                m_words.push_back({word, i});
-        }
+        for (const QString& word : a.words)
+            m_words.push_back({word, i});
     }
     if (known < athleteCount())
         sortWords();
@@ -261,14 +270,9 @@ QList<int> AthleteIndex::offers(const QString& typed, int limit) const
     found.erase(std::unique(found.begin(), found.end()), found.end());
 
     const auto beginsAWord = [this](int athlete, const QString& typedWord) {
-        const AthleteKey& key = m_athletes[std::size_t(athlete)].key;
-        for (const QString& name : {key.surname, key.firstName}) {
-            for (const QString& nameWord : NameWords(name)) {
-                if (nameWord.startsWith(typedWord))
-                    return true;
-            }
-        }
-        return false;
+        const QStringList& nameWords = m_athletes[std::size_t(athlete)].words;
+        return std::any_of(nameWords.cbegin(), nameWords.cend(),
+                           [&typedWord](const QString& nameWord) { return nameWord.startsWith(typedWord); });
     };
     std::erase_if(found, [&](int athlete) {
         return std::any_of(words.cbegin() + 1, words.cend(),

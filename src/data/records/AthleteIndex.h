@@ -54,6 +54,8 @@ public:
         engine::Sex sex = engine::Sex::Male;
         QString squad;
         QString sport;
+        // The folded words of both names that a typed word may begin.
+        QStringList words;
 
         const Record& latest() const { return records.back(); }
         QString displayName() const; // "Müller, Jonas"
@@ -96,6 +98,9 @@ private:
         int athlete;
     };
     void addRow(const TextTable& table, int row);
+    // FoldedName(NormalizedName(name)), each name once: an athlete's
+    // records spell it alike.
+    const QString& folded(const QString& name);
     void finish(int known);
     void sortWords();
 
@@ -105,6 +110,7 @@ private:
     std::vector<int> m_rank;                  // the athlete's place in the order of offers
     std::vector<QCollatorSortKey> m_sortKeys; // of each athlete's "surname, first name"
     std::vector<int> m_renamed;               // athletes whose latest record spells the names anew
+    QHash<QString, QString> m_folded;
 };
 
 // The athlete a record's cells name; none without a surname, a readable
