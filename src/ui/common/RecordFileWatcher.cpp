@@ -1,6 +1,7 @@
 #include "ui/common/RecordFileWatcher.h"
 
 #include "data/records/RecordDatabase.h"
+#include "data/records/RecordTable.h"
 #include "ui/common/BackgroundWork.h"
 
 #include <QApplication>
@@ -59,10 +60,15 @@ void RecordFileWatcher::reloadWhenIdle()
     if (!m_database.changedOnDisk())
         return;
     // Errors are left to the windows' own next reading or saving: a file
-    // half written by a spreadsheet is read again at its next change.
+    // half written by a spreadsheet is read again at its next change. The
+    // header row stays as the windows show it (the editor's own texts).
+    const QStringList header = m_database.table().row(0);
     const data::RecordDatabase::ReloadResult result = m_database.reload();
-    if (!result.error)
-        Q_EMIT reloaded();
+    if (result.error)
+        return;
+    if (m_database.table().row(0) != header)
+        m_database.table().setRow(0, header);
+    Q_EMIT reloaded();
 }
 
 } // namespace tolvanix::ui

@@ -151,6 +151,11 @@ void TestRecordFileWatcher::typedCellTextOfTheEditorIsKept()
 
     editor->findChild<QPushButton*>(u"Btbearbeiten"_s)->click();
     QCOMPARE(Surnames(windows.recordTable()), (QStringList{u"Erster"_s, u"Fremd"_s}));
+    QVERIFY(AddElsewhere(windows.recordDatabase().filePath(), u"Dritter"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(Surnames(windows.recordTable()),
+                              (QStringList{u"Erster"_s, u"Fremd"_s, u"Dritter"_s}), 3000);
+    // The editor's own header texts stay.
+    QCOMPARE(windows.recordTable().cell(0, data::RecordColumn::TestDate), u"Testdatum"_s);
     QCOMPARE(windows.recordTable().cell(1, data::RecordColumn::Remark), u"Knie"_s);
     QVERIFY(!editor->hasTypedCellText());
 }
