@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/RecordsImport.h"
 #include "data/files/FileReplacement.h"
 #include "data/files/SystemError.h"
 #include "data/files/VisibleText.h"
@@ -47,10 +48,7 @@ QList<CommandOption> AddOptions()
              .arg(SquadNames().join(QStringLiteral(", ")), SquadNames().constFirst())},
         {kSport, QStringLiteral("TEXT"), QStringLiteral("Sportart (add)")},
         {kRemark, QStringLiteral("TEXT"), QStringLiteral("Anmerkung (add)")},
-        {kYes, QString(),
-         QStringLiteral("speichert auch mit dem Geburtsdatum %1 (add),\n"
-                        "nach dem das Hauptfenster eigens fragt")
-             .arg(PlaceholderBirthDate().toString(QStringLiteral("dd.MM.yyyy")))},
+        RecordsImportOptions().constFirst(), // --yes
     };
     return options + AssessmentCommandOptions();
 }
@@ -407,6 +405,17 @@ const QList<Subcommand>& Subcommands()
                         "Vorname, Sportart. Andere Programme, die gleichzeitig in\n"
                         "DATEI speichern, verlieren nichts."),
          AddOptions(), Add},
+        {QStringLiteral("import"), QStringLiteral("DATEI IMPORTDATEI"),
+         QStringLiteral(" [--yes] [--dry-run]"),
+         QStringLiteral("übernimmt die Zeilen der Importdatei als Datensätze in\n"
+                        "DATEI, wie das Importfenster mit \"In Datenbank übernehmen\":\n"
+                        "gespeichert wird wie im Hauptfenster, geprüft werden\n"
+                        "Messwerte, Name, Vorname, Sportart und der Kader (einer der\n"
+                        "Organisation). Eine fehlerhafte Zeile verhindert alles;\n"
+                        "Messungen, die DATEI schon enthält (gleicher Sportler,\n"
+                        "Testdatum und Uhrzeit), werden übersprungen, auffällige\n"
+                        "Werte genannt. Ohne --yes wird nur aufgelistet."),
+         RecordsImportOptions(), RunRecordsImport},
         {QStringLiteral("path"),
          QString(),
          QString(),
@@ -466,9 +475,10 @@ CommandLine RecordsCommandLine()
                         "liest sie genau so, wie das Programm sie beim Öffnen des Datenbankfensters "
                         "liest.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar, Zeilen,\n"
-                        "deren Inhalt beim Normalisieren verloren ginge (check, normalize), oder eine\n"
-                        "abgelehnte Auswertung (add), 2 falscher Aufruf, 3 gespeichert, aber die\n"
-                        "Bestätigung konnte nicht ausgegeben werden (add, normalize).\n")});
+                        "deren Inhalt beim Speichern verloren ginge (check, normalize), eine\n"
+                        "abgelehnte Auswertung (add) oder nichts übernommen (import: fehlerhafte\n"
+                        "Zeilen, ohne --yes), 2 falscher Aufruf, 3 gespeichert, aber die Bestätigung\n"
+                        "konnte nicht ausgegeben werden (add, normalize, import).\n")});
     for (const Subcommand& subcommand : Subcommands()) {
         line.addArgumentRow(Syntax(subcommand), subcommand.description);
     }
@@ -527,10 +537,18 @@ int RunRecords(const QStringList& args)
             return line.usageError(QStringLiteral("%1 nimmt keine Datei.").arg(subcommand->name)).status;
         return subcommand->run(line, QString());
     }
+    // "DATEI" or "DATEI IMPORTDATEI"; the sub-command reads those after the first.
+    const qsizetype wanted = subcommand->arguments.count(u' ') + 1;
     if (files.isEmpty())
         return line.usageError(QStringLiteral("Es fehlt die Datei.")).status;
-    if (files.size() > 1)
-        return line.usageError(QStringLiteral("Nur eine Datei angeben, nicht %1.").arg(files.size())).status;
+    if (files.size() > wanted) {
+        return line
+            .usageError(
+                wanted == 1
+                    ? QStringLiteral("Nur eine Datei angeben, nicht %1.").arg(files.size())
+                    : QStringLiteral("Nur %1 Dateien angeben, nicht %2.").arg(wanted).arg(files.size()))
+            .status;
+    }
     return subcommand->run(line, files[0]);
 }
 

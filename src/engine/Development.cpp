@@ -160,6 +160,8 @@ std::string_view DevelopmentFlagText(DevelopmentFlag flag) noexcept
         return "schnelles Wachstum";
     case DevelopmentFlag::StaleMeasurement:
         return "letzte Messung älter als 6 Monate";
+    case DevelopmentFlag::HeightDecrease:
+        return "Messfehler?";
     }
     return {};
 }

@@ -127,10 +127,11 @@ enum class DevelopmentFlag
     OutsideValidRange, // OutsideValidRange
     FastGrowth,        // GrowthRate::Fast
     StaleMeasurement,  // IsStale, for the latest assessment
+    HeightDecrease,    // HeightDecreased (MeasuringSlips.h) since the assessment before
 };
 // "Methoden weichen um mehr als 0,5 Jahre ab", "außerhalb des
 // Gültigkeitsbereichs der Gleichung", "schnelles Wachstum", "letzte Messung
-// älter als 6 Monate" (UTF-8).
+// älter als 6 Monate", "Messfehler?" (UTF-8).
 std::string_view DevelopmentFlagText(DevelopmentFlag flag) noexcept;
 
 // Every age at peak height velocity is shown with this: " ± 0,5 Jahre" (UTF-8).

@@ -4,9 +4,11 @@
 #include "data/records/RecordDatabase.h"
 #include "data/records/RecordTable.h"
 #include "drawing/HistoryReport.h"
+#include "drawing/MeasuringSheet.h"
 #include "drawing/SquadReport.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/ErrorReport.h"
+#include "ui/common/RecordFileWatcher.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 #include "ui/help/InfoBox.h"
@@ -15,6 +17,7 @@
 #include "ui/history/HistoryReportWindow.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/import/ImportWindow.h"
+#include "ui/import/MeasuringDayWindow.h"
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/report/PrintoutWindow.h"
@@ -55,13 +58,17 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     m_printerChoice->setSheetWindow(m_printout);
     m_shortHelp = new ShortHelpWindow(main);
     m_editor = new DatabaseEditorWindow(*m_recordTable, *m_recordDatabase, main);
-    m_importWindow = new ImportWindow(main);
+    m_importWindow = new ImportWindow(main, m_recordDatabase.get());
     for (QWidget* window : std::initializer_list<QWidget*>{m_manualWindow, m_printerChoice, m_printout,
                                                            m_shortHelp, m_editor, m_importWindow})
         adoptSecondary(window);
 
     connect(main, &MainWindow::editorRequested, this, &AppWindows::showEditor);
     connect(main, &MainWindow::importRequested, this, &AppWindows::showImport);
+    connect(main, &MainWindow::measuringDayRequested, this, &AppWindows::showMeasuringDay);
+    connect(m_importWindow, &ImportWindow::measuringDayRequested, this, &AppWindows::showMeasuringDay);
+    connect(m_importWindow, &ImportWindow::measuringSheetRequested, this,
+            &AppWindows::showMeasuringSheetPrinting);
     connect(main, &MainWindow::historyRequested, this, [this] { showHistory(); });
     connect(main, &MainWindow::squadRequested, this, &AppWindows::showSquad);
     connect(m_editor, &DatabaseEditorWindow::historyRequested, this, &AppWindows::showHistory);
@@ -72,6 +79,12 @@ AppWindows::AppWindows(const QString& folder, QObject* parent) : QObject(parent)
     // The sheet, open or not, always holds what the main window shows: the
     // printer choice prints it as it is.
     connect(main, &MainWindow::shownAssessmentChanged, m_printout, &PrintoutWindow::fill);
+
+    // What another program stores appears in the open windows; the editor's
+    // edit box then shows its cell's new text, unless the user typed into it.
+    m_watcher = new RecordFileWatcher(*m_recordDatabase, this);
+    m_watcher->addEditingCheck([editor = m_editor] { return editor->hasTypedCellText(); });
+    connect(m_watcher, &RecordFileWatcher::reloaded, m_editor, &DatabaseEditorWindow::showCurrentCell);
     main->installEventFilter(this);
 }
 
@@ -111,9 +124,10 @@ void AppWindows::start()
 QList<QWidget*> AppWindows::windows() const
 {
     QList<QWidget*> created;
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor,
-             m_importWindow, m_historyWindow, m_historyReport, m_squadWindow, m_squadReport}) {
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout,
+                                         m_shortHelp, m_editor, m_importWindow, m_historyWindow,
+                                         m_historyReport, m_squadWindow, m_squadReport, m_measuringDay}) {
         if (window)
             created.append(window);
     }
@@ -151,6 +165,32 @@ void AppWindows::showEditor()
 void AppWindows::showImport()
 {
     showWindow(m_importWindow);
+}
+
+void AppWindows::showMeasuringDay()
+{
+    // Made when first asked for, as the history: the program starts with its seven windows.
+    if (!m_measuringDay) {
+        m_measuringDay = new MeasuringDayWindow(*m_recordTable);
+        adoptSecondary(m_measuringDay);
+        connect(m_measuringDay, &MeasuringDayWindow::chosen, this,
+                [this](const QString& squad, const QDate& testDate, const QTime& testTime) {
+                    m_importWindow->startMeasuringDay(squad, testDate, testTime);
+                    showWindow(m_importWindow);
+                });
+    }
+    showWindow(m_measuringDay);
+}
+
+void AppWindows::showMeasuringSheetPrinting()
+{
+    // The sheet of the grid as it is now, whatever the grid holds when the printer choice prints.
+    const MeasuringSheet sheet = m_importWindow->measuringSheet();
+    m_printerChoice->setPrintJob(
+        {u"Tolvanix Messbogen"_s, [sheet](QPrinter& printer, const QString& targetName) {
+             return PrintMeasuringSheet(sheet, printer, targetName);
+         }});
+    showWindow(m_printerChoice);
 }
 
 void AppWindows::showPrintout()

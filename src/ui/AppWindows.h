@@ -2,9 +2,11 @@
 // a fixed order and kept until the process ends: MainWindow, ManualWindow,
 // PrinterChoiceWindow, PrintoutWindow, ShortHelpWindow, DatabaseEditorWindow,
 // ImportWindow. HistoryWindow and SquadWindow, each with its report window,
-// are made the first time they are asked for and kept as well.
-// Only the main window has a task-bar entry; the ten others are its secondary
-// windows, stay in front of it and are shown and hidden, never re-created.
+// and the test-day choice MeasuringDayWindow are made the first time they are
+// asked for and kept as well. Only the main window has a task-bar entry; the others are its
+// secondary windows, stay in front of it and are shown and hidden, never
+// re-created. A watcher of the record file reloads the shared record table
+// when another program changed it.
 #pragma once
 
 #include <QList>
@@ -29,6 +31,8 @@ class PrintoutWindow;
 class ShortHelpWindow;
 class DatabaseEditorWindow;
 class ImportWindow;
+class MeasuringDayWindow;
+class RecordFileWatcher;
 class HistoryWindow;
 class HistoryReportWindow;
 class SquadReportWindow;
@@ -53,6 +57,7 @@ public:
     MainWindow& mainWindow() { return *m_mainWindow; }
     data::RecordTable& recordTable() { return *m_recordTable; }
     data::RecordDatabase& recordDatabase() { return *m_recordDatabase; }
+    RecordFileWatcher& recordFileWatcher() { return *m_watcher; }
 
     // The windows created, in creation order, the main window first.
     QList<QWidget*> windows() const;
@@ -66,6 +71,10 @@ public:
 public Q_SLOTS:
     void showEditor();
     void showImport();
+    // The choice of a test day; the import window then shows its grid.
+    void showMeasuringDay();
+    // The import grid's measuring sheet, the printer choice in front of it.
+    void showMeasuringSheetPrinting();
     void showPrintout(); // the sheet first, the printer choice on top of it
     // "Verlauf": the athlete of a record-table row, or the list alone (-1).
     void showHistory(int row = -1);
@@ -104,6 +113,8 @@ private:
     HistoryReportWindow* m_historyReport = nullptr; // "Verlaufsbericht"
     SquadWindow* m_squadWindow = nullptr;           // "Kaderübersicht"
     SquadReportWindow* m_squadReport = nullptr;     // "Kaderbericht"
+    MeasuringDayWindow* m_measuringDay = nullptr;   // "Messtag"
+    RecordFileWatcher* m_watcher = nullptr;
 };
 
 } // namespace tolvanix::ui

@@ -313,7 +313,8 @@ void TestCliRecords::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check, normalize, add oder path."_s;
+    QTest::newRow("nothing") << QStringList()
+                             << u"Es fehlt der Befehl check, normalize, add, import oder path."_s;
     QTest::newRow("unknown command") << QStringList{u"repair"_s, u"x.csv"_s}
                                      << u"Unbekannter Befehl: repair"_s;
     QTest::newRow("no file") << QStringList{u"check"_s} << u"Es fehlt die Datei."_s;

@@ -2,12 +2,14 @@
 
 #include "data/files/VisibleText.h"
 #include "data/records/AssessmentInput.h"
+#include "data/records/AthleteIdentity.h"
 #include "data/records/AthleteRecord.h"
 #include "data/text/TextTable.h"
 #include "data/work/Parallel.h"
 #include "data/work/TaskProgress.h"
 #include "data/work/WorkPool.h"
 #include "engine/MeasurementLimits.h"
+#include "engine/MeasuringSlips.h"
 #include "engine/NumberText.h"
 
 #include <QHash>
@@ -26,96 +28,6 @@ namespace {
 QString Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Blanks are the characters up to U+0020, as for the record file's fields.
-template <typename Char> std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text)
-{
-    const auto blank = [](Char c) { return c > 0 && c <= 0x20; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Digits 0-9 only, minDigits .. maxDigits of them.
-template <typename Char>
-std::optional<int> Number(std::basic_string_view<Char> text, std::size_t minDigits, std::size_t maxDigits)
-{
-    if (text.size() < minDigits || text.size() > maxDigits)
-        return std::nullopt;
-    int value = 0;
-    for (const Char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<int>(c - '0');
-    }
-    return value;
-}
-
-template <typename Char> std::optional<QDate> ParseDate(std::basic_string_view<Char> text)
-{
-    text = TrimBlanks(text);
-    const std::size_t first = text.find(Char('.'));
-    const std::size_t second = first == text.npos ? text.npos : text.find(Char('.'), first + 1);
-    if (second == text.npos)
-        return std::nullopt;
-    const std::optional<int> day = Number(text.substr(0, first), 1, 2);
-    const std::optional<int> month = Number(text.substr(first + 1, second - first - 1), 1, 2);
-    const std::optional<int> year = Number(text.substr(second + 1), 4, 4);
-    if (!day || !month || !year)
-        return std::nullopt;
-    const QDate date(*year, *month, *day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
-template <typename Char> std::optional<int> ParseTime(std::basic_string_view<Char> text)
-{
-    text = TrimBlanks(text);
-    const std::size_t colon = text.find(Char(':'));
-    if (colon == text.npos)
-        return std::nullopt;
-    const std::optional<int> hours = Number(text.substr(0, colon), 1, 2);
-    const std::optional<int> minutes = Number(text.substr(colon + 1), 2, 2);
-    if (!hours || !minutes || *hours > 23 || *minutes > 59)
-        return std::nullopt;
-    return *hours * 60 + *minutes;
-}
-
-std::u16string_view View(QStringView text)
-{
-    return {text.utf16(), static_cast<std::size_t>(text.size())};
-}
-
-// The name as QString::compare(..., Qt::CaseInsensitive) sees it: every code
-// point case-folded on its own.
-QString FoldedName(const QString& normalized)
-{
-    const bool ascii =
-        std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return normalized.toLower();
-    QList<uint> codePoints = normalized.toUcs4();
-    for (uint& c : codePoints)
-        c = QChar::toCaseFolded(c);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
-}
-
-struct AthleteKey
-{
-    QString surname;   // folded
-    QString firstName; // folded
-    qint64 birthDay = 0;
-    engine::Sex sex = engine::Sex::Male;
-    friend bool operator==(const AthleteKey&, const AthleteKey&) = default;
-};
-
-size_t qHash(const AthleteKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.surname, key.firstName, key.birthDay, static_cast<int>(key.sex));
 }
 
 // Where each measurement stands in a record and how a reason names it; the
@@ -157,7 +69,7 @@ std::variant<double, QString> ReadMeasurement(const engine::MeasurementLimit& li
         return *value;
     const MeasurementCell& where = CellOf(limit.Measurement);
     const QString name = QString::fromUtf16(where.name);
-    const QString text = Utf8(TrimBlanks(cell));
+    const QString text = Utf8(TrimRecordBlanks(cell));
     if (text.isEmpty())
         return u"%1 fehlt"_s.arg(name);
     if (!value)
@@ -170,7 +82,7 @@ std::variant<double, QString> ReadMeasurement(const engine::MeasurementLimit& li
 bool IsEmptyRow(const std::string_view (&cells)[ColumnCount])
 {
     return std::all_of(std::begin(cells), std::end(cells),
-                       [](std::string_view cell) { return TrimBlanks(cell).empty(); });
+                       [](std::string_view cell) { return TrimRecordBlanks(cell).empty(); });
 }
 
 // Dates, sex and measurements of one record, in that order; the first fault
@@ -179,11 +91,11 @@ std::variant<engine::MeasurementInput, QString> ReadInput(const std::string_view
                                                           QDate& testDate, QDate& birthDate)
 {
     const auto readDate = [&](int column, const QString& name, QDate& date) -> std::optional<QString> {
-        if (const std::optional<QDate> parsed = ParseDate(cells[column])) {
+        if (const std::optional<QDate> parsed = ParseRecordDate(cells[column])) {
             date = *parsed;
             return std::nullopt;
         }
-        const QString text = Utf8(TrimBlanks(cells[column]));
+        const QString text = Utf8(TrimRecordBlanks(cells[column]));
         if (text.isEmpty())
             return u"%1 fehlt"_s.arg(name);
         return u"%1 %2 ist kein gültiges Datum (TT.MM.JJJJ)"_s.arg(name, Quoted(text));
@@ -196,9 +108,9 @@ std::variant<engine::MeasurementInput, QString> ReadInput(const std::string_view
         return u"Testdatum %1 liegt vor dem Geburtsdatum %2"_s.arg(testDate.toString(u"dd.MM.yyyy"_s),
                                                                    birthDate.toString(u"dd.MM.yyyy"_s));
 
-    const std::optional<engine::Sex> sex = engine::SexFromText(TrimBlanks(cells[RecordColumn::Sex]));
+    const std::optional<engine::Sex> sex = engine::SexFromText(TrimRecordBlanks(cells[RecordColumn::Sex]));
     if (!sex) {
-        const QString sexText = Utf8(TrimBlanks(cells[RecordColumn::Sex]));
+        const QString sexText = Utf8(TrimRecordBlanks(cells[RecordColumn::Sex]));
         if (sexText.isEmpty())
             return u"Geschlecht fehlt"_s;
         return u"Geschlecht %1 ist weder %2 noch %3"_s.arg(
@@ -228,8 +140,8 @@ HistoryAssessment Evaluate(const engine::MeasurementInput& input,
 {
     HistoryAssessment a;
     a.input = input;
-    const std::string_view timeText = TrimBlanks(cells[RecordColumn::TestTime]);
-    if (const std::optional<int> minutes = ParseTime(timeText)) {
+    const std::string_view timeText = TrimRecordBlanks(cells[RecordColumn::TestTime]);
+    if (const std::optional<int> minutes = ParseRecordTime(timeText)) {
         a.testMinutes = *minutes;
         a.input.TestTime = engine::TimeOfDay{*minutes / 60, *minutes % 60};
         const char16_t hhmm[] = {char16_t(u'0' + *minutes / 600), char16_t(u'0' + *minutes / 60 % 10), u':',
@@ -238,7 +150,7 @@ HistoryAssessment Evaluate(const engine::MeasurementInput& input,
     } else {
         a.testTime = Utf8(timeText);
     }
-    a.squad = Utf8(TrimBlanks(cells[RecordColumn::Squad]));
+    a.squad = Utf8(TrimRecordBlanks(cells[RecordColumn::Squad]));
     a.result = engine::Assess(a.input);
     a.moore =
         engine::ComputeMooreEstimate(input.Sex, a.result.AgeYears, input.StandingHeight, input.SittingHeight);
@@ -254,15 +166,18 @@ engine::GrowthMeasurements Measurements(const HistoryAssessment& a)
     return {a.input.StandingHeight, a.input.SittingHeight, a.input.BodyMass};
 }
 
-// Each assessment against the latest earlier one at least 90 days before it.
-// The assessments are in the order of their test dates, so those far enough
-// back are always a leading run that only grows: one pass, however many
+// Each assessment against the latest earlier one at least 90 days before it,
+// and against the one right before it for a height that went down. The
+// assessments are in the order of their test dates, so those far enough back
+// are always a leading run that only grows: one pass, however many
 // assessments share a day.
 void FillGrowth(QList<HistoryAssessment>& assessments)
 {
     qsizetype earlier = -1; // the last of the run far enough back, if any
     for (qsizetype i = 1; i < assessments.size(); ++i) {
         HistoryAssessment& later = assessments[i];
+        later.heightDecreased =
+            engine::HeightDecreased(Measurements(assessments[i - 1]), Measurements(later));
         while (earlier + 1 < i && assessments[earlier + 1].testDate.daysTo(later.testDate) >=
                                       engine::MinimumVelocityIntervalDays)
             ++earlier;
@@ -304,32 +219,6 @@ bool AthleteBefore(const Athlete& a, const Athlete& b)
 
 } // namespace
 
-std::optional<QDate> ParseRecordDate(QStringView text)
-{
-    return ParseDate(View(text));
-}
-
-std::optional<int> ParseRecordTime(QStringView text)
-{
-    return ParseTime(View(text));
-}
-
-QString TrimmedCellText(QStringView text)
-{
-    const std::u16string_view trimmed = TrimBlanks(View(text));
-    return QString::fromUtf16(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
-}
-
-QString NormalizedName(const QString& name)
-{
-    return name.simplified();
-}
-
-bool SameName(const QString& a, const QString& b)
-{
-    return QString::compare(NormalizedName(a), NormalizedName(b), Qt::CaseInsensitive) == 0;
-}
-
 const HistoryAssessment* Athlete::latestOnOrBefore(QDate day) const
 {
     // Assessments are ordered by test date: the last one not after `day`.
@@ -360,7 +249,7 @@ RecordEvaluation EvaluateRow(const detail::TextRows& rows, int row)
         skipped.reason = std::move(*reason);
         skipped.surname = NormalizedName(Utf8(cells[RecordColumn::Surname]));
         skipped.firstName = NormalizedName(Utf8(cells[RecordColumn::FirstName]));
-        skipped.birthDate = ParseDate(cells[RecordColumn::BirthDate]);
+        skipped.birthDate = ParseRecordDate(cells[RecordColumn::BirthDate]);
         return skipped;
     }
     HistoryAssessment assessment = Evaluate(std::get<engine::MeasurementInput>(input), cells);

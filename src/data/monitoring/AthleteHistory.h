@@ -4,11 +4,12 @@
 // line and a reason. The history window, tolvanix-cli history and the squad
 // overview all read these objects.
 //
-// Athlete: equal surname and first name after trimming and collapsing blanks,
-// without regard to case (QString::compare with Qt::CaseInsensitive), the same
-// birth date and the same sex. Order: test date, test time, line.
+// Athlete: the rule of records/AthleteIdentity.h (names after trimming,
+// collapsing blanks and full case folding, birth date, sex). Order: test
+// date, test time, line.
 #pragma once
 
+#include "data/records/AthleteIdentity.h"
 #include "data/text/TextRows.h"
 #include "engine/Assessment.h"
 #include "engine/Development.h"
@@ -24,21 +25,6 @@ namespace tolvanix::data {
 
 class TextTable;
 struct TaskProgress;
-
-// d.M.yyyy: one or two digits for day and month, four for the year, blanks
-// around ignored; the day must exist.
-std::optional<QDate> ParseRecordDate(QStringView text);
-// H:mm, blanks around ignored; minutes since midnight.
-std::optional<int> ParseRecordTime(QStringView text);
-
-// A cell's text without the blanks (characters up to U+0020) at both ends,
-// as the squad is compared.
-QString TrimmedCellText(QStringView text);
-
-// Blanks trimmed at both ends, inner runs collapsed to one.
-QString NormalizedName(const QString& name);
-// The same name compared as QString::compare(..., Qt::CaseInsensitive) does.
-bool SameName(const QString& a, const QString& b);
 
 // The growth since an earlier assessment of the same athlete: the latest one
 // at least 90 days before.
@@ -68,6 +54,8 @@ struct HistoryAssessment
     engine::BioBand band = engine::BioBand::Prepubertal;
     engine::PhvPhase phvPhase = engine::PhvPhase::Before;
     std::optional<GrowthSince> growth;
+    // A height lower than at the assessment before (engine::HeightDecreased).
+    bool heightDecreased = false;
 };
 
 struct Athlete

@@ -136,6 +136,8 @@ QList<engine::DevelopmentFlag> AssessmentFlags(const HistoryAssessment& a)
         flags.append(engine::DevelopmentFlag::OutsideValidRange);
     if (a.growth && a.growth->rate == engine::GrowthRate::Fast)
         flags.append(engine::DevelopmentFlag::FastGrowth);
+    if (a.heightDecreased)
+        flags.append(engine::DevelopmentFlag::HeightDecrease);
     return flags;
 }
 
@@ -184,6 +186,9 @@ bool IsMarkedCell(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::HeightVelocity:
     case HistoryColumn::GrowthRate:
         return a.growth && a.growth->rate == engine::GrowthRate::Fast;
+    case HistoryColumn::StandingHeight:
+    case HistoryColumn::SittingHeight:
+        return a.heightDecreased;
     case HistoryColumn::Flags:
         return !AssessmentFlags(a).isEmpty();
     default:

@@ -43,7 +43,8 @@ QString HistoryColumnShortHeader(HistoryColumn column);
 // Empty where there is no value (a velocity without an earlier assessment).
 QString HistoryCellText(const HistoryAssessment& assessment, HistoryColumn column);
 // Whether the window and the report mark the cell: methods that disagree, an
-// age outside the equation's range, fast growth, and any flag at all.
+// age outside the equation's range, fast growth, a height that went down, and
+// any flag at all.
 bool IsMarkedCell(const HistoryAssessment& assessment, HistoryColumn column);
 // True for the columns of numbers, which are aligned to the right.
 bool IsNumberColumn(HistoryColumn column);

@@ -67,7 +67,26 @@ QString ReadUtf8(const QString& fileName)
     return QString::fromUtf8(bytes);
 }
 
+// "U11, U13 ,U15": the names between the commas, trimmed, each once.
+QStringList SquadList(const QString& value)
+{
+    QStringList squads;
+    for (const QString& part : value.split(u',')) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty() && !squads.contains(name))
+            squads.append(name);
+    }
+    return squads.isEmpty() ? DefaultSquadNames() : squads;
+}
+
 } // namespace
+
+const QStringList& DefaultSquadNames()
+{
+    static const QStringList names{QStringLiteral("ohne"), QStringLiteral("A"),   QStringLiteral("B"),
+                                   QStringLiteral("C"),    QStringLiteral("D/C"), QStringLiteral("D")};
+    return names;
+}
 
 Organisation LoadOrganisation(const QString& settingsFile, const QString& logoFile)
 {
@@ -134,6 +153,8 @@ Organisation LoadOrganisation(const QString& settingsFile, const QString& logoFi
         city,
         web,
     };
+
+    o.squads = SquadList(get(u"Organisation/Kader"));
 
     if (!logoFile.isEmpty() && QFile::exists(logoFile))
         o.logoFile = logoFile;

@@ -19,7 +19,13 @@ struct Organisation
     QStringList infoBoxLines;     // the info box's 15 lines
     QStringList helpContactBlock; // the short help's 11 contact lines
     QString logoFile;             // the publisher's logo; empty when there is none
+    // The squads an athlete can belong to, in their order ("Kader" of
+    // [Organisation], separated by commas); DefaultSquadNames() without it.
+    QStringList squads;
 };
+
+// "ohne", "A", "B", "C", "D/C", "D".
+const QStringList& DefaultSquadNames();
 
 // Read once on first use: organisation.ini and logo.png beside the program,
 // else in share/tolvanix, else the built-in ones.

@@ -1,8 +1,11 @@
 #include "data/records/RecordChange.h"
 
+#include "data/records/AthleteIndex.h"
+#include "data/records/AthleteRecord.h"
 #include "data/text/GridWriter.h"
 #include "data/text/LineSplit.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace tolvanix::data {
@@ -53,6 +56,18 @@ ChangeOutcome DeleteLoaded(RecordTable& table, const std::vector<std::string>& k
     return outcome;
 }
 
+// Whether the table holds a measurement of one of the records: the same
+// athlete with the same test date and time.
+bool HoldsAnyOf(const RecordTable& table, const QList<QStringList>& records)
+{
+    const AthleteIndex index(table);
+    return std::any_of(records.cbegin(), records.cend(), [&index](const QStringList& record) {
+        const std::optional<AthleteKey> key = RecordAthleteKey(record);
+        const std::optional<QDate> testDate = ParseRecordDate(record.value(RecordColumn::TestDate));
+        return key && testDate && index.duplicateRow(*key, *testDate, record.value(RecordColumn::TestTime));
+    });
+}
+
 } // namespace
 
 std::string RecordRowKey(std::string_view joined)
@@ -67,6 +82,14 @@ RecordChange RecordChange::append(const QStringList& record)
     RecordChange change;
     change.kind = Kind::Append;
     change.cells = record;
+    return change;
+}
+
+RecordChange RecordChange::appendAll(const QList<QStringList>& records)
+{
+    RecordChange change;
+    change.kind = Kind::AppendAll;
+    change.records = records;
     return change;
 }
 
@@ -106,6 +129,14 @@ ChangeOutcome ApplyRecordChange(RecordTable& table, const RecordChange& change)
         // The new-record row takes the record; a fresh one follows it.
         table.appendRow();
         table.setRow(table.rowCount() - 2, change.cells);
+        return {true, 0};
+    case RecordChange::Kind::AppendAll:
+        if (HoldsAnyOf(table, change.records))
+            return {};
+        for (const QStringList& record : change.records) {
+            table.appendRow();
+            table.setRow(table.rowCount() - 2, record);
+        }
         return {true, 0};
     case RecordChange::Kind::SetCell: {
         const int row = FindRecord(table, change.key, change.row);

@@ -23,6 +23,7 @@ struct RecordChange
     enum class Kind
     {
         Append,    // a new record behind the records now in the file
+        AppendAll, // several, all or none: none when one is a duplicate of a record now in the file
         SetCell,   // one cell of a record
         Delete,    // one record
         DeleteAll, // every record as last loaded
@@ -30,6 +31,7 @@ struct RecordChange
 
     Kind kind = Kind::Append;
     QStringList cells;             // Append: the new record
+    QList<QStringList> records;    // AppendAll: the new records
     std::string key;               // SetCell, Delete: the record's key as last loaded
     int row = -1;                  // SetCell, Delete: the row it had; tried first
     int column = -1;               // SetCell
@@ -37,6 +39,7 @@ struct RecordChange
     std::vector<std::string> keys; // DeleteAll: the keys of the records as last loaded
 
     static RecordChange append(const QStringList& record);
+    static RecordChange appendAll(const QList<QStringList>& records);
     // Read from `table` before the change is made there.
     static RecordChange setCell(const RecordTable& table, int row, int column, const QString& text);
     static RecordChange remove(const RecordTable& table, int row);

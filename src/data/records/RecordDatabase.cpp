@@ -179,11 +179,40 @@ std::optional<FileError> RecordDatabase::adopt(LoadedFile&& file)
     return std::nullopt;
 }
 
+bool RecordDatabase::changedOnDisk() const
+{
+    const bool exists = QFileInfo::exists(m_path);
+    QByteArray bytes;
+    if (exists && ReadInputFile(m_path, bytes))
+        return true; // unreadable now: a reload tells why
+    return !m_base || *m_base != FingerprintOf(exists, bytes);
+}
+
 RecordDatabase::SaveResult RecordDatabase::store(const QStringList& record)
 {
     m_table.appendRow();
     m_table.setRow(m_table.rowCount() - 2, record);
     return change(RecordChange::append(record));
+}
+
+RecordDatabase::SaveResult RecordDatabase::storeAll(const QList<QStringList>& records)
+{
+    if (records.isEmpty())
+        return {};
+    const int first = m_table.rowCount() - 1;
+    for (const QStringList& record : records) {
+        m_table.appendRow();
+        m_table.setRow(m_table.rowCount() - 2, record);
+    }
+    SaveResult result = change(RecordChange::appendAll(records));
+    if (result.error) {
+        // Nothing of it stays behind to be saved later.
+        m_pending.pop_back();
+        detail::TextRows rows(m_table.rows());
+        rows.erase(first, static_cast<int>(records.size()));
+        m_table.replaceRows(std::move(rows));
+    }
+    return result;
 }
 
 RecordDatabase::SaveResult RecordDatabase::changeCell(int row, int column, const QString& text)

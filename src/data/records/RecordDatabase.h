@@ -116,6 +116,12 @@ public:
 
     // The evaluation run's storing: the new-record row takes the record.
     SaveResult store(const QStringList& record);
+    // The import's take-over: the records behind those in the file, in one
+    // change, all or none. None when one of them is a measurement the file
+    // holds by now (another program stored it since the check): that is a
+    // conflict, and the table becomes the file's content. A failed save
+    // leaves the table and the changes still unsaved as they were.
+    SaveResult storeAll(const QList<QStringList>& records);
     // The editor's changes. A text written into the new-record row makes it a
     // record, with a fresh new-record row behind it.
     SaveResult changeCell(int row, int column, const QString& text);
@@ -130,6 +136,9 @@ public:
     // True while a save runs, also while it waits for another program's lock
     // (the windows keep painting then): a change made meanwhile goes with it.
     bool isSaving() const { return m_saving; }
+    // Whether the file is other than it was when last read or written here:
+    // another program changed it (reads and hashes the file).
+    bool changedOnDisk() const;
 
     // True after a failed save until the next successful one.
     bool hasUnsavedChanges() const { return !m_pending.empty() || m_tableUnsaved; }

@@ -2,6 +2,7 @@
 
 #include "data/records/AssessmentInput.h"
 #include "data/records/AthleteRecord.h"
+#include "data/records/Organisation.h"
 #include "data/text/TextRows.h"
 #include "engine/NumberText.h"
 
@@ -18,9 +19,7 @@ QString Fixed(double value)
 
 const QStringList& SquadNames()
 {
-    static const QStringList names{QStringLiteral("ohne"), QStringLiteral("A"),   QStringLiteral("B"),
-                                   QStringLiteral("C"),    QStringLiteral("D/C"), QStringLiteral("D")};
-    return names;
+    return OrganisationSettings().squads;
 }
 
 bool InAssessmentYears(const QDate& date)

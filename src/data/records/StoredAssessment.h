@@ -13,8 +13,11 @@
 
 namespace tolvanix::data {
 
-// "ohne", "A", "B", "C", "D/C", "D": the entries of the squad list, the first
-// one chosen at first.
+// The organisation's squads (Organisation::squads; without a list of its own
+// "ohne", "A", "B", "C", "D/C", "D"): the entries of the squad lists, the
+// first one chosen at first, the squads a stored record may name and the
+// order in which squads are shown. Records of other squads (older files)
+// still load, show and count.
 const QStringList& SquadNames();
 
 // The years a date of an assessment may lie in: those the date fields offer.

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <exception>
@@ -19,6 +20,7 @@ namespace tolvanix::ui {
 namespace {
 
 int g_dialogDelay = 500;
+int g_running = 0;
 
 // The dialog's scale: a thousandth of the work at a time.
 constexpr int kSteps = 1000;
@@ -81,9 +83,16 @@ void BackgroundWork::setDialogDelay(int milliseconds)
     g_dialogDelay = milliseconds;
 }
 
+bool BackgroundWork::isRunning()
+{
+    return g_running > 0;
+}
+
 bool BackgroundWork::run(QWidget* parent, const QString& label,
                          const std::function<void(data::TaskProgress&)>& work)
 {
+    ++g_running;
+    const auto done = qScopeGuard([] { --g_running; });
     data::TaskProgress progress;
     // Made after `progress`, so that it ends (and waits for the work) before
     // `progress` goes, however this function is left.

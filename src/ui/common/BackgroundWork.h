@@ -60,6 +60,10 @@ public:
     // pointer, and take no input meanwhile. Off the GUI thread it just sleeps.
     static data::LockWait& lockWait();
 
+    // True while a work runs: what it reads must not change meanwhile (the
+    // record file's watcher waits).
+    static bool isRunning();
+
 private:
     static void startDisposal(std::function<void()> free);
 };

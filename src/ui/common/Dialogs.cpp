@@ -73,6 +73,8 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
     const QString shown = QString(text).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     PlacedMessageBox box(qtIcon, Caption(icon), shown, qtButtons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (buttons == BoxButtons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     if (topLeft) {
         box.centred = false;
         box.move(*topLeft);
@@ -148,6 +150,11 @@ void Dialogs::notice(QWidget* parent, const QString& text)
 bool Dialogs::question(QWidget* parent, const QString& text, std::optional<QPoint> topLeft)
 {
     return message(parent, BoxIcon::Information, text, BoxButtons::YesNo, topLeft) == BoxAnswer::Yes;
+}
+
+bool Dialogs::cautiousQuestion(QWidget* parent, const QString& text)
+{
+    return message(parent, BoxIcon::Information, text, BoxButtons::YesNoDefaultNo) == BoxAnswer::Yes;
 }
 
 void Dialogs::error(QWidget* parent, const QString& text)

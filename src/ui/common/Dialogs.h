@@ -26,6 +26,7 @@ enum class BoxButtons
     Ok,
     YesNo,
     SaveDiscardCancel, // "Speichern", "Verwerfen", "Abbrechen"
+    YesNoDefaultNo, // Return answers No: a Yes that stores what is likely a mistake
 };
 
 enum class BoxAnswer
@@ -77,6 +78,9 @@ public:
     static bool question(QWidget* parent, const QString& text,
                          std::optional<QPoint> topLeft = std::nullopt); // information icon, Yes/No
     static void error(QWidget* parent, const QString& text);            // error icon, OK
+    // Information icon, Yes/No, No the default button: Yes stores what is
+    // likely a mistake (a duplicate, a measuring slip).
+    static bool cautiousQuestion(QWidget* parent, const QString& text);
 
     // File dialogs; an empty result means cancelled. `filter` is in Qt's form,
     // e.g. "CSV files (*.csv *.CSV)".

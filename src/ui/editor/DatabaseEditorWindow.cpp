@@ -382,6 +382,11 @@ void DatabaseEditorWindow::autoSizeColumns()
     }
 }
 
+bool DatabaseEditorWindow::hasTypedCellText() const
+{
+    return m_ui->Edit1->isModified();
+}
+
 void DatabaseEditorWindow::showCurrentCell()
 {
     const GridCell cell = m_grid->currentCell();

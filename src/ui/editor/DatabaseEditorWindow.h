@@ -63,6 +63,10 @@ public:
     bool saveRecordTable();
     void autoSizeColumns();
 
+    // The edit box holds a text the user typed and has not yet written into
+    // the table: a reload of the file waits for it.
+    bool hasTypedCellText() const;
+
     // Handlers of the window's controls.
     void showCurrentCell();
     void changeCurrentCell();

@@ -1,8 +1,11 @@
 #include "ui/mainform/MainWindow.h"
 
 #include "data/records/Organisation.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/StoredAssessment.h"
 #include "drawing/OrganisationLogo.h"
 #include "ui/common/Appearance.h"
+#include "ui/common/AthletePicker.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/mainform/EvaluationRun.h"
@@ -58,6 +61,9 @@ MainWindow::MainWindow(data::RecordDatabase& database, QWidget* parent)
 
     // Return in an entry field presses it.
     m_ui->BtAuswertung->setDefault(true);
+    // The organisation's squads, the first chosen.
+    m_ui->CBoxKader->addItems(data::SquadNames());
+    m_picker = new AthletePicker(m_ui->editName, m_database.table(), this);
 
     m_ui->ClientArea->installEventFilter(this);
     resize(DesignedClientWidth, DesignedClientHeight + m_ui->MainMenu1->sizeHint().height());
@@ -175,6 +181,8 @@ void MainWindow::connectHandlers()
     connect(m_ui->NeueEingabe1, &QAction::triggered, this, &MainWindow::clearEntry);
     connect(m_ui->ButtonNeu, &QPushButton::clicked, this, &MainWindow::clearEntry);
     connect(m_ui->Import1, &QAction::triggered, this, &MainWindow::importRequested);
+    connect(m_ui->Messtag1, &QAction::triggered, this, &MainWindow::measuringDayRequested);
+    connect(m_picker, &AthletePicker::picked, this, &MainWindow::fillFromAthlete);
     connect(m_ui->Verlauf1, &QAction::triggered, this, &MainWindow::historyRequested);
     connect(m_ui->Kaderuebersicht1, &QAction::triggered, this, &MainWindow::squadRequested);
     connect(m_ui->Hilfe1, &QAction::triggered, this, &MainWindow::helpRequested);
@@ -382,8 +390,26 @@ void MainWindow::fitToScreen()
 
 void MainWindow::evaluate()
 {
-    if (EvaluationRun(*m_ui, *this, m_database).run())
+    if (EvaluationRun(*m_ui, *this, m_database, m_picker->index()).run())
         Q_EMIT shownAssessmentChanged();
+}
+
+// The athlete as the latest record has it; the test date and time stay, for
+// on a test day they are the same for everyone. A squad of old that the list
+// lacks leaves the list as it is.
+void MainWindow::fillFromAthlete(int athlete)
+{
+    const data::AthleteIndex::Athlete& a = m_picker->index().athlete(athlete);
+    m_ui->editName->setText(a.surname);
+    m_ui->editVorname->setText(a.firstName);
+    m_ui->DateTimePickerGeb->setDate(a.birthDate);
+    m_ui->CBoxGeschlecht->setCurrentIndex(a.sex == engine::Sex::Female ? 1 : 0);
+    if (const int squad = m_ui->CBoxKader->findText(a.squad); squad >= 0)
+        m_ui->CBoxKader->setCurrentIndex(squad);
+    m_ui->EditSport->setText(a.sport);
+    // The first measurement next; what it holds is typed over.
+    m_ui->EditMasse->setFocus(Qt::OtherFocusReason);
+    m_ui->EditMasse->selectAll();
 }
 
 } // namespace tolvanix::ui

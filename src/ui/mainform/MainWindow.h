@@ -9,7 +9,9 @@
 // shrinkRemark, MemoAnmerkungChange → remarkChanged, Button2Click →
 // fitToScreen, FormResize → setLogoSize, Image1Click/BtInternetClick →
 // openWebAddress, BtAuswertungClick → evaluate; the handlers that open
-// another window emit its request signal.
+// another window emit its request signal. Typing into "Name" offers the
+// athletes of the record table (AthletePicker); choosing one fills the
+// athlete's fields (fillFromAthlete).
 #pragma once
 
 #include "ui/mainform/MainWindowTexts.h"
@@ -27,6 +29,8 @@ class RecordDatabase;
 
 namespace tolvanix::ui {
 
+class AthletePicker;
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -38,14 +42,17 @@ public:
 
     // Entries and results exactly as shown.
     MainWindowTexts displayedTexts() const;
+    // The offers of the athletes under "Name".
+    AthletePicker& athletePicker() { return *m_picker; }
 
 Q_SIGNALS:
     // The window asks for another window to be shown (or the info box).
     void editorRequested();
     void importRequested();
-    void historyRequested();  // "Daten" → "Verlauf …"
-    void squadRequested();    // "Daten" → "Kaderübersicht"
-    void printoutRequested(); // the printout sheet, then the printer choice on top
+    void measuringDayRequested(); // "Daten" → "Messtag …"
+    void historyRequested();      // "Daten" → "Verlauf …"
+    void squadRequested();        // "Daten" → "Kaderübersicht"
+    void printoutRequested();     // the printout sheet, then the printer choice on top
     void manualRequested();
     void helpRequested();
     void infoRequested();
@@ -80,9 +87,11 @@ private:
     void remarkChanged();
     void fitToScreen();
     void evaluate();
+    void fillFromAthlete(int athlete);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     data::RecordDatabase& m_database;
+    AthletePicker* m_picker = nullptr;
     bool m_clearing = false;
 };
 

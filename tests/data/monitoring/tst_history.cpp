@@ -195,7 +195,9 @@ void TestHistory::names_data()
     QTest::newRow("inner run of blanks") << u"Max   Peter"_s << u"max peter"_s << true;
     QTest::newRow("umlaut") << u"Müller"_s << u"MÜLLER"_s << true;
     QTest::newRow("capital sharp s") << u"Strauß"_s << u"STRAUẞ"_s << true;
-    QTest::newRow("sharp s is not ss") << u"Strauß"_s << u"Strauss"_s << false;
+    QTest::newRow("sharp s is ss") << u"Weiß"_s << u"WEISS"_s << true;
+    QTest::newRow("capital sharp s is ss") << u"STRAUẞ"_s << u"strauss"_s << true;
+    QTest::newRow("ligature") << u"Schäﬀer"_s << u"SCHÄFFER"_s << true;
     QTest::newRow("umlaut is not ue") << u"Müller"_s << u"Mueller"_s << false;
     QTest::newRow("no blank is not a blank") << u"MaxPeter"_s << u"Max Peter"_s << false;
     QTest::newRow("hyphen") << u"Meyer-Lutz"_s << u"Meyer Lutz"_s << false;
@@ -214,16 +216,16 @@ void TestHistory::names()
     QCOMPARE(BuildRecordHistory(table).athletes.size(), same ? 1 : 2);
 }
 
-// Final sigma and sigma fold alike; a dotted capital I folds to itself.
+// Full case folding: final sigma and sigma fold alike, and a dotted capital I
+// folds to an i with a combining dot above.
 void TestHistory::unusualCaseFolding()
 {
     for (const auto& [a, b] : {std::pair{u"Σίσυφος"_s, u"σίσυφοσ"_s}, std::pair{u"İnci"_s, u"i̇nci"_s}}) {
         RecordTable table;
         Fill(table, {Record(u"01.03.2016"_s, a, u"Max"_s, u"01.01.2004"_s, u"150,0"_s),
                      Record(u"01.09.2016"_s, b, u"Max"_s, u"01.01.2004"_s, u"153,0"_s)});
-        const bool same = QString::compare(a, b, Qt::CaseInsensitive) == 0;
-        QCOMPARE(SameName(a, b), same);
-        QCOMPARE(BuildRecordHistory(table).athletes.size(), same ? 1 : 2);
+        QVERIFY(SameName(a, b));
+        QCOMPARE(BuildRecordHistory(table).athletes.size(), 1);
     }
 }
 

@@ -71,7 +71,7 @@ private Q_SLOTS:
     void storingQuestionAtWindowCorner();
     void storeYesWritesTheRecord();
     void storeNoChangesNothing();
-    void storeYesTwiceGivesTwoRecords();
+    void storeYesTwiceAsksAboutTheDuplicate();
     void storeJoinsTheLoadedRecords();
     void storedRemarkKeepsItsLines();
     void recordsAddStoresTheSameRecord_data();
@@ -413,16 +413,23 @@ void TestEvaluationRun::storeNoChangesNothing()
     QCOMPARE(ReadBytes(driver.databasePath()), before);
 }
 
-void TestEvaluationRun::storeYesTwiceGivesTwoRecords()
+// The second "Ja" for the same entries is a duplicate: asked about, with
+// "Nein" the default; "Ja" stores the second record, "Nein" nothing.
+void TestEvaluationRun::storeYesTwiceAsksAboutTheDuplicate()
 {
     MainWindowDriver driver;
     driver.open();
     driver.fill(Entry());
 
     driver.evaluate({BoxAnswer::Yes});
-    driver.evaluate({BoxAnswer::Yes});
+    driver.evaluate({BoxAnswer::Yes, BoxAnswer::No});
+    const QString duplicate =
+        u"Für Muster, Max ist am 15.03.2016 um 09:05 bereits eine Messung gespeichert. Trotzdem speichern?"_s;
+    QCOMPARE(driver.boxTexts(), (QStringList{kStoreQuestion, kStoreQuestion, duplicate}));
+    QCOMPARE(Dialogs::shownBoxes().last().buttons, BoxButtons::YesNoDefaultNo);
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kNewRecordLine);
 
-    QCOMPARE(driver.boxTexts(), (QStringList{kStoreQuestion, kStoreQuestion}));
+    driver.evaluate({BoxAnswer::Yes, BoxAnswer::Yes});
     QCOMPARE(driver.table().rowCount(), 4);
     QCOMPARE(driver.table().row(1), kBoyCells);
     QCOMPARE(driver.table().row(2), kBoyCells);
@@ -619,10 +626,11 @@ void TestEvaluationRun::failedSaveKeepsTheRecord()
     QVERIFY(driver.shown(u"PanelAuswertung"_s));
 
     if (!folderBelowAFile) {
-        // Once the file can be written, the next save brings the kept record along.
+        // Once the file can be written, the next save brings the kept record
+        // along; the same entries again are a duplicate of it, asked about.
         QVERIFY(QDir(folder).rmdir(u"Datenbank_Tolvanix.csv"_s));
-        driver.evaluate({BoxAnswer::Yes});
-        QCOMPARE(Dialogs::shownBoxes().size(), 3);
+        driver.evaluate({BoxAnswer::Yes, BoxAnswer::Yes});
+        QCOMPARE(Dialogs::shownBoxes().size(), 4);
         QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kBoyLine + kNewRecordLine);
     }
 }
