@@ -33,6 +33,11 @@ void BackgroundWork::setDialogDelay(int milliseconds)
     g_dialogDelay = milliseconds;
 }
 
+int BackgroundWork::dialogDelay()
+{
+    return g_dialogDelay;
+}
+
 bool BackgroundWork::run(QWidget* parent, const QString& label,
                          const std::function<void(data::TaskProgress&)>& work)
 {

@@ -47,8 +47,10 @@ public:
         QThreadPool::globalInstance()->start(new Disposal<T>(std::move(value)));
     }
 
-    // How long the work runs before the dialog shows (tests: 0).
+    // How long the work runs before the dialog shows (tests: 0); the
+    // printing of many pages (PageProgress) waits as long.
     static void setDialogDelay(int milliseconds);
+    static int dialogDelay();
 };
 
 } // namespace tolvanix::ui
