@@ -3,6 +3,7 @@
 #include "drawing/SquadChart.h"
 
 #include <QChart>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -10,7 +11,6 @@ namespace tolvanix::ui {
 
 SquadChartView::SquadChartView(QWidget* parent) : QChartView(parent)
 {
-    setMouseTracking(true);
     setRenderHint(QPainter::Antialiasing);
 }
 
@@ -32,14 +32,20 @@ const data::SquadMember* SquadChartView::memberAt(QPoint position) const
     return SquadMemberAt(*chart(), m_members, chart()->mapFromScene(mapToScene(position)));
 }
 
-void SquadChartView::mouseMoveEvent(QMouseEvent* event)
+// The tip of the dot under the pointer, in place of the chart's own tips
+// (it has none, and would hide this one).
+bool SquadChartView::viewportEvent(QEvent* event)
 {
-    QChartView::mouseMoveEvent(event);
-    const data::SquadMember* member = memberAt(event->position().toPoint());
-    if (member)
-        QToolTip::showText(event->globalPosition().toPoint(), SquadChartTip(*member), this);
-    else
+    if (event->type() != QEvent::ToolTip)
+        return QChartView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (const data::SquadMember* member = memberAt(help->pos())) {
+        QToolTip::showText(help->globalPos(), SquadChartTip(*member), viewport());
+    } else {
         QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void SquadChartView::mousePressEvent(QMouseEvent* event)

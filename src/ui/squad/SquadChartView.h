@@ -29,7 +29,7 @@ Q_SIGNALS:
     void memberClicked(const data::SquadMember* member);
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -31,6 +31,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QXYSeries>
 
 using namespace Qt::StringLiterals;
@@ -433,6 +435,15 @@ void TestSquadWindow::chartPointsAtAthletes()
     QCOMPARE(view->memberAt(dot + QPoint(40, 40)), nullptr);
     QCOMPARE(SquadChartTip(*member),
              u"Koch, Emma – 12,55 Jahre, 94,86 % der Erwachsenenhöhe, mittpubertär"_s);
+    // The pointer resting on the dot, and away from it.
+    const auto rest = [view](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+    };
+    rest(dot);
+    QCOMPARE(QToolTip::text(), SquadChartTip(*member));
+    rest(dot + QPoint(40, 40));
+    QTRY_COMPARE(QToolTip::text(), QString());
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dot);
     QCOMPARE(table->currentIndex().row(), koch);
