@@ -4,12 +4,16 @@
 
 #include <QChart>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPen>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 namespace tolvanix::ui {
@@ -39,30 +43,76 @@ double WholeTickStep(double span)
     return std::ceil(span / kMostIntervals / 1000) * 1000;
 }
 
-QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
-                    double margin)
+AxisRange FitAxis(ChartRange range, double margin)
 {
     if (range.empty) {
         range.low = 0;
         range.high = 1;
     }
     const double below = range.low == 0 ? 0 : margin;
+    const double step = WholeTickStep(std::ceil(range.high + margin) - std::floor(range.low - below));
+    return {std::floor((range.low - below) / step) * step, std::ceil((range.high + margin) / step) * step,
+            step};
+}
+
+QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, const AxisRange& range)
+{
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setTitleFont(ArialFont(10));
     axis->setLabelsFont(ArialFont(10));
-    const double step = WholeTickStep(std::ceil(range.high + margin) - std::floor(range.low - below));
-    const double low = std::floor((range.low - below) / step) * step;
-    const double high = std::ceil((range.high + margin) / step) * step;
-    axis->setRange(low, high);
+    axis->setRange(range.low, range.high);
     // Ticks on whole numbers only: the labels have no decimals, and a tick at
     // 11,5 would read "12".
     axis->setLabelFormat(u"%.0f"_s);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
-    axis->setTickInterval(step);
+    axis->setTickInterval(range.step);
     chart.addAxis(axis, alignment);
     return axis;
+}
+
+QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
+                    double margin)
+{
+    return AddAxis(chart, alignment, title, FitAxis(range, margin));
+}
+
+void HideFromLegend(QChart& chart, QAbstractSeries* series)
+{
+    for (QLegendMarker* marker : chart.legend()->markers(series))
+        marker->setVisible(false);
+}
+
+void AddLabel(QChart& chart, QAbstractSeries* series, QPointF at, const QString& text, const QColor& colour,
+              Qt::Alignment placement, QPointF offset, int pixelSize)
+{
+    // On a light ground, so that a line across it does not hide it.
+    auto* label = new QGraphicsRectItem(&chart);
+    label->setPen(Qt::NoPen);
+    label->setBrush(QColor(255, 255, 255, 190));
+    label->setZValue(10); // over the series
+    auto* words = new QGraphicsSimpleTextItem(text, label);
+    words->setFont(ArialFont(pixelSize, true));
+    words->setBrush(colour);
+    label->setRect(words->boundingRect().adjusted(-1, 0, 1, 0));
+    const auto place = [&chart, label, series, at, placement, offset](const QRectF& area) {
+        const QSizeF size = label->rect().size();
+        QPointF corner = chart.mapToPosition(at, series) + offset;
+        if (placement & Qt::AlignRight)
+            corner.rx() -= size.width();
+        else if (placement & Qt::AlignHCenter)
+            corner.rx() -= size.width() / 2;
+        if (placement & Qt::AlignBottom)
+            corner.ry() -= size.height();
+        else if (placement & Qt::AlignVCenter)
+            corner.ry() -= size.height() / 2;
+        corner.setX(std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+        corner.setY(std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+        label->setPos(corner);
+    };
+    QObject::connect(&chart, &QChart::plotAreaChanged, &chart, place);
+    place(chart.plotArea());
 }
 
 void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y)

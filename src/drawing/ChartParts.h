@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QString>
 #include <algorithm>
 #include <memory>
@@ -39,11 +40,35 @@ std::unique_ptr<QChart> NewChart(const QString& title);
 // 50 … so that there are at most eight intervals.
 double WholeTickStep(double span);
 
-// An axis over the range (0 .. 1 when empty) widened by `margin` on both
-// sides, except below a range that starts at zero, rounded out to the tick
-// step; ticks and labels on whole numbers only.
+// Where an axis runs: from `low` to `high` with a tick every `step`.
+struct AxisRange
+{
+    double low = 0;
+    double high = 1;
+    double step = 1;
+    friend bool operator==(const AxisRange&, const AxisRange&) = default;
+};
+
+// The range (0 .. 1 when empty) widened by `margin` on both sides, except
+// below a range that starts at zero, rounded out to the tick step.
+AxisRange FitAxis(ChartRange range, double margin);
+
+// An axis over `range`; ticks and labels on whole numbers only.
+QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, const AxisRange& range);
+// The same over FitAxis(range, margin).
 QValueAxis* AddAxis(QChart& chart, Qt::Alignment alignment, const QString& title, ChartRange range,
                     double margin);
+
+// A text on the chart at the point `at` (in the values of `series`'s axes),
+// kept there whenever the chart is laid out anew. `placement` says which
+// corner or edge of the text lies at the point (Qt::AlignRight |
+// Qt::AlignBottom: the text ends just above and left of it); `offset` moves
+// it by pixels. The text, bold Arial of `pixelSize`, stays inside the plot area.
+void AddLabel(QChart& chart, QAbstractSeries* series, QPointF at, const QString& text, const QColor& colour,
+              Qt::Alignment placement, QPointF offset = {}, int pixelSize = 10);
+
+// A series the chart names where it is drawn, not in the legend.
+void HideFromLegend(QChart& chart, QAbstractSeries* series);
 
 // The series added to the chart and attached to both axes.
 void Attach(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);

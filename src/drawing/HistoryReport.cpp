@@ -26,6 +26,7 @@ const QColor kLine(160, 160, 160);
 
 constexpr HistoryColumn kColumns[] = {
     HistoryColumn::TestDate,
+    HistoryColumn::Squad,
     HistoryColumn::Age,
     HistoryColumn::StandingHeight,
     HistoryColumn::SittingHeight,
@@ -215,20 +216,23 @@ int HistoryReport::paintTextBlock(QPainter* painter, int top, const QString& tit
 void HistoryReport::paintCharts(QPainter* painter, int top, int bottom) const
 {
     const int height = std::max(120, (bottom - top - kGap) / 2);
-    PaintChart(painter, MakeGrowthChart(m_athlete), QRectF(0, top, Width, height));
-    PaintChart(painter, MakeVelocityChart(m_athlete), QRectF(0, top + height + kGap, Width, height));
+    const HistoryCharts charts(m_athlete);
+    PaintChart(painter, charts.growthChart(), QRectF(0, top, Width, height));
+    PaintChart(painter, charts.velocityChart(), QRectF(0, top + height + kGap, Width, height));
 }
 
-ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device)
+ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device,
+                                   const PageCheck& check)
 {
-    return PaintReportPages(device, QSize(HistoryReport::Width, HistoryReport::Height),
-                            static_cast<int>(reports.size()),
-                            [&reports](QPainter* painter, int page) { reports[page].paint(painter); });
+    return PaintReportPages(
+        device, QSize(HistoryReport::Width, HistoryReport::Height), static_cast<int>(reports.size()),
+        [&reports](QPainter* painter, int page) { reports[page].paint(painter); }, check);
 }
 
-QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer, const QString& targetName)
+QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer, const QString& targetName,
+                            const PageCheck& check)
 {
-    return PrintFault(PaintHistoryReports(reports, printer), printer, targetName);
+    return PrintFault(PaintHistoryReports(reports, printer, check), printer, targetName);
 }
 
 } // namespace tolvanix::ui

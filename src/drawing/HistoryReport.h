@@ -59,12 +59,13 @@ private:
 
 // One page per report on a device that is set up but not begun (a printer,
 // a PDF writer), as ReportPages.h draws pages.
-ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device);
+ReportPainting PaintHistoryReports(const QList<HistoryReport>& reports, QPagedPaintDevice& device,
+                                   const PageCheck& check = {});
 
 // The same as one print job. Returns the fault's German text, or an empty
-// text when the pages went out. The text names `targetName`, else the
-// printer or its output file.
+// text when the pages went out or `check` stopped them. The text names
+// `targetName`, else the printer or its output file.
 QString PrintHistoryReports(const QList<HistoryReport>& reports, QPrinter& printer,
-                            const QString& targetName = QString());
+                            const QString& targetName = QString(), const PageCheck& check = {});
 
 } // namespace tolvanix::ui

@@ -11,7 +11,8 @@ namespace tolvanix::ui {
 using namespace Qt::StringLiterals;
 
 ReportPainting PaintReportPages(QPagedPaintDevice& device, QSize pageSize, int pageCount,
-                                const std::function<void(QPainter* painter, int page)>& paintPage)
+                                const std::function<void(QPainter* painter, int page)>& paintPage,
+                                const PageCheck& check)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -29,6 +30,10 @@ ReportPainting PaintReportPages(QPagedPaintDevice& device, QSize pageSize, int p
     painter.setRenderHint(QPainter::TextAntialiasing);
     bool complete = true;
     for (int page = 0; page < pageCount && complete; ++page) {
+        if (check && !check(page, pageCount)) {
+            painter.end();
+            return ReportPainting::Cancelled;
+        }
         if (page > 0)
             complete = device.newPage();
         painter.save();
@@ -44,6 +49,8 @@ QString PrintFault(ReportPainting result, const QPrinter& printer, const QString
     const QString target = !targetName.isEmpty()                           ? targetName
                            : printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
                                                                            : printer.printerName();
+    if (result == ReportPainting::Cancelled)
+        return {};
     if (result == ReportPainting::NotStarted)
         return u"Der Druckauftrag für „%1“ konnte nicht gestartet werden"_s.arg(target);
     if (result == ReportPainting::NotFinished || printer.printerState() == QPrinter::Error)

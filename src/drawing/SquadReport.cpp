@@ -40,6 +40,8 @@ QFont FooterFont()
     return ArialFont(9);
 }
 
+const QString kNumberHeader = QStringLiteral("Nr.");
+
 } // namespace
 
 SquadReport::SquadReport(data::SquadOverview overview, QList<data::SquadMember> rows)
@@ -55,6 +57,7 @@ SquadReport::SquadReport(data::SquadOverview overview, QList<data::SquadMember> 
         if (column != SquadColumn::Squad || m_overview.squads.size() > 1)
             m_columns.append(column);
     }
+    m_numbered = m_rows.size() <= MostNumberedAthletes;
     // Portrait when the table fits its width at the largest font.
     const QList<QStringList> texts = columnTexts();
     const Layout portrait = layoutFor(PortraitSize.width(), texts);
@@ -70,6 +73,8 @@ SquadReport::SquadReport(data::SquadOverview overview, QList<data::SquadMember> 
 QList<QStringList> SquadReport::columnTexts() const
 {
     QList<QStringList> texts;
+    if (m_numbered)
+        texts.append({kNumberHeader, QString::number(m_rows.size())});
     for (const SquadColumn column : m_columns) {
         QSet<QString> distinct;
         for (const QString& line : data::SquadColumnShortHeader(column).split(u'\n'))
@@ -90,12 +95,12 @@ SquadReport::Layout SquadReport::layoutFor(int pageWidth, const QList<QStringLis
         layout.font = ArialFont(size);
         const QFontMetrics metrics(layout.font);
         layout.widths.clear();
-        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        for (qsizetype c = 0; c < texts.size(); ++c) {
             int width = 0;
             for (const QString& text : texts[c])
                 width = std::max(width, metrics.horizontalAdvance(text));
-            layout.widths.append(width + 2 * kCellPadding +
-                                 (m_columns[c] == SquadColumn::Band ? kBandMark : 0));
+            const bool band = c >= leadColumns() && m_columns[c - leadColumns()] == SquadColumn::Band;
+            layout.widths.append(width + 2 * kCellPadding + (band ? kBandMark : 0));
         }
         if (TableWidth(layout.widths) <= pageWidth)
             break;
@@ -246,10 +251,11 @@ int SquadReport::paintCountsAndChart(QPainter* painter, int top) const
     const int width = pageSize().width();
     if (width - kCountsWidth - kGap >= kChartMinimumWidth) {
         const int left = kCountsWidth + kGap;
-        PaintChart(painter, MakeSquadChart(members), QRectF(left, top, width - left, kChartHeight));
+        PaintChart(painter, MakeSquadChart(members, m_numbered),
+                   QRectF(left, top, width - left, kChartHeight));
         return std::max(y, top + kChartHeight);
     }
-    PaintChart(painter, MakeSquadChart(members), QRectF(0, y + kGap, width, kChartHeight));
+    PaintChart(painter, MakeSquadChart(members, m_numbered), QRectF(0, y + kGap, width, kChartHeight));
     return y + kGap + kChartHeight;
 }
 
@@ -259,18 +265,26 @@ void SquadReport::paintTable(QPainter* painter, int top, int first, int count) c
     painter->setFont(m_layout.font);
     painter->setPen(Qt::black);
     painter->fillRect(QRect(0, top, TableWidth(widths), m_layout.headerHeight), grid::HeaderRowColour());
+    const int lead = leadColumns();
     int x = 0;
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const QRect cell(x + kCellPadding, top + 2, widths[c] - 2 * kCellPadding, m_layout.headerHeight - 4);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, data::SquadColumnShortHeader(m_columns[c]));
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                          c < lead ? kNumberHeader : data::SquadColumnShortHeader(m_columns[c - lead]));
         x += widths[c];
     }
     int y = top + m_layout.headerHeight;
     for (int row = first; row < first + count; ++row) {
         const data::SquadMember& member = m_rows[row];
         x = 0;
-        for (qsizetype c = 0; c < widths.size(); ++c) {
-            const SquadColumn column = m_columns[c];
+        if (m_numbered) {
+            // The number the row's dot carries in the chart.
+            painter->drawText(QRect(x + kCellPadding, y, widths[0] - 2 * kCellPadding, m_layout.rowHeight),
+                              Qt::AlignRight | Qt::AlignVCenter, QString::number(row + 1));
+            x += widths[0];
+        }
+        for (qsizetype c = lead; c < widths.size(); ++c) {
+            const SquadColumn column = m_columns[c - lead];
             if (data::IsMarkedCell(member, column))
                 painter->fillRect(QRect(x, y, widths[c], m_layout.rowHeight), MarkedCellColour());
             int indent = kCellPadding;
@@ -304,16 +318,18 @@ void SquadReport::paintFooter(QPainter* painter, int page) const
                       Qt::AlignRight | Qt::AlignVCenter, u"Seite %1 von %2"_s.arg(page + 1).arg(pageCount()));
 }
 
-ReportPainting PaintSquadReport(const SquadReport& report, QPagedPaintDevice& device)
+ReportPainting PaintSquadReport(const SquadReport& report, QPagedPaintDevice& device, const PageCheck& check)
 {
     device.setPageOrientation(report.orientation());
-    return PaintReportPages(device, report.pageSize(), report.pageCount(),
-                            [&report](QPainter* painter, int page) { report.paintPage(painter, page); });
+    return PaintReportPages(
+        device, report.pageSize(), report.pageCount(),
+        [&report](QPainter* painter, int page) { report.paintPage(painter, page); }, check);
 }
 
-QString PrintSquadReport(const SquadReport& report, QPrinter& printer, const QString& targetName)
+QString PrintSquadReport(const SquadReport& report, QPrinter& printer, const QString& targetName,
+                         const PageCheck& check)
 {
-    return PrintFault(PaintSquadReport(report, printer), printer, targetName);
+    return PrintFault(PaintSquadReport(report, printer, check), printer, targetName);
 }
 
 } // namespace tolvanix::ui

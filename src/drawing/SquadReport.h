@@ -2,7 +2,8 @@
 // is too wide for portrait. The first page carries the squad, the date, the
 // band counts and the scatter, then the table; further pages continue the
 // table under its header again. Every page ends with the notes and its
-// number. Drawn in report pixels (96 dpi) on any QPainter: the window's
+// number. Up to MostNumberedAthletes athletes, each row's number stands at
+// its dot in the scatter. Drawn in report pixels (96 dpi) on any QPainter: the window's
 // printer choice and tolvanix-cli squad --pdf share it.
 #pragma once
 
@@ -44,6 +45,9 @@ public:
     QString title() const;   // "Kader A – 3 Sportler", "Alle Kader – 7 Sportler"
     QString dayText() const; // "Stand: 01.03.2018"
     QList<data::SquadColumn> columns() const { return m_columns; }
+    // Whether the table begins with the column "Nr.", the number that each
+    // row's dot carries in the chart (up to MostNumberedAthletes rows).
+    bool numbered() const { return m_numbered; }
     static QString notes();
 
 private:
@@ -55,6 +59,7 @@ private:
         int headerHeight = 0;
     };
     QList<QStringList> columnTexts() const;
+    int leadColumns() const { return m_numbered ? 1 : 0; }
     Layout layoutFor(int pageWidth, const QList<QStringList>& texts) const;
     // Table rows that fit page 0 (below the counts and the chart) or a later page.
     int rowsOnPage(int page) const;
@@ -68,6 +73,7 @@ private:
     data::SquadOverview m_overview;
     QList<data::SquadMember> m_rows;
     QList<data::SquadColumn> m_columns;
+    bool m_numbered = false;
     QPageLayout::Orientation m_orientation = QPageLayout::Landscape;
     Layout m_layout;
     int m_firstPageRows = 1; // table rows that fit the first page
@@ -76,11 +82,13 @@ private:
 
 // The pages on a device that is set up but not begun (a printer, a PDF
 // writer), turned to the report's orientation.
-ReportPainting PaintSquadReport(const SquadReport& report, QPagedPaintDevice& device);
+ReportPainting PaintSquadReport(const SquadReport& report, QPagedPaintDevice& device,
+                                const PageCheck& check = {});
 
 // The same as one print job. Returns the fault's German text, or an empty
-// text when the pages went out. The text names `targetName`, else the
-// printer or its output file.
-QString PrintSquadReport(const SquadReport& report, QPrinter& printer, const QString& targetName = QString());
+// text when the pages went out or `check` stopped them. The text names
+// `targetName`, else the printer or its output file.
+QString PrintSquadReport(const SquadReport& report, QPrinter& printer, const QString& targetName = QString(),
+                         const PageCheck& check = {});
 
 } // namespace tolvanix::ui

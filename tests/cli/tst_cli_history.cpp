@@ -95,9 +95,10 @@ void TestCliHistory::selection_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("athletes");
     QTest::addColumn<QList<int>>("skipped");
-    QTest::newRow("all") << QStringList{} << QStringList{u"Klein|01.01.2010"_s,  u"Muster|15.03.2003"_s,
-                                                         u"Muster|15.03.2003"_s, u"Muster|20.08.2004"_s,
-                                                         u"MÜLLER|10.10.2000"_s, u"schmidt|01.06.2004"_s,
+    // In the German order: MÜLLER before Muster.
+    QTest::newRow("all") << QStringList{} << QStringList{u"Klein|01.01.2010"_s,  u"MÜLLER|10.10.2000"_s,
+                                                         u"Muster|15.03.2003"_s, u"Muster|15.03.2003"_s,
+                                                         u"Muster|20.08.2004"_s, u"schmidt|01.06.2004"_s,
                                                          u"Weber|15.05.2005"_s}
                          << QList<int>{7, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     QTest::newRow("case and blanks ignored")
@@ -134,9 +135,10 @@ void TestCliHistory::readableTables()
     QCOMPARE(lines.value(0), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
     // 9,6 cm in 487 days: exactly the limit of fast growth.
     const QString line10 = lines.value(5);
-    QVERIFY2(line10.startsWith(u"   10  09.09.2017  13,28    162,1     83,3   47,3"_s), qPrintable(line10));
+    QVERIFY2(line10.startsWith(u"   10  09.09.2017  B      13,28    162,1     83,3   47,3"_s),
+             qPrintable(line10));
     QVERIFY2(line10.contains(u"  7,20  "_s) && line10.contains(u"schnell"_s) &&
-                 line10.contains(u"12,08 ± 0,5 Jahre"_s),
+                 line10.contains(u"12,08 ± 0,5 Jahre"_s) && line10.contains(u"169,62 ± 6,8 cm"_s),
              qPrintable(line10));
     QVERIFY(run.out.contains(u"Hinweise zur letzten Messung (01.12.2017): keine\n"_s));
     QVERIFY(run.out.contains(u"Nicht ausgewertete Zeilen:\n"
@@ -162,9 +164,9 @@ void TestCliHistory::pdfOnePagePerAthlete()
     QCOMPARE(pages.size(), 7);
     QVERIFY(pages[0].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
     QVERIFY(pages[0].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
-    QVERIFY(pages[1].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
-    QVERIFY(pages[1].contains(u"8,78"_s)); // height velocity of line 5
-    QVERIFY(pages[1].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
+    QVERIFY(pages[2].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
+    QVERIFY(pages[2].contains(u"8,78"_s)); // height velocity of line 5
+    QVERIFY(pages[2].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
     QVERIFY(pages[5].contains(u"schmidt, anna"_s));
     QVERIFY(pages[5].contains(u"7,20"_s));
     QVERIFY(pages[6].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));

@@ -4,6 +4,7 @@
 #include "data/records/AssessmentInput.h"
 #include "data/records/AthleteIdentity.h"
 #include "data/records/AthleteRecord.h"
+#include "data/text/Collation.h"
 #include "data/text/TextTable.h"
 #include "data/work/Parallel.h"
 #include "data/work/TaskProgress.h"
@@ -204,17 +205,50 @@ bool AssessmentBefore(const HistoryAssessment& a, const HistoryAssessment& b)
     return a.line < b.line;
 }
 
-bool AthleteBefore(const Athlete& a, const Athlete& b)
+// The athletes in the German order of surname and first name, then by birth
+// date, sex and first line. Each name's key is made once, on all cores: a
+// comparison of two keys is far quicker than one of two names.
+void SortAthletes(QList<Athlete>& athletes, int threads)
 {
-    if (const int c = QString::compare(a.surname, b.surname, Qt::CaseInsensitive))
-        return c < 0;
-    if (const int c = QString::compare(a.firstName, b.firstName, Qt::CaseInsensitive))
-        return c < 0;
-    if (a.birthDate != b.birthDate)
-        return a.birthDate < b.birthDate;
-    if (a.sex != b.sex)
-        return a.sex == engine::Sex::Male;
-    return a.assessments.constFirst().line < b.assessments.constFirst().line;
+    struct Keys
+    {
+        std::optional<QCollatorSortKey> surname;
+        std::optional<QCollatorSortKey> firstName;
+    };
+    const int count = static_cast<int>(athletes.size());
+    std::vector<Keys> keys(static_cast<std::size_t>(count));
+    const QList<Athlete>& named = athletes;
+    InParallel(0, count, threads, [&named, &keys](int from, int to) {
+        const NameCollator collator; // one per thread
+        for (int i = from; i < to; ++i) {
+            Keys& k = keys[static_cast<std::size_t>(i)];
+            k.surname = collator.sortKey(named[i].surname);
+            k.firstName = collator.sortKey(named[i].firstName);
+        }
+    });
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    const QList<Athlete>& unsorted = athletes;
+    std::sort(order.begin(), order.end(), [&unsorted, &keys](int i, int j) {
+        const Keys& ki = keys[static_cast<std::size_t>(i)];
+        const Keys& kj = keys[static_cast<std::size_t>(j)];
+        if (const int c = ki.surname->compare(*kj.surname))
+            return c < 0;
+        if (const int c = ki.firstName->compare(*kj.firstName))
+            return c < 0;
+        const Athlete& a = unsorted[i];
+        const Athlete& b = unsorted[j];
+        if (a.birthDate != b.birthDate)
+            return a.birthDate < b.birthDate;
+        if (a.sex != b.sex)
+            return a.sex == engine::Sex::Male;
+        return a.assessments.constFirst().line < b.assessments.constFirst().line;
+    });
+    QList<Athlete> sorted;
+    sorted.reserve(count);
+    for (const int i : order)
+        sorted.append(std::move(athletes[i]));
+    athletes = std::move(sorted);
 }
 
 } // namespace
@@ -536,7 +570,7 @@ RecordHistory Build(const detail::TextRows& rows, detail::TextRows* release, Tas
                [athletes, progress](int from, int to) { FinishAthletes(athletes, from, to, progress); });
     if (progress && progress->cancelled)
         return {};
-    std::sort(history.athletes.begin(), history.athletes.end(), AthleteBefore);
+    SortAthletes(history.athletes, threads);
     return history;
 }
 

@@ -92,7 +92,9 @@ RecordEvaluation EvaluateRecordRow(const TextTable& table, int row);
 
 struct RecordHistory
 {
-    QList<Athlete> athletes;      // by surname, first name, birth date, sex
+    // In the German order of surname and first name (data/text/Collation.h),
+    // then by birth date and sex.
+    QList<Athlete> athletes;
     QList<SkippedRecord> skipped; // by line
 
     // The skipped records that carry the athlete's name.

@@ -1,8 +1,12 @@
 #include "data/monitoring/HistoryTexts.h"
 
 #include "data/monitoring/HistoryJson.h"
+#include "data/monitoring/SquadOverview.h"
 #include "data/records/AssessmentInput.h"
 #include "engine/NumberText.h"
+#include "engine/ResultTexts.h"
+
+#include <QRegularExpression>
 
 namespace tolvanix::data {
 
@@ -19,6 +23,7 @@ struct ColumnTexts
 
 constexpr ColumnTexts kColumns[HistoryColumnCount] = {
     {u"Datum", u"Datum"},
+    {u"Kader", u"Kader"},
     {u"Alter [Jahre]", u"Alter\n[J.]"},
     {u"Körperhöhe stehend [cm]", u"stehend\n[cm]"},
     {u"Körperhöhe sitzend [cm]", u"sitzend\n[cm]"},
@@ -27,7 +32,7 @@ constexpr ColumnTexts kColumns[HistoryColumnCount] = {
     {u"PHV-Phase", u"PHV-\nPhase"},
     {u"Alter bei PHV (Mirwald)", u"PHV-Alter\nMirwald"},
     {u"Alter bei PHV (Moore)", u"PHV-Alter\nMoore"},
-    {u"geschätzte Erwachsenenhöhe [cm]", u"Erw.-Höhe\n[cm]"},
+    {u"geschätzte Erwachsenenhöhe", u"Erw.-Höhe"},
     {u"prozentuale Erwachsenenhöhe [%]", u"Erw.-Höhe\n[%]"},
     {u"Bio-Band", u"Bio-Band"},
     {u"Wachstum Körperhöhe [cm/Jahr]", u"Höhe\n[cm/J.]"},
@@ -60,6 +65,7 @@ bool IsNumberColumn(HistoryColumn column)
 {
     switch (column) {
     case HistoryColumn::TestDate:
+    case HistoryColumn::Squad:
     case HistoryColumn::PhvPhase:
     case HistoryColumn::Band:
     case HistoryColumn::GrowthRate:
@@ -77,6 +83,8 @@ QString HistoryCellText(const HistoryAssessment& a, HistoryColumn column)
     switch (column) {
     case HistoryColumn::TestDate:
         return RecordDateText(a.testDate);
+    case HistoryColumn::Squad:
+        return SquadDisplayName(a.squad);
     case HistoryColumn::Age:
         return DecimalText(r.AgeYears, 2);
     case HistoryColumn::StandingHeight:
@@ -94,7 +102,7 @@ QString HistoryCellText(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::MooreAgeAtPhv:
         return AgeAtPhvText(a.moore.AgeAtPhv);
     case HistoryColumn::AdultHeight:
-        return DecimalText(r.AdultHeight, 2);
+        return AdultHeightText(r.AdultHeight, a.input.Sex);
     case HistoryColumn::PercentOfAdultHeight:
         return DecimalText(r.PercentOfAdultHeight, 2);
     case HistoryColumn::Band:
@@ -125,6 +133,20 @@ QString DecimalText(double value, int decimals)
 QString AgeAtPhvText(double ageAtPhv)
 {
     return DecimalText(ageAtPhv, 2) + EngineText(engine::AgeAtPhvErrorText());
+}
+
+QString AdultHeightErrorText(engine::Sex sex)
+{
+    // The deviation is the one the main window's note names, taken from it
+    // so that the number lives in one place.
+    static const QRegularExpression deviation(u"±\\s*(\\d+,\\d+) cm"_s);
+    const QRegularExpressionMatch match = deviation.match(EngineText(engine::HeightAccuracyNote(sex)));
+    return match.hasMatch() ? u"± "_s + match.captured(1) + u" cm"_s : QString();
+}
+
+QString AdultHeightText(double adultHeight, engine::Sex sex)
+{
+    return DecimalText(adultHeight, 2) + u' ' + AdultHeightErrorText(sex);
 }
 
 QList<engine::DevelopmentFlag> AssessmentFlags(const HistoryAssessment& a)

@@ -15,6 +15,7 @@ namespace tolvanix::data {
 enum class HistoryColumn
 {
     TestDate,
+    Squad,
     Age,
     StandingHeight,
     SittingHeight,
@@ -53,6 +54,11 @@ bool IsNumberColumn(HistoryColumn column);
 QString DecimalText(double value, int decimals);
 // "13,82 ± 0,5 Jahre".
 QString AgeAtPhvText(double ageAtPhv);
+// "± 5,4 cm" for a boy, "± 6,8 cm" for a girl: how far the true adult height
+// may differ from the prediction, as the main window says beside it.
+QString AdultHeightErrorText(engine::Sex sex);
+// "183,63 ± 5,4 cm".
+QString AdultHeightText(double adultHeight, engine::Sex sex);
 
 // The flags that apply to one assessment (without the stale flag).
 QList<engine::DevelopmentFlag> AssessmentFlags(const HistoryAssessment& assessment);

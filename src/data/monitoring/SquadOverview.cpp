@@ -1,6 +1,8 @@
 #include "data/monitoring/SquadOverview.h"
 
 #include "data/monitoring/HistoryTexts.h"
+#include "data/records/StoredAssessment.h"
+#include "data/text/Collation.h"
 
 #include <QHash>
 #include <algorithm>
@@ -13,11 +15,7 @@ namespace {
 
 bool SquadBefore(const Squad& a, const Squad& b)
 {
-    if (a.name.isEmpty() != b.name.isEmpty())
-        return b.name.isEmpty();
-    if (const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive))
-        return c < 0;
-    return a.name < b.name;
+    return CompareSquadNames(a.name, b.name) < 0;
 }
 
 SquadMember MemberOf(const Athlete& athlete, int index, const HistoryAssessment& latest, QDate day)
@@ -110,6 +108,22 @@ SquadOverview SelectSquad(const SquadOverview& overview, const QString& name)
     if (const Squad* squad = overview.squad(name))
         selected.squads.append(*squad);
     return selected;
+}
+
+int CompareSquadNames(const QString& a, const QString& b)
+{
+    if (a.isEmpty() != b.isEmpty())
+        return a.isEmpty() ? 1 : -1;
+    // Those of the list by their place in it, before all others.
+    const auto place = [](const QString& name) {
+        const qsizetype at = SquadNames().indexOf(name);
+        return at < 0 ? SquadNames().size() : at;
+    };
+    if (const qsizetype pa = place(a), pb = place(b); pa != pb)
+        return pa < pb ? -1 : 1;
+    if (const int c = CompareNames(a, b))
+        return c;
+    return QString::compare(a, b);
 }
 
 QString SquadDisplayName(const QString& name)

@@ -44,7 +44,7 @@ struct Squad
 struct SquadOverview
 {
     QDate day;
-    QList<Squad> squads;          // by name, the squad without a name last
+    QList<Squad> squads;          // in the order of CompareSquadNames
     QList<SkippedRecord> skipped; // every skipped record of the file
 
     int memberCount() const;
@@ -60,6 +60,11 @@ SquadOverview BuildSquadOverview(RecordHistory&& history, QDate day);
 // The overview of the squad of this name (exact after trimming) alone; no
 // squad when there is none of that name. The skipped records stay.
 SquadOverview SelectSquad(const SquadOverview& overview, const QString& name);
+
+// The order of squads: those of the organisation's list (SquadNames()) in
+// its order, then the others in the German order of names, the squad without
+// a name last. Negative, zero or positive as `a` comes before, with or after `b`.
+int CompareSquadNames(const QString& a, const QString& b);
 
 // The squad's name as shown: "ohne Angabe" for the squad without a name.
 QString SquadDisplayName(const QString& name);

@@ -29,6 +29,7 @@ constexpr ColumnSource kColumns[SquadColumnCount] = {
     {HistoryColumn::Age},
     {std::nullopt, u"letzte Messung", u"letzte\nMessung"},
     {HistoryColumn::PercentOfAdultHeight},
+    {HistoryColumn::AdultHeight},
     {HistoryColumn::Band},
     {HistoryColumn::PhvPhase},
     {HistoryColumn::HeightVelocity},
@@ -87,7 +88,8 @@ QList<ExportColumn> ExportColumns()
         history(HistoryColumn::StandingHeight),
         history(HistoryColumn::SittingHeight),
         history(HistoryColumn::BodyMass),
-        history(HistoryColumn::AdultHeight),
+        {HistoryColumnHeader(HistoryColumn::AdultHeight) + u" [cm]"_s,
+         [](const SquadMember& m) { return DecimalText(m.latest.result.AdultHeight, 2); }},
         history(HistoryColumn::PercentOfAdultHeight),
         history(HistoryColumn::Band),
         history(HistoryColumn::MaturityOffset),
@@ -256,29 +258,45 @@ QString SquadHeading(const Squad& squad)
     return u"Kader "_s + SquadDisplayName(squad.name) + u" – "_s + AthleteCountText(squad.members.size());
 }
 
-QList<QStringList> SquadExportLines(const SquadOverview& overview)
+QString SquadsShownText(const SquadOverview& overview)
+{
+    return overview.squads.size() == 1 ? SquadDisplayName(overview.squads[0].name) : u"alle"_s;
+}
+
+QList<QStringList> SquadExportLines(const SquadOverview& overview, const QList<const SquadMember*>& rows)
 {
     const QList<ExportColumn> columns = ExportColumns();
     QStringList header;
     for (const ExportColumn& column : columns)
         header.append(column.header);
-    QList<QStringList> lines{header};
+    QList<QStringList> lines{{u"Stand"_s, RecordDateText(overview.day)},
+                             {u"Kader"_s, SquadsShownText(overview)},
+                             {QString()},
+                             header};
+    const auto append = [&](const SquadMember& member) {
+        QStringList line;
+        line.reserve(columns.size());
+        for (const ExportColumn& column : columns)
+            line.append(column.cell(member));
+        lines.append(line);
+    };
+    if (!rows.isEmpty()) {
+        for (const SquadMember* member : rows)
+            append(*member);
+        return lines;
+    }
     for (const Squad& squad : overview.squads) {
-        for (const SquadMember& member : squad.members) {
-            QStringList line;
-            line.reserve(columns.size());
-            for (const ExportColumn& column : columns)
-                line.append(column.cell(member));
-            lines.append(line);
-        }
+        for (const SquadMember& member : squad.members)
+            append(member);
     }
     return lines;
 }
 
 std::optional<FileError> SaveSquadExport(const SquadOverview& overview, const QString& path,
-                                         FileReplacement::Existing existing)
+                                         FileReplacement::Existing existing,
+                                         const QList<const SquadMember*>& rows)
 {
-    return SaveTextLinesToFile(SquadExportLines(overview), path, existing);
+    return SaveTextLinesToFile(SquadExportLines(overview, rows), path, existing);
 }
 
 void WriteSquadOverviewJson(JsonWriter& writer, const SquadOverview& overview)

@@ -26,6 +26,7 @@ enum class SquadColumn
     Age,
     TestDate, // marked when stale
     PercentOfAdultHeight,
+    AdultHeight,
     Band,
     PhvPhase,
     HeightVelocity,
@@ -72,12 +73,20 @@ QString AthleteCountText(qsizetype count);
 // "Kader A – 6 Sportler", "Kader ohne Angabe – 1 Sportler".
 QString SquadHeading(const Squad& squad);
 
-// The export: a header line, then one line per athlete of every squad of
-// the overview, as a spreadsheet reads them (decimal comma, "ja"/"nein").
-QList<QStringList> SquadExportLines(const SquadOverview& overview);
+// "A" when the overview holds one squad (its display name), else "alle".
+QString SquadsShownText(const SquadOverview& overview);
+
+// The export, as the printed overview begins: the day ("Stand;01.03.2018")
+// and the squads shown ("Kader;A"), an empty line, the header line, then one
+// line per athlete as a spreadsheet reads them (decimal comma, "ja"/"nein"):
+// those of `rows` in their order (the window's table as sorted), or without
+// rows every member of every squad of the overview in turn.
+QList<QStringList> SquadExportLines(const SquadOverview& overview,
+                                    const QList<const SquadMember*>& rows = {});
 // Written by the record file's rules (see SerializeTextLines).
 std::optional<FileError> SaveSquadExport(const SquadOverview& overview, const QString& path,
-                                         FileReplacement::Existing existing);
+                                         FileReplacement::Existing existing,
+                                         const QList<const SquadMember*>& rows = {});
 
 // {"today": ..., "squads": [{"squad", "bandCounts", "athletes"}], "skipped": [...]};
 // each athlete is the identity, "stale" and every field of its latest

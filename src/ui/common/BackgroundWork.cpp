@@ -88,6 +88,11 @@ bool BackgroundWork::isRunning()
     return g_running > 0;
 }
 
+int BackgroundWork::dialogDelay()
+{
+    return g_dialogDelay;
+}
+
 bool BackgroundWork::run(QWidget* parent, const QString& label,
                          const std::function<void(data::TaskProgress&)>& work)
 {

@@ -52,7 +52,8 @@ public:
     // Returns once everything handed to dispose() so far is freed (tests).
     static void waitForDisposals();
 
-    // How long the work runs before the dialog shows (tests: 0).
+    // How long the work runs before the dialog shows (tests: 0); the
+    // printing of many pages (PageProgress) waits as long.
     static void setDialogDelay(int milliseconds);
 
     // The pauses of a save while another program holds the record file's
@@ -63,6 +64,7 @@ public:
     // True while a work runs: what it reads must not change meanwhile (the
     // record file's watcher waits).
     static bool isRunning();
+    static int dialogDelay();
 
 private:
     static void startDisposal(std::function<void()> free);

@@ -3,13 +3,17 @@
 #include "ui/common/ScreenFit.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 
 namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,19 +49,6 @@ protected:
     }
 };
 
-QString Caption(BoxIcon icon)
-{
-    switch (icon) {
-    case BoxIcon::Information:
-        return QStringLiteral("Information");
-    case BoxIcon::Warning:
-        return QStringLiteral("Warnung");
-    case BoxIcon::Error:
-        return QStringLiteral("Fehler");
-    }
-    return {};
-}
-
 BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxButtons buttons,
                       std::optional<QPoint> topLeft)
 {
@@ -71,7 +62,7 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
     // Qt breaks the line twice at a line feed followed by a carriage return
     // (the info box's separator); shown as one break, recorded unchanged.
     const QString shown = QString(text).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    PlacedMessageBox box(qtIcon, Caption(icon), shown, qtButtons, parent);
+    PlacedMessageBox box(qtIcon, Dialogs::title(icon, buttons), shown, qtButtons, parent);
     box.setTextFormat(Qt::PlainText);
     if (buttons == BoxButtons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
@@ -104,19 +95,38 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
     }
 }
 
-QString FileDialog(QWidget* parent, FileDialogKind kind, const QString& directory, const QString& filter)
+// "CSV-Dateien (*.csv)" as the dialog shows it, for a dialog that also lists
+// KADER.CSV: Qt takes the patterns from the last brackets and, with their
+// details hidden, shows the text before them.
+QString CaseBlindFilter(const QString& filter)
+{
+    static const QRegularExpression patterns(u"\\(([^()]*)\\)\\s*$"_s);
+    const QRegularExpressionMatch match = patterns.match(filter);
+    if (!match.hasMatch())
+        return filter;
+    QStringList both;
+    for (const QString& pattern : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+        both << pattern << pattern.toUpper();
+    both.removeDuplicates();
+    return filter + u" ("_s + both.join(u' ') + u')';
+}
+
+QString FileDialog(QWidget* parent, FileDialogKind kind, const QString& directory, const QString& filter,
+                   const QString& suggestedName)
 {
     State& s = state();
     if (!s.testMode) {
         // Qt's own dialog, so that it speaks German whatever the desktop's language.
-        const auto options = QFileDialog::DontUseNativeDialog;
-        return kind == FileDialogKind::Open
-                   ? QFileDialog::getOpenFileName(parent, QString(), directory, filter, nullptr, options)
-                   : QFileDialog::getSaveFileName(parent, QString(), directory, filter, nullptr,
-                                                  options | QFileDialog::DontConfirmOverwrite);
+        const auto options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+        const QString filters = CaseBlindFilter(filter);
+        if (kind == FileDialogKind::Open)
+            return QFileDialog::getOpenFileName(parent, QString(), directory, filters, nullptr, options);
+        const QString start = suggestedName.isEmpty() ? directory : QDir(directory).filePath(suggestedName);
+        return QFileDialog::getSaveFileName(parent, QString(), start, filters, nullptr,
+                                            options | QFileDialog::DontConfirmOverwrite);
     }
     const QString chosen = s.fileNames.isEmpty() ? QString() : s.fileNames.takeFirst();
-    s.fileDialogs.append(ShownFileDialog{kind, directory, filter, chosen});
+    s.fileDialogs.append(ShownFileDialog{kind, directory, filter, chosen, suggestedName});
     return chosen;
 }
 
@@ -133,8 +143,23 @@ BoxAnswer Dialogs::message(QWidget* parent, BoxIcon icon, const QString& text, B
                                                       : BoxAnswer::Cancel;
     if (!s.answers.isEmpty())
         answer = s.answers.takeFirst();
-    s.boxes.append(ShownBox{icon, text, buttons, topLeft, answer});
+    s.boxes.append(ShownBox{icon, title(icon, buttons), text, buttons, topLeft, answer});
     return answer;
+}
+
+QString Dialogs::title(BoxIcon icon, BoxButtons buttons)
+{
+    if (buttons == BoxButtons::YesNo)
+        return u"Frage"_s;
+    switch (icon) {
+    case BoxIcon::Information:
+        return u"Information"_s;
+    case BoxIcon::Warning:
+        return u"Warnung"_s;
+    case BoxIcon::Error:
+        return u"Fehler"_s;
+    }
+    return {};
 }
 
 void Dialogs::warning(QWidget* parent, const QString& text)
@@ -164,12 +189,13 @@ void Dialogs::error(QWidget* parent, const QString& text)
 
 QString Dialogs::openFileName(QWidget* parent, const QString& directory, const QString& filter)
 {
-    return FileDialog(parent, FileDialogKind::Open, directory, filter);
+    return FileDialog(parent, FileDialogKind::Open, directory, filter, QString());
 }
 
-QString Dialogs::saveFileName(QWidget* parent, const QString& directory, const QString& filter)
+QString Dialogs::saveFileName(QWidget* parent, const QString& directory, const QString& filter,
+                              const QString& suggestedName)
 {
-    return FileDialog(parent, FileDialogKind::Save, directory, filter);
+    return FileDialog(parent, FileDialogKind::Save, directory, filter, suggestedName);
 }
 
 void Dialogs::setTestMode(bool on)

@@ -47,14 +47,17 @@ TableFollower::TableFollower(const data::TextTable& table, QWidget* window, std:
 
 void TableFollower::changed()
 {
-    if (m_stale)
-        return;
     m_stale = true;
-    if (m_window->isVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (m_stale)
-                m_renew();
-        });
+    // Stale already does not mean a renewal is on its way: a cancelled build
+    // leaves the mark set, and the next change must still be taken up.
+    if (m_renewing || !m_window->isVisible())
+        return;
+    m_renewing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renewing = false;
+        if (m_stale)
+            m_renew();
+    });
 }
 
 } // namespace tolvanix::ui

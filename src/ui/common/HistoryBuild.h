@@ -26,7 +26,8 @@ BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
 
 // Any change of the table makes a window's athletes stale; while the window is
 // on show, `renew` runs once the current event is done (once for several
-// changes). The window clears the mark when it has built anew.
+// changes). The window clears the mark when it has built anew; after a
+// cancelled build the mark stays, and the next change renews again.
 class TableFollower : public QObject
 {
 public:
@@ -40,7 +41,8 @@ private:
 
     QWidget* m_window;
     std::function<void()> m_renew;
-    bool m_stale = true; // nothing built yet
+    bool m_stale = true;     // nothing built yet
+    bool m_renewing = false; // `renew` is to run once the current event is done
 };
 
 } // namespace tolvanix::ui

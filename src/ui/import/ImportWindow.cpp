@@ -36,9 +36,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// "CSV files (*.csv)|*.CSV" in Qt's form; both spellings of the suffix are listed.
-const QString OpenFilter = u"CSV files (*.csv *.CSV)"_s;
-const QString SaveFilter = u"CSV files (*.csv *.CSV)"_s;
+// In German; the dialog lists KADER.CSV as well (ui/common/Dialogs.h).
+const QString OpenFilter = u"CSV-Dateien (*.csv)"_s;
+const QString SaveFilter = u"CSV-Dateien (*.csv)"_s;
 
 // Distances of the panel's and the grid's bottom edges from their parents'
 // bottom edges, at the panel's designed width.

@@ -1,6 +1,7 @@
 #include "ui/report/PrintoutWindow.h"
 
 #include "ui/common/Appearance.h"
+#include "ui/common/Keyboard.h"
 #include "ui/report/PageView.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,7 @@ PrintoutWindow::PrintoutWindow(TextSource texts, QWidget* parent)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     resize(PrintoutSheet::Width, PrintoutSheet::Height);
+    CloseOnEscape(this);
     fill();
 }
 

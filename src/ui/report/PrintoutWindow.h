@@ -1,6 +1,6 @@
 // The printout sheet "Ausdruck" (object name TForm4): one page showing the current
-// assessment of the main window, docked to the right edge of the screen. Its
-// FormCreate handler, which fills the sheet, is fill().
+// assessment of the main window, docked to the right edge of the screen;
+// Escape closes it. Its FormCreate handler, which fills the sheet, is fill().
 #pragma once
 
 #include "drawing/PrintoutSheet.h"

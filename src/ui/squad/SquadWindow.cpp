@@ -2,6 +2,7 @@
 
 #include "data/monitoring/SquadTexts.h"
 #include "data/records/AssessmentInput.h"
+#include "data/text/FileNames.h"
 #include "data/text/TextTable.h"
 #include "drawing/SquadChart.h"
 #include "drawing/SquadReport.h"
@@ -11,6 +12,7 @@
 #include "ui/common/ErrorReport.h"
 #include "ui/common/HistoryBuild.h"
 #include "ui/common/SaveTarget.h"
+#include "ui/squad/SquadChartView.h"
 #include "ui/squad/SquadTableModel.h"
 #include "ui_SquadWindow.h"
 
@@ -30,13 +32,6 @@ namespace tolvanix::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void SetChart(QChartView* view, std::unique_ptr<QChart> chart)
-{
-    QChart* old = view->chart();
-    view->setChart(chart.release());
-    delete old; // the view does not delete the chart it had
-}
 
 QTableWidgetItem* CountItem(int count)
 {
@@ -79,7 +74,6 @@ void SquadWindow::setUpControls()
     m_ui->SGKader->horizontalHeader()->setSortIndicatorShown(true);
     // Shown as it comes (squad, then name) until a column is clicked.
     m_ui->SGKader->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_ui->ChartBaender->setRenderHint(QPainter::Antialiasing);
 
     QTableWidget* counts = m_ui->SGBaender;
     QStringList headers{u"Kader"_s};
@@ -104,6 +98,9 @@ void SquadWindow::setUpControls()
     connect(m_ui->CBoxKader, &QComboBox::currentIndexChanged, this, &SquadWindow::showPicked);
     connect(m_ui->DateStand, &QDateTimeEdit::dateChanged, this, &SquadWindow::renew);
     connect(m_ui->SGKader, &QTableView::doubleClicked, this, &SquadWindow::showHistoryOf);
+    connect(m_ui->SGKader->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &SquadWindow::ringCurrentMember);
+    connect(m_ui->ChartBaender, &SquadChartView::memberClicked, this, &SquadWindow::chooseMember);
     // Return on a row opens the history as the double-click does.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, m_ui->SGKader, nullptr, nullptr, Qt::WidgetShortcut);
@@ -241,7 +238,8 @@ void SquadWindow::showPicked()
     m_ui->SGKader->setColumnHidden(static_cast<int>(data::SquadColumn::Squad), picked != nullptr);
     m_ui->SGKader->resizeColumnsToContents();
     fillCounts();
-    SetChart(m_ui->ChartBaender, MakeSquadChart(members));
+    m_ui->ChartBaender->showMembers(members);
+    ringCurrentMember();
 
     const qsizetype skipped = m_overview.skipped.size();
     QString count = data::AthleteCountText(members.size());
@@ -305,6 +303,22 @@ void SquadWindow::showHistoryOf(const QModelIndex& index)
         Q_EMIT historyRequested(member->latest.line - 1);
 }
 
+void SquadWindow::ringCurrentMember()
+{
+    m_ui->ChartBaender->ring(m_rows->member(m_ui->SGKader->currentIndex().row()));
+}
+
+void SquadWindow::chooseMember(const data::SquadMember* member)
+{
+    const int row = m_rows->rowOf(member);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_rows->index(row, static_cast<int>(data::SquadColumn::Surname));
+    m_ui->SGKader->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    m_ui->SGKader->scrollTo(index);
+}
+
 void SquadWindow::exportTable()
 {
     if (!anyShown()) {
@@ -316,7 +330,10 @@ void SquadWindow::exportTable()
         if (m_exportFolder.isEmpty() || !QDir(m_exportFolder).exists())
             m_exportFolder = QDir::homePath();
     }
-    const QString chosen = Dialogs::saveFileName(this, m_exportFolder, u"CSV-Dateien (*.csv *.CSV)"_s);
+    const data::SquadOverview shown = shownOverview();
+    const QString chosen = Dialogs::saveFileName(
+        this, m_exportFolder, u"CSV-Dateien (*.csv)"_s,
+        data::SuggestedFileName({u"Kader"_s, data::SquadsShownText(shown)}, shown.day, u".csv"_s));
     if (chosen.isEmpty())
         return;
     m_exportFolder = QFileInfo(chosen).absolutePath();
@@ -324,9 +341,16 @@ void SquadWindow::exportTable()
     const std::optional<data::FileReplacement::Existing> existing = AgreeToReplace(this, target);
     if (!existing)
         return;
+    // The rows in the table's order, as the print has them.
     if (const std::optional<data::FileError> error =
-            data::SaveSquadExport(shownOverview(), target, *existing))
+            data::SaveSquadExport(shown, target, *existing, m_rows->members()))
         ReportError(error->message(), this);
+}
+
+QString SquadWindow::reportFileName() const
+{
+    const data::SquadOverview shown = shownOverview();
+    return data::SuggestedFileName({u"Kaderbericht"_s, data::SquadsShownText(shown)}, shown.day, u".pdf"_s);
 }
 
 void SquadWindow::printReport()
@@ -358,7 +382,7 @@ QTableWidget* SquadWindow::SGBaender() const
     return m_ui->SGBaender;
 }
 
-QChartView* SquadWindow::ChartBaender() const
+SquadChartView* SquadWindow::ChartBaender() const
 {
     return m_ui->ChartBaender;
 }

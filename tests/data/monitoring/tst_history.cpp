@@ -289,7 +289,7 @@ void TestHistory::skippedOfAnAthlete()
 void TestHistory::latestUpToADay()
 {
     const RecordHistory history = GoldenHistory();
-    const Athlete& max = history.athletes[1];
+    const Athlete& max = history.athletes[2]; // after Klein and MÜLLER
     QCOMPARE(Lines(max), (QList<int>{2, 3, 4, 6, 5}));
     QCOMPARE(max.latestOnOrBefore(QDate(2015, 3, 14)), nullptr);
     QCOMPARE(max.latestOnOrBefore(QDate(2015, 3, 15))->line, 2);

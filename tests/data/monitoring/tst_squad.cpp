@@ -57,7 +57,10 @@ private Q_SLOTS:
     void oneSquad_data();
     void oneSquad();
     void namesOfTheLatestAssessmentUpToTheDay();
+    void squadOrder_data();
+    void squadOrder();
     void exportFile();
+    void exportInTheTablesOrder();
     void exportWritingRules_data();
     void exportWritingRules();
     void exportReplacesOnlyWhenAllowed();
@@ -175,6 +178,33 @@ void TestSquad::namesOfTheLatestAssessmentUpToTheDay()
     QCOMPARE(SquadCellText(overview.squads[2].members[0], SquadColumn::MethodsDisagree), u"ja"_s);
 }
 
+// The organisation's squads in its order, the others after them in the
+// German order, the squad without a name last.
+void TestSquad::squadOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("ordered");
+    QTest::newRow("the organisation's list")
+        << QStringList{u"D"_s, u"C"_s, u"D/C"_s, u"A"_s, u"ohne"_s, u"B"_s}
+        << QStringList{u"ohne"_s, u"A"_s, u"B"_s, u"C"_s, u"D/C"_s, u"D"_s};
+    QTest::newRow("others after it, numbers by value")
+        << QStringList{u"U15"_s, u"Ü18"_s, u"B"_s, u"U9"_s, u"Talente"_s}
+        << QStringList{u"B"_s, u"Talente"_s, u"U9"_s, u"U15"_s, u"Ü18"_s};
+    QTest::newRow("no name last") << QStringList{QString(), u"Zukunft"_s, u"A"_s}
+                                  << QStringList{u"A"_s, u"Zukunft"_s, QString()};
+    QTest::newRow("only the list's spelling")
+        << QStringList{u"d/c"_s, u"D/C"_s, u"a"_s} << QStringList{u"D/C"_s, u"a"_s, u"d/c"_s};
+}
+
+void TestSquad::squadOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, ordered);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return CompareSquadNames(a, b) < 0; });
+    QCOMPARE(names, ordered);
+}
+
 // The export's bytes, worked out from the rules apart from the program.
 void TestSquad::exportFile()
 {
@@ -184,6 +214,25 @@ void TestSquad::exportFile()
     QCOMPARE(ErrorText(SaveSquadExport(overview, path, FileReplacement::Existing::Keep)), QString());
     QCOMPARE(ReadBytes(path), ReadBytes(kGolden + u"/expected_export.csv"_s));
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
+}
+
+// The window hands over its rows as sorted on screen: the export keeps
+// their order and names the one squad shown.
+void TestSquad::exportInTheTablesOrder()
+{
+    const SquadOverview b = SelectSquad(BuildSquadOverview(GoldenHistory(), kDay), u"B"_s);
+    QList<const SquadMember*> rows;
+    for (const SquadMember& member : b.squads[0].members)
+        rows.prepend(&member);
+    const QList<QStringList> lines = SquadExportLines(b, rows);
+    QCOMPARE(lines.mid(0, 3),
+             (QList<QStringList>{{u"Stand"_s, u"01.03.2018"_s}, {u"Kader"_s, u"B"_s}, {QString()}}));
+    QCOMPARE(lines[3].mid(0, 3), (QStringList{u"Kader"_s, u"Name"_s, u"Vorname"_s}));
+    QStringList names;
+    for (const QStringList& line : lines.mid(4))
+        names.append(line[1]);
+    QCOMPARE(names, (QStringList{u"Schulz"_s, u"Neumann"_s, u"Koch"_s}));
+    QCOMPARE(SquadExportLines(SelectSquad(b, u"B"_s)).value(1), (QStringList{u"Kader"_s, u"B"_s}));
 }
 
 void TestSquad::exportWritingRules_data()
@@ -240,8 +289,9 @@ void TestSquad::emptyHistory()
         QByteArray(
             "{\n    \"skipped\": [\n    ],\n    \"squads\": [\n    ],\n    \"today\": \"01.03.2018\"\n}\n"));
     const QList<QStringList> lines = SquadExportLines(overview);
-    QCOMPARE(lines.size(), 1); // the header alone
-    QCOMPARE(lines[0].size(), 22);
+    QCOMPARE(lines.size(), 4); // day, squads, empty line, the header alone
+    QCOMPARE(lines[1], (QStringList{u"Kader"_s, u"alle"_s}));
+    QCOMPARE(lines[3].size(), 22);
 }
 
 QTEST_GUILESS_MAIN(TestSquad)

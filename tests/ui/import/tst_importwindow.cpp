@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString OpenFilter = QStringLiteral("CSV files (*.csv *.CSV)");
+const QString OpenFilter = QStringLiteral("CSV-Dateien (*.csv)");
 const QString NoFileChosen = QStringLiteral("Keine Datei ausgewählt!");
 const QString FaultyInput = QStringLiteral("Falsche Dateneingabe! Bitte die Daten bearbeiten!");
 const QString StoringQuestion = QStringLiteral("Soll der Datensatz übernommen und gespeichert werden?");

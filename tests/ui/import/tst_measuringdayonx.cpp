@@ -8,7 +8,7 @@
 // (tests/fixtures/recordsimport/model.py). Skipped only when no X server can
 // be started here.
 #include "TestFiles.h"
-#include "XServer.h"
+#include "XSession.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using tolvanix::test::ReadBytes;
-using tolvanix::test::XServer;
+using tolvanix::test::XSession;
 
 namespace {
 
@@ -39,7 +39,7 @@ private Q_SLOTS:
 
 void TestMeasuringDayOnX::squadOfFiveTypedAndStored()
 {
-    XServer x;
+    XSession x;
     if (const QString why = x.start(); !why.isEmpty())
         QSKIP(qPrintable(u"No X server can be started here, so nothing can be typed: "_s + why));
     QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "xdotool is not installed");
@@ -89,11 +89,11 @@ void TestMeasuringDayOnX::squadOfFiveTypedAndStored()
     for (const QString& value : values)
         QVERIFY(type(value) && key(u"Return"_s));
     QVERIFY(key(u"space"_s)); // "Berechnung" has the focus after the last mass
-    QVERIFY2(focus(x.waitForWindow(u"Information"_s)), "the storing question did not appear");
+    QVERIFY2(focus(x.waitForWindow(u"Frage"_s)), "the storing question did not appear");
     QVERIFY(key(u"Escape"_s)); // no result file
     QThread::msleep(300);
     QVERIFY(key(u"space"_s)); // "In Datenbank übernehmen" has the focus now
-    QVERIFY2(focus(x.waitForWindow(u"Information"_s)), "the take-over question did not appear");
+    QVERIFY2(focus(x.waitForWindow(u"Frage"_s)), "the take-over question did not appear");
     QVERIFY(key(u"Return"_s)); // "Ja"
 
     const QDeadlineTimer written(15000);

@@ -257,15 +257,16 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("Programm1") << u"Programm1"_s << u"Programm"_s << QStringList{u"ffnen1"_s, u"Beenden1"_s}
-                               << QStringList{u"Öffnen"_s, u"Beenden"_s};
-    QTest::newRow("Daten1") << u"Daten1"_s << u"Daten"_s
+    // Each with the letter that Alt (in a menu the letter alone) chooses it by.
+    QTest::newRow("Programm1") << u"Programm1"_s << u"&Programm"_s << QStringList{u"ffnen1"_s, u"Beenden1"_s}
+                               << QStringList{u"&Öffnen"_s, u"&Beenden"_s};
+    QTest::newRow("Daten1") << u"Daten1"_s << u"&Daten"_s
                             << QStringList{u"Bearbeiten1"_s, u"NeueEingabe1"_s, u"Import1"_s,
                                            u"Messtag1"_s,    u"Verlauf1"_s,     u"Kaderuebersicht1"_s}
-                            << QStringList{u"Bearbeiten"_s, u"Neue Eingabe"_s, u"Import"_s,
-                                           u"Messtag …"_s,  u"Verlauf …"_s,    u"Kaderübersicht"_s};
+                            << QStringList{u"&Bearbeiten"_s, u"&Neue Eingabe"_s, u"&Import"_s,
+                                           u"&Messtag …"_s,  u"&Verlauf …"_s,    u"&Kaderübersicht"_s};
     QTest::newRow("N1") << u"N1"_s << u"?"_s << QStringList{u"Hilfe1"_s, u"Info1"_s}
-                        << QStringList{u"Hilfe"_s, u"Info"_s};
+                        << QStringList{u"&Hilfe"_s, u"&Info"_s};
 }
 
 void TestMainWindow::menu()

@@ -4,7 +4,7 @@
 // stored record's bytes, and the editor window transient for the main window.
 // Skipped only when no X server can be started here.
 #include "TestFiles.h"
-#include "XServer.h"
+#include "XSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,8 +19,6 @@
 #include <QThread>
 
 using namespace Qt::StringLiterals;
-using tolvanix::test::Output;
-using tolvanix::test::XServer;
 
 namespace {
 
@@ -45,13 +43,25 @@ class TestTypingOnX : public QObject
 
 private Q_SLOTS:
     void boyExampleTypedAndStored();
+
+private:
+    void click(const QPoint& at);
+
+    tolvanix::test::XSession* m_x = nullptr;
 };
+
+void TestTypingOnX::click(const QPoint& at)
+{
+    QVERIFY(m_x->xdotool(
+        {u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}));
+}
 
 void TestTypingOnX::boyExampleTypedAndStored()
 {
-    XServer x;
+    tolvanix::test::XSession x;
     if (const QString why = x.start(); !why.isEmpty())
         QSKIP(qPrintable(u"No X server can be started here, so nothing can be typed: "_s + why));
+    m_x = &x;
     QVERIFY2(!QStandardPaths::findExecutable(u"xdotool"_s).isEmpty(), "xdotool is not installed");
     QVERIFY2(!QStandardPaths::findExecutable(u"xprop"_s).isEmpty(), "xprop is not installed");
 
@@ -82,7 +92,7 @@ void TestTypingOnX::boyExampleTypedAndStored()
     const QPoint panel = window.topLeft() + QPoint(5, window.height() - 650 + 4);
     QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
 
-    QVERIFY(x.click(panel + QPoint(55 + 154 / 2, 29 + 33 / 2))); // "Schnellstart"
+    click(panel + QPoint(55 + 154 / 2, 29 + 33 / 2)); // "Schnellstart"
     // The focus is in "Name" now; from there Tab goes along the form.
     const auto type = [&x](const QString& text) {
         return x.xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
@@ -101,7 +111,7 @@ void TestTypingOnX::boyExampleTypedAndStored()
     QVERIFY(type(u"160,0"_s));
     QVERIFY(key(u"Return"_s)); // "Auswertung", the default button
 
-    const qulonglong question = x.waitForWindow(u"Information"_s);
+    const qulonglong question = x.waitForWindow(u"Frage"_s);
     QVERIFY2(question != 0, "the storing question did not appear");
     QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(question)}));
     QVERIFY(key(u"Return"_s)); // "Ja"
@@ -115,10 +125,11 @@ void TestTypingOnX::boyExampleTypedAndStored()
 
     // "zur Datenbank": the editor is a window of the main window's.
     QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
-    QVERIFY(x.click(panel + QPoint(511 + 151 / 2, 599 + 29 / 2)));
+    click(panel + QPoint(511 + 151 / 2, 599 + 29 / 2));
     const qulonglong editor = x.waitForWindow(u"Datenbank: .*Datenbank_Tolvanix\\.csv"_s);
     QVERIFY2(editor != 0, "the editor did not appear");
-    const Output transient = x.run(u"xprop"_s, {u"-id"_s, QString::number(editor), u"WM_TRANSIENT_FOR"_s});
+    const tolvanix::test::XOutput transient =
+        x.run(u"xprop"_s, {u"-id"_s, QString::number(editor), u"WM_TRANSIENT_FOR"_s});
     const QRegularExpressionMatch owner =
         QRegularExpression(u"window id # (0x[0-9a-f]+)"_s).match(transient.out);
     QVERIFY2(owner.hasMatch(), qPrintable(transient.out));

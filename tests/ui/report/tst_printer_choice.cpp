@@ -107,7 +107,7 @@ void TestPrinterChoice::windowLayout()
     QCOMPARE(label2->pos(), QPoint(24, 42));
     QVERIFY2(label2->geometry().right() < 626, "the second line fits the window");
     QCOMPARE(list->geometry(), QRect(24, 74, 329, 24));
-    QVERIFY(list->isEditable());
+    QVERIFY(!list->isEditable()); // pick-only: a typed path is no printer
     QCOMPARE(button->geometry(), QRect(368, 74, 233, 24));
     QCOMPARE(button->text(), u"Drucken oder PDF erstellen"_s);
     QCOMPARE(QFontInfo(button->font()).family(), u"Tahoma"_s);
@@ -201,12 +201,16 @@ void TestPrinterChoice::savesPdfFile()
 
     Dialogs::setNextFileName(m_work.filePath(typed));
     Press(form);
-    QVERIFY(Dialogs::shownBoxes().isEmpty());
     QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
     QCOMPARE(Dialogs::shownFileDialogs().first().kind, FileDialogKind::Save);
     QCOMPARE(Dialogs::shownFileDialogs().first().filter, u"PDF-Dateien (*.pdf)"_s);
 
+    // Confirmed with the file's name.
     const QString file = m_work.filePath(written);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Information);
+    QCOMPARE(Dialogs::shownBoxes()[0].title, u"Information"_s);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"PDF gespeichert: "_s + file);
     QPdfDocument document;
     QCOMPARE(document.load(file), QPdfDocument::Error::None);
     QCOMPARE(document.pageCount(), 1);
@@ -258,10 +262,11 @@ void TestPrinterChoice::pdfFileExists()
     Dialogs::setNextFileName(u"vorhanden"_s.prepend(m_work.path() + u'/'));
     Dialogs::setNextAnswer(answer);
     Press(form);
-    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes().size(), replaced ? 2 : 1); // and the confirmation
     QCOMPARE(Dialogs::shownBoxes().first().text,
              u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s);
     QCOMPARE(Dialogs::shownBoxes().first().buttons, BoxButtons::YesNo);
+    QCOMPARE(Dialogs::shownBoxes().first().title, u"Frage"_s);
     QFile result(file);
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.readAll().startsWith("%PDF"), replaced);
@@ -367,7 +372,7 @@ void TestPrinterChoice::pdfFileTargets()
     {};
     QVERIFY(::lstat(QFile::encodeName(file).constData(), &info) == 0);
     if (refusal.isEmpty()) {
-        QCOMPARE(Dialogs::shownBoxes().size(), 1); // only the question
+        QCOMPARE(Dialogs::shownBoxes().size(), 2); // the question and the confirmation
         QCOMPARE(int(info.st_mode & 07777), 0640);
         QFile result(file);
         QVERIFY(result.open(QIODevice::ReadOnly));
@@ -415,9 +420,7 @@ void TestPrinterChoice::noDefaultPrinter()
 
     list->setCurrentIndex(-1); // no entry selected: the default printer is asked for
     Press(form);
-    list->setEditText(u"Drucker im Flur"_s); // a typed name selects no entry either
-    Press(form);
-    QCOMPARE(Dialogs::shownBoxes().size(), 2);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
     for (const auto& box : Dialogs::shownBoxes()) {
         QCOMPARE(box.icon, BoxIcon::Error);
         QCOMPARE(box.text, u"Zur Zeit ist kein Standard-Drucker gewählt."_s);
