@@ -126,16 +126,19 @@ void MeasuringSheet::paintLine(QPainter* painter, int top, int number, const Mea
     painter->fillRect(QRect(0, top + kLineHeight - 1, PageSize.width(), 1), kLine);
 }
 
-ReportPainting PaintMeasuringSheet(const MeasuringSheet& sheet, QPagedPaintDevice& device)
+ReportPainting PaintMeasuringSheet(const MeasuringSheet& sheet, QPagedPaintDevice& device,
+                                   const PageCheck& check)
 {
     device.setPageOrientation(QPageLayout::Portrait);
-    return PaintReportPages(device, MeasuringSheet::PageSize, sheet.pageCount(),
-                            [&sheet](QPainter* painter, int page) { sheet.paintPage(painter, page); });
+    return PaintReportPages(
+        device, MeasuringSheet::PageSize, sheet.pageCount(),
+        [&sheet](QPainter* painter, int page) { sheet.paintPage(painter, page); }, check);
 }
 
-QString PrintMeasuringSheet(const MeasuringSheet& sheet, QPrinter& printer, const QString& targetName)
+QString PrintMeasuringSheet(const MeasuringSheet& sheet, QPrinter& printer, const QString& targetName,
+                            const PageCheck& check)
 {
-    return PrintFault(PaintMeasuringSheet(sheet, printer), printer, targetName);
+    return PrintFault(PaintMeasuringSheet(sheet, printer, check), printer, targetName);
 }
 
 } // namespace tolvanix::ui

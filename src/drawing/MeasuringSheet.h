@@ -57,7 +57,8 @@ private:
 // The pages as one print job on a printer that is set up. Returns the fault's
 // German text, or an empty text when the pages went out.
 QString PrintMeasuringSheet(const MeasuringSheet& sheet, QPrinter& printer,
-                            const QString& targetName = QString());
-ReportPainting PaintMeasuringSheet(const MeasuringSheet& sheet, QPagedPaintDevice& device);
+                            const QString& targetName = QString(), const PageCheck& check = {});
+ReportPainting PaintMeasuringSheet(const MeasuringSheet& sheet, QPagedPaintDevice& device,
+                                   const PageCheck& check = {});
 
 } // namespace tolvanix::ui

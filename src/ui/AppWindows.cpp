@@ -228,11 +228,12 @@ void AppWindows::showMeasuringSheetPrinting()
 {
     // The sheet of the grid as it is now, whatever the grid holds when the printer choice prints.
     const MeasuringSheet sheet = m_importWindow->measuringSheet();
-    m_printerChoice->setPrintJob(
-        {u"Tolvanix Messbogen"_s, [sheet](QPrinter& printer, const QString& targetName) {
-             return PrintMeasuringSheet(sheet, printer, targetName);
-         }});
-    showWindow(m_printerChoice);
+    showPrinterChoice(m_importWindow,
+                      {u"Tolvanix Messbogen"_s,
+                       [sheet](QPrinter& printer, const QString& targetName, const PageCheck& check) {
+                           return PrintMeasuringSheet(sheet, printer, targetName, check);
+                       },
+                       m_importWindow->measuringSheetFileName(), nullptr});
 }
 
 void AppWindows::showPrintout()

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace tolvanix::data {
@@ -570,7 +572,7 @@ RecordHistory Build(const detail::TextRows& rows, detail::TextRows* release, Tas
                [athletes, progress](int from, int to) { FinishAthletes(athletes, from, to, progress); });
     if (progress && progress->cancelled)
         return {};
-    SortAthletes(history.athletes, threads);
+    SortAthletes(history.athletes, ThreadCount());
     return history;
 }
 

@@ -7,6 +7,7 @@
 #include "data/records/ProgramFiles.h"
 #include "data/records/RecordDatabase.h"
 #include "data/records/StoredAssessment.h"
+#include "data/text/FileNames.h"
 #include "data/work/TaskProgress.h"
 #include "drawing/MeasuringSheet.h"
 #include "ui/common/Appearance.h"
@@ -660,6 +661,14 @@ MeasuringSheet ImportWindow::measuringSheet() const
                                                      TimeText(m_measuringDay->testTime))
                        : windowTitle().section(u": "_s, 1);
     return MeasuringSheet(title, lines);
+}
+
+QString ImportWindow::measuringSheetFileName() const
+{
+    if (!m_measuringDay)
+        return data::SuggestedFileName({u"Messbogen"_s}, today(), u".pdf"_s);
+    return data::SuggestedFileName({u"Messbogen"_s, m_measuringDay->squad}, m_measuringDay->testDate,
+                                   u".pdf"_s);
 }
 
 } // namespace tolvanix::ui

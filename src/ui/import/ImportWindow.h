@@ -95,6 +95,8 @@ public:
     void startMeasuringDay(const QString& squad, const QDate& testDate, const QTime& testTime);
     // The grid's athletes as a measuring sheet.
     MeasuringSheet measuringSheet() const;
+    // The name the PDF file's dialog offers ("Messbogen_U15_2026-12-14.pdf").
+    QString measuringSheetFileName() const;
 
 Q_SIGNALS:
     void measuringDayRequested();
