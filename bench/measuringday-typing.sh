@@ -80,11 +80,11 @@ for i in $(seq 1 $athletes); do
     done
 done
 press space # "Berechnung"
-window '^Information$' > /dev/null
+window '^(Information|Frage)$' > /dev/null
 press Escape # no result file
 sleep 0.3
 press space # "In Datenbank übernehmen"
-window '^Information$' > /dev/null
+window '^(Information|Frage)$' > /dev/null
 press Return # "Ja"
 while [ "$(md5sum < "$records")" = "$before" ]; do sleep 0.05; done
 end=$(date +%s.%N)
