@@ -69,6 +69,7 @@ QByteArray ExpectedExportOf(const QByteArray& squad)
     return bytes;
 }
 
+#ifdef TOLVANIX_CLI_PDF
 // A record file of `count` athletes of squad "A", one assessment each.
 void WriteManyAthletes(const QString& path, int count)
 {
@@ -90,6 +91,7 @@ void WriteManyAthletes(const QString& path, int count)
     }
     QVERIFY(!tolvanix::data::SaveRecordTableToFile(table, path));
 }
+#endif
 
 } // namespace
 
