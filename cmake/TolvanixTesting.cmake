@@ -18,7 +18,9 @@ function(tolvanix_add_test name)
   endif()
   if(TOLVANIX_TSAN)
     # A race fails the test (and a tolvanix-cli it runs, with exit status 66).
-    list(APPEND environment "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+    # A test that forks to start tolvanix-cli after its own threads ran may go on.
+    list(APPEND environment
+         "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")
   # cups-pdf writes every job of the "PDF" queue into one folder, and the
