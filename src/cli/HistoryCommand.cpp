@@ -128,7 +128,7 @@ QString AthleteTable(const Athlete& athlete)
         const auto which = static_cast<HistoryColumn>(c);
         TextColumn column = HeaderColumn(HistoryColumnShortHeader(which), 2, IsNumberColumn(which));
         for (const HistoryAssessment& a : athlete.assessments)
-            column.texts.append(HistoryCellText(a, which));
+            column.texts.append(VisibleText(HistoryCellText(a, which)));
         columns.append(column);
     }
     return ColumnsText(columns);

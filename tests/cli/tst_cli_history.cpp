@@ -166,17 +166,18 @@ void TestCliHistory::pdfOnePagePerAthlete()
     const QString pdf = dir.filePath(u"verlauf.pdf"_s);
     const Run run = RunCli({kRecords, u"--pdf"_s, pdf, u"--today"_s, u"01.03.2018"_s});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(u"7 Berichte nach "_s), qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(u"11 Berichte nach "_s), qPrintable(run.out + run.err));
     const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
-    QCOMPARE(pages.size(), 7);
-    QVERIFY(pages[0].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
-    QVERIFY(pages[0].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
-    QVERIFY(pages[2].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
-    QVERIFY(pages[2].contains(u"8,78"_s)); // height velocity of line 5
-    QVERIFY(pages[2].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
-    QVERIFY(pages[5].contains(u"schmidt, anna"_s));
-    QVERIFY(pages[5].contains(u"7,20"_s));
-    QVERIFY(pages[6].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));
+    QCOMPARE(pages.size(), 11);
+    QVERIFY(pages[2].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
+    QVERIFY(pages[2].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
+    QVERIFY(pages[4].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
+    QVERIFY(pages[4].contains(u"8,78"_s)); // height velocity of line 5
+    QVERIFY(pages[4].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
+    QVERIFY(pages[7].contains(u"schmidt, anna"_s));
+    QVERIFY(pages[7].contains(u"7,20"_s));
+    QVERIFY(pages[9].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));
+    QVERIFY(pages[1].contains(u"Beobachteter Wachstumsschub: 13,7 Jahre, 9,2 cm/Jahr"_s)); // Keller
     for (const QString& page : pages)
         QVERIFY(page.contains(u"Stand: 01.03.2018"_s));
 }

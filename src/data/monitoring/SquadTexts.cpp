@@ -377,7 +377,8 @@ QList<QStringList> SquadExportLines(const SquadOverview& overview, const QList<c
                 append(member);
         }
     }
-    lines.append({QString()});
+    if (!overview.squads.isEmpty())
+        lines.append({QString()});
     for (const Squad& squad : overview.squads)
         lines.append({u"Kader "_s + SquadDisplayName(squad.name), PredictionErrorSummaryText(squad)});
     return lines;
