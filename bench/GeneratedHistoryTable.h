@@ -9,11 +9,13 @@
 #include "data/records/AthleteRecord.h"
 #include "data/records/RecordFile.h"
 #include "data/records/RecordTable.h"
+#include "engine/GrowthCurve.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <map>
 
 namespace tolvanix::bench {
@@ -62,6 +64,44 @@ inline const RecordTable& GeneratedTable(int records)
                        Decimal(350 + visit * 20 + athlete % 40), QStringLiteral("  19,53"),
                        QStringLiteral("  14,02"), QStringLiteral(" 185,63"), QStringLiteral("  86,19"),
                        QStringLiteral("  25,63"), QStringLiteral("durchschnittlich entwickelt")});
+        }
+        table = t;
+    }
+    return *table;
+}
+
+// The same club, but each athlete growing along his own Preece-Baines curve
+// (the spurt between 13 and 15 for boys, 11 and 13 for girls, in steps of a
+// tenth) with a reading error of up to ±0,5 cm, heights to the millimetre:
+// the series the athletes' growth curves are fitted to in practice. The
+// table above grows in straight lines, the slowest case of that fit.
+inline const RecordTable& GrowingTable(int records)
+{
+    static std::map<int, RecordTable*> tables;
+    RecordTable*& table = tables[records];
+    if (!table) {
+        const int athletes = Athletes(records);
+        auto* t = new RecordTable;
+        t->setRowCount(records + 2);
+        for (int i = 0; i < records; ++i) {
+            const int athlete = static_cast<int>((static_cast<long long>(i) * 7919) % athletes);
+            const int visit = i / athletes;
+            const bool boy = athlete % 2 == 0;
+            // Born 2001 to 2004: 9 to 17 years old over the four years of tests.
+            const QDate birth = QDate(2001, 1, 1).addDays(athlete % 1461);
+            const QDate test = QDate(2014, 1, 1).addDays(visit * 120 + athlete % 30);
+            const engine::PreeceBainesParameters curve{boy ? 176.0 : 164.0, boy ? 162.0 : 151.0, 0.11, 1.15,
+                                                       (boy ? 14.0 : 12.0) + (athlete % 21 - 10) / 10.0};
+            const double age = static_cast<double>(birth.daysTo(test)) / 365.0;
+            const int error = (i * 37 + athlete * 11) % 11 - 5; // millimetres
+            const int height =
+                static_cast<int>(std::lround(engine::PreeceBainesHeight(curve, age) * 10)) + error;
+            t->setRow(i + 1, {test.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("10:30"),
+                              boy ? QStringLiteral("männlich") : QStringLiteral("weiblich"),
+                              QStringLiteral("Wachs") + QString::number(athlete), QStringLiteral("Vorname"),
+                              birth.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("D/C"),
+                              QStringLiteral("Fußball"), QString(), Decimal(height),
+                              Decimal(height * 52 / 100), Decimal(height * height / 4000)});
         }
         table = t;
     }

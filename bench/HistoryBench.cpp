@@ -1,6 +1,8 @@
 // The history and the squad overview: grouping 100,000 records into athletes
-// (every record evaluated anew, put in order, velocities worked out) for a
-// club's file and for one athlete measured 100,000 times on one day, and
+// (every record evaluated anew, put in order, velocities worked out, each
+// athlete's growth curve fitted) for a club's file, for the same club
+// growing along growth curves, and for one athlete measured 100,000 times on
+// one day, and
 // tolvanix-cli history --json and squad --json end to end on record files of
 // 1,000,000 records with the peak memory of the process beside the file's
 // size.
@@ -41,6 +43,27 @@ BENCHMARK(BM_GroupRecordsIntoAthletes)
     ->Arg(1000000)
     ->ArgName("records")
     ->Unit(benchmark::kMillisecond);
+
+// The same with heights along growth curves, as the athletes' curves meet
+// them in practice.
+void BM_GroupGrowingAthletes(benchmark::State& state)
+{
+    const auto records = static_cast<int>(state.range(0));
+    const RecordTable& table = tolvanix::bench::GrowingTable(records);
+    int observed = 0;
+    for (auto _ : state) {
+        RecordHistory history = BuildRecordHistory(table);
+        benchmark::DoNotOptimize(history);
+        if (int(history.athletes.size()) != Athletes(records) || history.assessmentCount() != records)
+            state.SkipWithError("unexpected grouping");
+        observed = 0;
+        for (const Athlete& athlete : history.athletes)
+            observed += athlete.growthCurve.AgeAtPhv.has_value();
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["observed"] = observed;
+}
+BENCHMARK(BM_GroupGrowingAthletes)->Arg(kRecords)->ArgName("records")->Unit(benchmark::kMillisecond);
 
 // Every assessment looks back for one at least 90 days earlier: on one day
 // there is none.

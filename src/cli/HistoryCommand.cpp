@@ -38,9 +38,11 @@ CommandLine HistoryCommandLine()
              "                            [--json] [--pdf ZIEL.pdf [--force]] [--today TT.MM.JJJJ]\n"),
          QStringLiteral("Zeigt jede Messung jedes Sportlers einer Datenbankdatei im zeitlichen Verlauf,\n"
                         "wie das Fenster \"Verlauf\": jede Zeile neu ausgewertet, dazu das Alter beim\n"
-                        "maximalen Wachstumsschub nach Mirwald und nach Moore, Bio-Band, PHV-Phase und\n"
-                        "die Wachstumsgeschwindigkeit gegenüber der letzten Messung, die mindestens\n"
-                        "90 Tage zurückliegt. Zeilen, die sich nicht auswerten lassen, werden mit\n"
+                        "maximalen Wachstumsschub nach Mirwald, Moore und Fransen, Bio-Band, PHV-Phase\n"
+                        "und die Wachstumsgeschwindigkeit gegenüber der letzten Messung, die mindestens\n"
+                        "90 Tage zurückliegt. Zeigen die Messungen den Wachstumsschub, nennt der Befehl\n"
+                        "sein Alter aus der eigenen Wachstumskurve und wie weit die Gleichungen\n"
+                        "danebenlagen. Zeilen, die sich nicht auswerten lassen, werden mit\n"
                         "Zeilennummer und Grund genannt.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg (auch wenn Zeilen nicht ausgewertet werden konnten),\n"
                         "1 Datei nicht lesbar oder PDF-Datei nicht schreibbar, 2 falscher Aufruf,\n"
@@ -146,6 +148,7 @@ void PrintTables(const RecordHistory& history, QDate today, const std::optional<
     }
     for (const Athlete& athlete : history.athletes) {
         Out(VisibleText(AthleteHeading(athlete)) + QStringLiteral("\n\n") + AthleteTable(athlete) + u'\n');
+        Out(ObservedPeakText(athlete.growthCurve) + u'\n');
         const QStringList flags = FlagTexts(CurrentFlags(athlete, today));
         Out(QStringLiteral("Hinweise zur letzten Messung (%1): %2\n")
                 .arg(RecordDateText(athlete.latest().testDate),

@@ -141,7 +141,8 @@ void PrintTables(const SquadOverview& overview, const std::optional<QString>& sq
     bool anyStale = false;
     for (const Squad& s : overview.squads) {
         Out(VisibleText(SquadHeading(s)) + u'\n' + QStringLiteral("Bio-Bänder: ") +
-            BandCountsText(s.bandCounts) + QStringLiteral("\n\n") + SquadTable(s) + u'\n');
+            BandCountsText(s.bandCounts) + u'\n' + PredictionErrorSummaryText(s) + QStringLiteral("\n\n") +
+            SquadTable(s) + u'\n');
         for (const SquadMember& member : s.members)
             anyStale = anyStale || member.stale;
     }

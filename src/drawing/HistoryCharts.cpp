@@ -24,11 +24,13 @@ const QColor kSitting(40, 90, 170);   // blue
 const QColor kAdult(120, 120, 120);   // grey
 const QColor kMirwald(189, 15, 31);   // the program's red
 const QColor kMoore(233, 140, 0);     // orange
+const QColor kObserved(110, 40, 150); // purple: the athlete's own curve
 constexpr double kPhvError = 0.5;     // years either side of an age at PHV
 constexpr double kAgeMargin = 0.25;   // years
 constexpr double kHeightMargin = 2;   // cm
 constexpr double kVelocityMargin = 1; // cm per year
 constexpr int kLabelRow = 14;         // pixels between the names of markers
+constexpr int kCurvePoints = 120;     // along the measured span
 
 QList<QPointF> Points(const data::Athlete& athlete, double engine::MeasurementInput::*measure)
 {
@@ -36,6 +38,22 @@ QList<QPointF> Points(const data::Athlete& athlete, double engine::MeasurementIn
     for (const data::HistoryAssessment& a : athlete.assessments)
         points.append(QPointF(a.result.AgeYears, a.input.*measure));
     return points;
+}
+
+// Height and velocity of the curve over the measured span.
+void SampleCurve(const engine::GrowthCurve& curve, QList<QPointF>& heights, QList<QPointF>& velocities)
+{
+    for (int i = 0; i <= kCurvePoints; ++i) {
+        const double age = i == kCurvePoints
+                               ? curve.LastAge
+                               : curve.FirstAge + (curve.LastAge - curve.FirstAge) * i / kCurvePoints;
+        const std::optional<double> height = curve.HeightAt(age);
+        const std::optional<double> velocity = curve.VelocityAt(age);
+        if (height && velocity) {
+            heights.append(QPointF(age, *height));
+            velocities.append(QPointF(age, *velocity));
+        }
+    }
 }
 
 // Both axes of the growth chart span as many centimetres, on one tick step,
@@ -96,7 +114,7 @@ void AddAgeMarker(QChart& chart, QValueAxis* x, QValueAxis* y, const AgeMarker& 
         Attach(chart, band, x, y);
         HideFromLegend(chart, band);
     }
-    QLineSeries* line = Line(marker.name, marker.colour, Qt::DashLine);
+    QLineSeries* line = Line(marker.name, marker.colour, marker.style);
     line->append(marker.age, y->min());
     line->append(marker.age, y->max());
     Attach(chart, line, x, y);
@@ -128,6 +146,15 @@ HistoryCharts::HistoryCharts(const data::Athlete& athlete)
         {HistorySeries::MirwaldPhv, kMirwald, latest.result.AgeAtPhv, kPhvError},
         {HistorySeries::MoorePhv, kMoore, latest.moore.AgeAtPhv, kPhvError},
     };
+    const engine::GrowthCurve& curve = athlete.growthCurve;
+    if (curve.AgeAtPhv) {
+        GrowthSeries fitted{
+            HistorySeries::FittedHeight, kObserved, GrowthSeries::Axis::Height, GrowthSeries::Look::Line, {}};
+        SampleCurve(curve, fitted.points, fittedVelocity);
+        // Under the measurements, which stay on top.
+        growthSeries.prepend(fitted);
+        ageMarkers.append({HistorySeries::ObservedPhv, kObserved, *curve.AgeAtPhv, 0, Qt::SolidLine});
+    }
 }
 
 HistoryChartAxes HistoryCharts::axes() const
@@ -148,7 +175,7 @@ HistoryChartAxes HistoryCharts::axes() const
     ChartRange speeds;
     speeds.add(0);
     speeds.add(engine::FastGrowthFrom);
-    for (const QList<QPointF>* velocities : {&heightVelocity, &legVelocity}) {
+    for (const QList<QPointF>* velocities : {&heightVelocity, &legVelocity, &fittedVelocity}) {
         for (const QPointF& p : *velocities) {
             ages.add(p.x());
             speeds.add(p.y());
@@ -204,6 +231,11 @@ std::unique_ptr<QChart> HistoryCharts::velocityChart() const
     height->replace(heightVelocity);
     QLineSeries* leg = Line(HistorySeries::LegLengthVelocity, kSitting, Qt::SolidLine, true);
     leg->replace(legVelocity);
+    if (!fittedVelocity.isEmpty()) {
+        QLineSeries* fitted = Line(HistorySeries::FittedVelocity, kObserved, Qt::SolidLine);
+        fitted->replace(fittedVelocity);
+        Attach(*chart, fitted, x, y);
+    }
     Attach(*chart, height, x, y);
     Attach(*chart, leg, x, y);
     return chart;

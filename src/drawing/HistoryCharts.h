@@ -3,11 +3,16 @@
 //   1. growth: standing height (left axis) and sitting height (right axis,
 //      the same centimetres per pixel, so that the slopes compare) over age,
 //      the predicted adult height of each assessment, and the latest age at
-//      PHV of both methods as vertical markers with their ± 0,5-year bands,
-//      each named at its line;
+//      PHV of both methods as dashed vertical markers with their ± 0,5-year
+//      bands, each named at its line; where the athlete's own growth curve
+//      shows his peak, that curve over the measured span and the observed
+//      age at PHV as a solid marker without a band;
 //   2. velocity: height and leg-length velocity over the middle age of each
 //      interval, with the lines at 3,5 and 7,2 cm per year named "mäßig" and
-//      "schnell" at the line.
+//      "schnell" at the line, and the velocity of the growth curve beside
+//      them where it shows the peak.
+// A curve whose peak the measurements do not show is not drawn: its bend
+// would suggest a peak the history does not state.
 // Both share one age axis; each axis fits the values it shows, with a margin.
 // The legends name the measured series only, so that they stay short.
 //
@@ -40,6 +45,9 @@ inline const QString SittingHeight = QStringLiteral("sitzend");
 inline const QString AdultHeight = QStringLiteral("Erw.-Höhe");
 inline const QString MirwaldPhv = QStringLiteral("PHV Mirwald");
 inline const QString MoorePhv = QStringLiteral("PHV Moore");
+inline const QString FittedHeight = QStringLiteral("Wachstumskurve");
+inline const QString ObservedPhv = QStringLiteral("PHV beobachtet");
+inline const QString FittedVelocity = QStringLiteral("Kurve");
 inline const QString HeightVelocity = QStringLiteral("Körperhöhe");
 inline const QString LegLengthVelocity = QStringLiteral("Beinlänge");
 inline const QString ModerateLine = QStringLiteral("mäßig");
@@ -68,13 +76,15 @@ struct GrowthSeries
 };
 
 // A vertical line at an age over the growth chart's whole height, named at
-// its top, with a band of ± `band` years when that is more than 0.
+// its top, with a band of ± `band` years when that is more than 0. Estimates
+// are dashed, what was measured is solid.
 struct AgeMarker
 {
     QString name;
     QColor colour;
     double age = 0;
     double band = 0;
+    Qt::PenStyle style = Qt::DashLine;
 };
 
 // The axes of both charts; those of the growth chart's right axis span as
@@ -97,6 +107,7 @@ public:
     QList<AgeMarker> ageMarkers;
     QList<QPointF> heightVelocity; // middle age, cm per year
     QList<QPointF> legVelocity;
+    QList<QPointF> fittedVelocity; // of the growth curve; empty without an observed peak
 
     HistoryChartAxes axes() const;
     std::unique_ptr<QChart> growthChart() const;

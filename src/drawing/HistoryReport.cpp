@@ -24,33 +24,31 @@ namespace {
 
 const QColor kLine(160, 160, 160);
 
-constexpr HistoryColumn kColumns[] = {
-    HistoryColumn::TestDate,
-    HistoryColumn::Squad,
-    HistoryColumn::Age,
-    HistoryColumn::StandingHeight,
-    HistoryColumn::SittingHeight,
-    HistoryColumn::BodyMass,
-    HistoryColumn::MaturityOffset,
-    HistoryColumn::AgeAtPhv,
-    HistoryColumn::MooreAgeAtPhv,
-    HistoryColumn::AdultHeight,
-    HistoryColumn::PercentOfAdultHeight,
-    HistoryColumn::Band,
-    HistoryColumn::HeightVelocity,
-    HistoryColumn::LegLengthVelocity,
-    HistoryColumn::GrowthRate,
-    HistoryColumn::MaturityClass,
-};
+// The errors only where the athlete's peak is observed.
+QList<HistoryColumn> Columns(const data::Athlete& athlete)
+{
+    QList<HistoryColumn> columns{
+        HistoryColumn::TestDate,       HistoryColumn::Squad,         HistoryColumn::Age,
+        HistoryColumn::StandingHeight, HistoryColumn::SittingHeight, HistoryColumn::BodyMass,
+        HistoryColumn::MaturityOffset, HistoryColumn::AgeAtPhv,      HistoryColumn::MooreAgeAtPhv,
+        HistoryColumn::FransenAgeAtPhv};
+    if (athlete.growthCurve.AgeAtPhv)
+        columns.append({HistoryColumn::MirwaldError, HistoryColumn::MooreError, HistoryColumn::FransenError});
+    columns.append({HistoryColumn::AdultHeight, HistoryColumn::PercentOfAdultHeight, HistoryColumn::Band,
+                    HistoryColumn::HeightVelocity, HistoryColumn::LegLengthVelocity,
+                    HistoryColumn::GrowthRate, HistoryColumn::MaturityClass});
+    return columns;
+}
 constexpr int kCellPadding = 3;
 constexpr int kGap = 10;
 
 // The widths the texts need at a font, each column at least as wide as its header.
-QList<int> ColumnWidths(const QFont& font, const QList<data::HistoryAssessment>& rows)
+QList<int> ColumnWidths(const QFont& font, const QList<HistoryColumn>& columns,
+                        const QList<data::HistoryAssessment>& rows)
 {
     const QFontMetrics metrics(font);
     QList<int> widths;
-    for (const HistoryColumn column : kColumns) {
+    for (const HistoryColumn column : columns) {
         int width = 0;
         for (const QString& line : data::HistoryColumnShortHeader(column).split(u'\n'))
             width = std::max(width, metrics.horizontalAdvance(line));
@@ -78,6 +76,20 @@ QStringList HistoryReport::flagLines() const
     return flags.isEmpty() ? QStringList{u"keine"_s} : flags;
 }
 
+QString HistoryReport::observedPeakLine() const
+{
+    return data::ObservedPeakText(m_athlete.growthCurve);
+}
+
+int HistoryReport::paintObservedPeak(QPainter* painter, int top) const
+{
+    painter->setFont(ArialFont(12, m_athlete.growthCurve.AgeAtPhv.has_value()));
+    const QRect box =
+        painter->boundingRect(QRect(0, top, Width, Height), Qt::TextWordWrap, observedPeakLine());
+    painter->drawText(box, Qt::TextWordWrap, observedPeakLine());
+    return box.bottom() + 1;
+}
+
 QStringList HistoryReport::skippedLines() const
 {
     QStringList lines;
@@ -93,7 +105,10 @@ QString HistoryReport::notes()
            u"(Malina & Kozieł 2014): Früh entwickelte werden eher zu spät, spät entwickelte eher zu früh "
            u"eingeschätzt. Bio-Band nach Cumming et al. 2017; Wachstumstempo nach Monasterio et al. 2024, "
            u"7,2 cm/Jahr auch als Risikoschwelle nach Johnson et al. 2023. Geschwindigkeiten gegenüber der "
-           u"letzten Messung, die mindestens 90 Tage zurückliegt."_s;
+           u"letzten Messung, die mindestens 90 Tage zurückliegt. Der beobachtete Wachstumsschub stammt aus "
+           u"der eigenen Wachstumskurve (Preece & Baines 1978) und wird nur genannt, wenn die Messungen ihn "
+           u"zeigen; Vorhersagefehler = vorhergesagtes minus beobachtetes Alter bei PHV. Fransen et al. 2018 "
+           u"nur für Jungen."_s;
 }
 
 void HistoryReport::paint(QPainter* painter) const
@@ -102,7 +117,8 @@ void HistoryReport::paint(QPainter* painter) const
     painter->fillRect(QRect(0, 0, Width, Height), Qt::white);
     painter->setPen(Qt::black);
     int top = paintHeader(painter);
-    top = paintTable(painter, top + kGap);
+    top = paintObservedPeak(painter, top + kGap);
+    top = paintTable(painter, top + 4);
     const data::HistoryAssessment& latest = m_athlete.latest();
     top = paintTextBlock(painter, top + kGap,
                          u"Hinweise zur letzten Messung (%1):"_s.arg(data::RecordDateText(latest.testDate)),
@@ -151,15 +167,16 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
     const QList<data::HistoryAssessment>& all = m_athlete.assessments;
     const qsizetype omitted = std::max<qsizetype>(0, all.size() - MaximumRows);
     const QList<data::HistoryAssessment> rows = all.mid(omitted);
+    const QList<HistoryColumn> columns = Columns(m_athlete);
 
     // The largest font from 10 px down to 6 px with which the table fits the page.
     QFont font = ArialFont(10);
-    QList<int> widths = ColumnWidths(font, rows);
+    QList<int> widths = ColumnWidths(font, columns, rows);
     while (TableWidth(widths) > Width && font.pixelSize() > 6) {
         font = ArialFont(font.pixelSize() - 1);
-        widths = ColumnWidths(font, rows);
+        widths = ColumnWidths(font, columns, rows);
     }
-    const int spare = std::max(0, Width - TableWidth(widths)) / static_cast<int>(std::size(kColumns));
+    const int spare = std::max(0, Width - TableWidth(widths)) / static_cast<int>(columns.size());
     for (int& w : widths)
         w += spare;
 
@@ -171,15 +188,14 @@ int HistoryReport::paintTable(QPainter* painter, int top) const
     int x = 0;
     for (qsizetype c = 0; c < widths.size(); ++c) {
         const QRect cell(x + kCellPadding, top + 2, widths[c] - 2 * kCellPadding, headerHeight - 4);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          data::HistoryColumnShortHeader(kColumns[c]));
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, data::HistoryColumnShortHeader(columns[c]));
         x += widths[c];
     }
     int y = top + headerHeight;
     for (const data::HistoryAssessment& a : rows) {
         x = 0;
         for (qsizetype c = 0; c < widths.size(); ++c) {
-            const HistoryColumn column = kColumns[c];
+            const HistoryColumn column = columns[c];
             if (data::IsMarkedCell(a, column))
                 painter->fillRect(QRect(x, y, widths[c], rowHeight), MarkedCellColour());
             const int align = data::IsNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft;

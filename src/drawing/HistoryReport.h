@@ -1,5 +1,5 @@
 // The one-page history report of one athlete: a header with the athlete, the
-// table of assessments, both charts, the flags, the skipped lines of the
+// line on his own growth curve, the table of assessments, both charts, the flags, the skipped lines of the
 // athlete's name and the notes on the estimates. Drawn in report pixels
 // (96 dpi) on any QPainter: the window's preview, the printer, the PDF file
 // of the printer choice and tolvanix-cli history --pdf share it.
@@ -42,12 +42,15 @@ public:
 
     // The texts on the page, as drawn: for the window and for tests.
     QString heading() const;
+    // The athlete's own growth curve in words, above the table.
+    QString observedPeakLine() const;
     QStringList flagLines() const;
     QStringList skippedLines() const;
     static QString notes();
 
 private:
     int paintHeader(QPainter* painter) const;
+    int paintObservedPeak(QPainter* painter, int top) const;
     int paintTable(QPainter* painter, int top) const;
     int paintTextBlock(QPainter* painter, int top, const QString& title, const QStringList& lines) const;
     void paintCharts(QPainter* painter, int top, int bottom) const;

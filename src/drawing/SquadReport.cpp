@@ -145,6 +145,31 @@ QString SquadReport::notes()
            u"90 Tage zurückliegt; ab 7,2 cm/Jahr schnell (Monasterio et al. 2024)."_s;
 }
 
+QStringList SquadReport::predictionErrorLines() const
+{
+    QList<const data::Squad*> squads;
+    for (const data::Squad& squad : m_overview.squads)
+        squads.append(&squad);
+    return data::PredictionErrorLines(squads);
+}
+
+int SquadReport::predictionErrorsHeight() const
+{
+    const QFontMetrics metrics(ArialFont(11));
+    return metrics
+        .boundingRect(QRect(0, 0, pageSize().width(), 10000), Qt::TextWordWrap,
+                      predictionErrorLines().join(u'\n'))
+        .height();
+}
+
+int SquadReport::paintPredictionErrors(QPainter* painter, int top) const
+{
+    painter->setFont(ArialFont(11));
+    const QRect box(0, top, pageSize().width(), predictionErrorsHeight());
+    painter->drawText(box, Qt::TextWordWrap, predictionErrorLines().join(u'\n'));
+    return box.bottom() + 1;
+}
+
 int SquadReport::footerHeight() const
 {
     const QFontMetrics metrics(FooterFont());
@@ -160,7 +185,7 @@ int SquadReport::rowsOnPage(int page) const
         const int countsHeight = m_layout.rowHeight * static_cast<int>(m_overview.squads.size() + 2);
         const bool beside = pageSize().width() - kCountsWidth - kGap >= kChartMinimumWidth;
         top += beside ? std::max(countsHeight, kChartHeight) : countsHeight + kGap + kChartHeight;
-        top += kGap;
+        top += kGap + predictionErrorsHeight() + kGap;
     }
     const int room = pageSize().height() - footerHeight() - top - m_layout.headerHeight;
     return std::max(1, room / m_layout.rowHeight);
@@ -185,8 +210,10 @@ void SquadReport::paintPage(QPainter* painter, int page) const
     painter->fillRect(QRect(QPoint(0, 0), pageSize()), Qt::white);
     painter->setPen(Qt::black);
     int top = paintHeader(painter, page) + kGap;
-    if (page == 0)
+    if (page == 0) {
         top = paintCountsAndChart(painter, top) + kGap;
+        top = paintPredictionErrors(painter, top) + kGap;
+    }
     const int first = firstRowOf(page);
     const int count =
         std::min(page == 0 ? m_firstPageRows : m_furtherPageRows, static_cast<int>(m_rows.size()) - first);

@@ -1,8 +1,8 @@
 // The printed squad overview: one or more A4 pages, landscape when the table
 // is too wide for portrait. The first page carries the squad, the date, the
-// band counts and the scatter, then the table; further pages continue the
-// table under its header again. Every page ends with the notes and its
-// number. Up to MostNumberedAthletes athletes, each row's number stands at
+// band counts and the scatter, the prediction errors of each squad, then the
+// table; further pages continue the table under its header again. Every page
+// ends with the notes and its number. Up to MostNumberedAthletes athletes, each row's number stands at
 // its dot in the scatter. Drawn in report pixels (96 dpi) on any QPainter: the window's
 // printer choice and tolvanix-cli squad --pdf share it.
 #pragma once
@@ -49,6 +49,8 @@ public:
     // row's dot carries in the chart (up to MostNumberedAthletes rows).
     bool numbered() const { return m_numbered; }
     static QString notes();
+    // Per squad the prediction errors over athletes with an observed peak, on the first page.
+    QStringList predictionErrorLines() const;
 
 private:
     struct Layout
@@ -66,6 +68,8 @@ private:
     int firstRowOf(int page) const;
     int paintHeader(QPainter* painter, int page) const;
     int paintCountsAndChart(QPainter* painter, int top) const;
+    int predictionErrorsHeight() const;
+    int paintPredictionErrors(QPainter* painter, int top) const;
     void paintTable(QPainter* painter, int top, int first, int count) const;
     void paintFooter(QPainter* painter, int page) const;
     int footerHeight() const;

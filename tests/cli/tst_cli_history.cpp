@@ -75,7 +75,9 @@ void TestCliHistory::goldenJson()
     QCOMPARE(run.exitCode, 0); // skipped lines are listed, not a failure
     QCOMPARE(run.err, QString());
     const QJsonDocument expected = QJsonDocument::fromJson(ReadBytes(kGolden + u"/expected.json"_s));
-    const QString difference = tolvanix::test::JsonDifference(Json(run), expected.object());
+    // The growth curves are fitted on both sides, each to its own precision.
+    const tolvanix::test::JsonTolerances fitted{{u"observedPhv"_s, 1e-4}, {u"predictionError"_s, 1e-4}};
+    const QString difference = tolvanix::test::JsonDifference(Json(run), expected.object(), {}, fitted);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -96,15 +98,20 @@ void TestCliHistory::selection_data()
     QTest::addColumn<QStringList>("athletes");
     QTest::addColumn<QList<int>>("skipped");
     // In the German order: MÜLLER before Muster.
-    QTest::newRow("all") << QStringList{} << QStringList{u"Klein|01.01.2010"_s,  u"MÜLLER|10.10.2000"_s,
+    QTest::newRow("all") << QStringList{} << QStringList{u"Brandt|01.02.2008"_s, u"Keller|01.04.2003"_s,
+                                                         u"Klein|01.01.2010"_s,  u"MÜLLER|10.10.2000"_s,
                                                          u"Muster|15.03.2003"_s, u"Muster|15.03.2003"_s,
                                                          u"Muster|20.08.2004"_s, u"schmidt|01.06.2004"_s,
-                                                         u"Weber|15.05.2005"_s}
+                                                         u"Vogel|01.09.2000"_s,  u"Weber|15.05.2005"_s,
+                                                         u"WEISS|03.03.2007"_s}
                          << QList<int>{7, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     QTest::newRow("case and blanks ignored")
         << QStringList{u"--athlete"_s, u"  MUSTER ,max   PETER"_s}
         << QStringList{u"Muster|15.03.2003"_s, u"Muster|15.03.2003"_s, u"Muster|20.08.2004"_s}
         << QList<int>{7, 12};
+    // Full case folding: "Weiß" typed in capitals is "WEISS".
+    QTest::newRow("sharp s folded") << QStringList{u"--athlete"_s, u"Weiß, Lena"_s}
+                                    << QStringList{u"WEISS|03.03.2007"_s} << QList<int>{};
     QTest::newRow("narrowed by birth")
         << QStringList{u"--athlete"_s, u"Muster, Max Peter"_s, u"--birth"_s, u"20.8.2004"_s}
         << QStringList{u"Muster|20.08.2004"_s} << QList<int>{12};
@@ -159,17 +166,18 @@ void TestCliHistory::pdfOnePagePerAthlete()
     const QString pdf = dir.filePath(u"verlauf.pdf"_s);
     const Run run = RunCli({kRecords, u"--pdf"_s, pdf, u"--today"_s, u"01.03.2018"_s});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(u"7 Berichte nach "_s), qPrintable(run.out + run.err));
+    QVERIFY2(run.out.contains(u"11 Berichte nach "_s), qPrintable(run.out + run.err));
     const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
-    QCOMPARE(pages.size(), 7);
-    QVERIFY(pages[0].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
-    QVERIFY(pages[0].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
-    QVERIFY(pages[2].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
-    QVERIFY(pages[2].contains(u"8,78"_s)); // height velocity of line 5
-    QVERIFY(pages[2].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
-    QVERIFY(pages[5].contains(u"schmidt, anna"_s));
-    QVERIFY(pages[5].contains(u"7,20"_s));
-    QVERIFY(pages[6].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));
+    QCOMPARE(pages.size(), 11);
+    QVERIFY(pages[2].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
+    QVERIFY(pages[2].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
+    QVERIFY(pages[4].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
+    QVERIFY(pages[4].contains(u"8,78"_s)); // height velocity of line 5
+    QVERIFY(pages[4].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
+    QVERIFY(pages[7].contains(u"schmidt, anna"_s));
+    QVERIFY(pages[7].contains(u"7,20"_s));
+    QVERIFY(pages[9].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));
+    QVERIFY(pages[1].contains(u"Beobachteter Wachstumsschub: 13,7 Jahre, 9,2 cm/Jahr"_s)); // Keller
     for (const QString& page : pages)
         QVERIFY(page.contains(u"Stand: 01.03.2018"_s));
 }

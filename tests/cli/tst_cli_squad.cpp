@@ -57,13 +57,19 @@ QStringList Squads(const QJsonObject& json)
 }
 
 // The expected export's day, that squad, the empty line and the header,
-// then the lines of the squad's athletes.
+// then the lines of the squad's athletes, an empty line and the squad's
+// prediction errors.
 QByteArray ExpectedExportOf(const QByteArray& squad)
 {
     const QList<QByteArray> lines = ReadBytes(kGolden + u"/expected_export.csv"_s).split('\n');
     QByteArray bytes = lines[0] + '\n' + "Kader;" + squad + "\r\n" + lines[2] + '\n' + lines[3] + '\n';
     for (const QByteArray& line : lines.mid(4)) {
         if (line.startsWith(QByteArray(squad + ';')))
+            bytes += line + '\n';
+    }
+    bytes += lines[2] + '\n';
+    for (const QByteArray& line : lines.mid(4)) {
+        if (line.startsWith(QByteArray("\"Kader " + squad + "\";")))
             bytes += line + '\n';
     }
     return bytes;
@@ -157,11 +163,12 @@ void TestCliSquad::readableTables()
     QCOMPARE(lines.value(0), u"Kaderübersicht, Stand 01.03.2018"_s);
     QCOMPARE(lines.value(2), u"Kader A – 3 Sportler"_s);
     QCOMPARE(lines.value(3), u"Bio-Bänder: präpubertär 1, frühpubertär 1, mittpubertär 1, spätpubertär 0"_s);
-    const QString becker = lines.value(7);
-    QVERIFY2(
-        becker.startsWith(u"Becker  Tim      12,79  20.02.2018      86,04  183,63 ± 5,4 cm  frühpubertär  "
-                          u"vor PHV     8,09  schnell  13,96 ± 0,5 Jahre  13,72 ± 0,5 Jahre"_s),
-        qPrintable(becker));
+    QCOMPARE(lines.value(4), u"Vorhersagefehler: bei keinem Sportler ist der Wachstumsschub beobachtet."_s);
+    const QString becker = lines.value(8);
+    QVERIFY2(becker.startsWith(
+                 u"Becker  Tim      12,79  20.02.2018      86,04  183,63 ± 5,4 cm  frühpubertär  "
+                 u"vor PHV     8,09  schnell  13,96 ± 0,5 Jahre  13,72 ± 0,5 Jahre  zu wenige Messungen"_s),
+             qPrintable(becker));
     QVERIFY(run.out.contains(u"Schulz   Lena     11,08  29.08.2017 *      85,35"_s));
     QVERIFY(run.out.contains(u"Kader ohne Angabe – 1 Sportler\n"_s));
     QVERIFY(run.out.contains(u"* letzte Messung älter als 6 Monate\n"_s));
@@ -198,7 +205,7 @@ void TestCliSquad::exportOfOneSquad()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(Squads(Json(run)), QStringList{u"B: Koch, Neumann, Schulz"_s}); // JSON only, no report line
     const QByteArray expected = ExpectedExportOf("B");
-    QCOMPARE(expected.count('\n'), 7); // day, squad, empty line, header, three athletes
+    QCOMPARE(expected.count('\n'), 9); // day, squad, empty line, header, three athletes, errors
     QCOMPARE(ReadBytes(output), expected);
 }
 

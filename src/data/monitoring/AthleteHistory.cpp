@@ -157,6 +157,8 @@ HistoryAssessment Evaluate(const engine::MeasurementInput& input,
     a.result = engine::Assess(a.input);
     a.moore =
         engine::ComputeMooreEstimate(input.Sex, a.result.AgeYears, input.StandingHeight, input.SittingHeight);
+    a.fransen = engine::ComputeFransenEstimate(input.Sex, a.result.AgeYears, input.BodyMass,
+                                               input.StandingHeight, input.SittingHeight);
     a.methodsDisagree = engine::MethodsDisagree(a.result.MaturityOffset, a.moore.MaturityOffset);
     a.outsideValidRange = engine::OutsideValidRange(input.Sex, a.result.AgeYears, a.result.MaturityOffset);
     a.band = engine::ClassifyBioBand(a.result.PercentOfAdultHeight);
@@ -266,6 +268,37 @@ const HistoryAssessment* Athlete::latestOnOrBefore(QDate day) const
 QString Athlete::displayName() const
 {
     return surname + u", "_s + firstName;
+}
+
+engine::GrowthCurve FitAthleteGrowthCurve(const Athlete& athlete, qsizetype count)
+{
+    std::vector<engine::HeightMeasurement> series;
+    series.reserve(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count && i < athlete.assessments.size(); ++i) {
+        const HistoryAssessment& a = athlete.assessments[i];
+        series.push_back({a.result.AgeYears, a.input.StandingHeight});
+    }
+    return engine::FitGrowthCurve(athlete.sex, series);
+}
+
+void ApplyGrowthCurve(HistoryAssessment& a, const engine::GrowthCurve& curve)
+{
+    if (!curve.AgeAtPhv) {
+        a.predictionError.reset();
+        a.phvPhase = engine::ClassifyPhvPhase(a.result.MaturityOffset);
+        a.phvPhaseObserved = false;
+        return;
+    }
+    const double observed = *curve.AgeAtPhv;
+    PredictionErrors errors;
+    errors.mirwald = a.result.AgeAtPhv - observed;
+    errors.moore = a.moore.AgeAtPhv - observed;
+    if (a.fransen)
+        errors.fransen = a.fransen->AgeAtPhv - observed;
+    a.predictionError = errors;
+    // The same bounds as for the Mirwald offset, from the age's distance to the peak.
+    a.phvPhase = engine::ClassifyPhvPhase(a.result.AgeYears - observed);
+    a.phvPhaseObserved = true;
 }
 
 namespace {
@@ -474,7 +507,8 @@ private:
     QSet<QString> m_texts;
 };
 
-// Each athlete's assessments in order, names of the latest, velocities.
+// Each athlete's assessments in order, names of the latest, velocities, the
+// growth curve and what it tells of each assessment.
 void FinishAthletes(Athlete* athletes, int from, int to, const TaskProgress* progress)
 {
     for (int i = from; i < to; ++i) {
@@ -485,6 +519,9 @@ void FinishAthletes(Athlete* athletes, int from, int to, const TaskProgress* pro
         athlete.surname = athlete.latest().surname;
         athlete.firstName = athlete.latest().firstName;
         FillGrowth(athlete.assessments);
+        athlete.growthCurve = FitAthleteGrowthCurve(athlete, athlete.assessments.size());
+        for (HistoryAssessment& a : athlete.assessments)
+            ApplyGrowthCurve(a, athlete.growthCurve);
     }
 }
 

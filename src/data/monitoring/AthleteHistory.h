@@ -7,12 +7,19 @@
 // Athlete: the rule of records/AthleteIdentity.h (names after trimming,
 // collapsing blanks and full case folding, birth date, sex). Order: test
 // date, test time, line.
+//
+// Each athlete's own growth curve is fitted to his standing heights over age
+// (engine/GrowthCurve.h) where the athletes are finished. Where it shows the
+// peak, every assessment gets the errors of its single-visit predictions of
+// the age at PHV and its phase from the observed peak instead of the
+// Mirwald offset.
 #pragma once
 
 #include "data/records/AthleteIdentity.h"
 #include "data/text/TextRows.h"
 #include "engine/Assessment.h"
 #include "engine/Development.h"
+#include "engine/GrowthCurve.h"
 
 #include <QDate>
 #include <QList>
@@ -37,6 +44,15 @@ struct GrowthSince
     engine::GrowthRate rate = engine::GrowthRate::Slow;
 };
 
+// Predicted minus observed age at PHV, in years: positive where the equation
+// put the peak too late. Fransen's only for boys.
+struct PredictionErrors
+{
+    double mirwald = 0;
+    double moore = 0;
+    std::optional<double> fransen;
+};
+
 struct HistoryAssessment
 {
     int line = 0;    // in the file, the header being line 1
@@ -49,10 +65,15 @@ struct HistoryAssessment
     engine::MeasurementInput input;
     engine::AssessmentResult result; // as the main window computes it
     engine::MooreEstimate moore;
+    std::optional<engine::FransenEstimate> fransen; // none for girls
     bool methodsDisagree = false;
     bool outsideValidRange = false;
     engine::BioBand band = engine::BioBand::Prepubertal;
     engine::PhvPhase phvPhase = engine::PhvPhase::Before;
+    // The phase from the observed peak rather than from the Mirwald offset.
+    bool phvPhaseObserved = false;
+    // Only where the athlete's peak is observed.
+    std::optional<PredictionErrors> predictionError;
     std::optional<GrowthSince> growth;
     // A height lower than at the assessment before (engine::HeightDecreased).
     bool heightDecreased = false;
@@ -66,6 +87,7 @@ struct Athlete
     QDate birthDate;
     engine::Sex sex = engine::Sex::Male;
     QList<HistoryAssessment> assessments; // in order, never empty
+    engine::GrowthCurve growthCurve;      // fitted to all of them
 
     const HistoryAssessment& latest() const { return assessments.constLast(); }
     // The latest assessment tested on or before `day`; null when there is none.
@@ -73,6 +95,12 @@ struct Athlete
     // "Name, Vorname".
     QString displayName() const;
 };
+
+// The growth curve of the athlete's first `count` assessments.
+engine::GrowthCurve FitAthleteGrowthCurve(const Athlete& athlete, qsizetype count);
+// The assessment's prediction errors and phase from the curve: from its
+// observed peak where there is one, else none and the Mirwald phase.
+void ApplyGrowthCurve(HistoryAssessment& assessment, const engine::GrowthCurve& curve);
 
 struct SkippedRecord
 {

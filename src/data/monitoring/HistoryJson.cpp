@@ -1,5 +1,6 @@
 #include "data/monitoring/HistoryJson.h"
 
+#include "data/monitoring/HistoryTexts.h"
 #include "data/records/AssessmentInput.h"
 
 #include <QHash>
@@ -95,6 +96,30 @@ Member Growth(const char16_t* key, double engine::GrowthVelocities::*velocity)
             }};
 }
 
+void WriteOptional(JsonWriter& w, const std::optional<double>& value)
+{
+    if (value)
+        w.value(*value);
+    else
+        w.null();
+}
+
+void WritePredictionError(JsonWriter& w, const HistoryAssessment& a)
+{
+    if (!a.predictionError) {
+        w.null();
+        return;
+    }
+    w.beginObject();
+    w.key(u"fransen");
+    WriteOptional(w, a.predictionError->fransen);
+    w.key(u"mirwald");
+    w.value(a.predictionError->mirwald);
+    w.key(u"moore");
+    w.value(a.predictionError->moore);
+    w.endObject();
+}
+
 void WriteAthlete(JsonWriter& writer, const Athlete& athlete)
 {
     static const QList<JsonMember<HistoryAssessment>> assessment = SortedJsonMembers(AssessmentJsonMembers());
@@ -103,6 +128,7 @@ void WriteAthlete(JsonWriter& writer, const Athlete& athlete)
         {u"firstName"_s, [](JsonWriter& w, const Athlete& a) { w.value(a.firstName); }},
         {u"birthDate"_s, [](JsonWriter& w, const Athlete& a) { w.value(RecordDateText(a.birthDate)); }},
         {u"sex"_s, [](JsonWriter& w, const Athlete& a) { w.value(SexName(a.sex)); }},
+        {u"observedPhv"_s, [](JsonWriter& w, const Athlete& a) { WriteObservedPhvJson(w, a.growthCurve); }},
         {u"assessments"_s,
          [](JsonWriter& w, const Athlete& a) {
              w.beginArray();
@@ -138,6 +164,12 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
              }),
         Number(u"mooreMaturityOffset", [](A a) { return a.moore.MaturityOffset; }),
         Number(u"mooreAgeAtPhv", [](A a) { return a.moore.AgeAtPhv; }),
+        {u"fransenAgeAtPhv"_s,
+         [](JsonWriter& w, A a) {
+             WriteOptional(w, a.fransen ? std::optional(a.fransen->AgeAtPhv) : std::nullopt);
+         }},
+        {u"predictionError"_s, WritePredictionError},
+        Flag(u"phvPhaseObserved", &HistoryAssessment::phvPhaseObserved),
         Flag(u"methodsDisagree", &HistoryAssessment::methodsDisagree),
         Text(u"band", [](A a) -> const QString& { return FixedText(engine::BioBandText(a.band)); }),
         Text(u"phvPhase", [](A a) -> const QString& { return FixedText(engine::PhvPhaseText(a.phvPhase)); }),
@@ -161,6 +193,26 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
                  w.null();
          }},
     };
+}
+
+void WriteObservedPhvJson(JsonWriter& w, const engine::GrowthCurve& curve)
+{
+    w.beginObject();
+    w.key(u"ageAtPhv");
+    WriteOptional(w, curve.AgeAtPhv);
+    w.key(u"assessments");
+    w.value(curve.AssessmentCount);
+    w.key(u"method");
+    w.value(GrowthCurveMethodText());
+    w.key(u"peakVelocity");
+    WriteOptional(w, curve.PeakVelocity);
+    // Only beside the peak: a curve fitted to a series without one is not
+    // fixed by the data, nor is its deviation.
+    w.key(u"residualSd");
+    WriteOptional(w, curve.AgeAtPhv ? std::optional(curve.ResidualSd) : std::nullopt);
+    w.key(u"status");
+    w.value(GrowthCurveStatusKey(curve.Status));
+    w.endObject();
 }
 
 void WriteSkippedJson(JsonWriter& writer, const QList<SkippedRecord>& records)

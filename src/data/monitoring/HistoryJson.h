@@ -50,6 +50,9 @@ void WriteJsonObject(JsonWriter& writer, const QList<JsonMember<T>>& members, co
 
 // line, testDate, testTime, squad, ageYears, ..., velocityFromLine, growthRate (unsorted).
 QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers();
+// {"ageAtPhv", "assessments", "method", "peakVelocity", "residualSd", "status"};
+// the numbers null unless the peak is observed.
+void WriteObservedPhvJson(JsonWriter& writer, const engine::GrowthCurve& curve);
 // [{"line": ..., "reason": ...}, ...].
 void WriteSkippedJson(JsonWriter& writer, const QList<SkippedRecord>& records);
 

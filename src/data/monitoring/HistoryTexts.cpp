@@ -32,6 +32,10 @@ constexpr ColumnTexts kColumns[HistoryColumnCount] = {
     {u"PHV-Phase", u"PHV-\nPhase"},
     {u"Alter bei PHV (Mirwald)", u"PHV-Alter\nMirwald"},
     {u"Alter bei PHV (Moore)", u"PHV-Alter\nMoore"},
+    {u"Alter bei PHV (Fransen)", u"PHV-Alter\nFransen"},
+    {u"Vorhersagefehler Mirwald [Jahre]", u"Fehler\nMirwald"},
+    {u"Vorhersagefehler Moore [Jahre]", u"Fehler\nMoore"},
+    {u"Vorhersagefehler Fransen [Jahre]", u"Fehler\nFransen"},
     {u"geschätzte Erwachsenenhöhe", u"Erw.-Höhe"},
     {u"prozentuale Erwachsenenhöhe [%]", u"Erw.-Höhe\n[%]"},
     {u"Bio-Band", u"Bio-Band"},
@@ -47,6 +51,23 @@ constexpr ColumnTexts kColumns[HistoryColumnCount] = {
 QString VelocityText(const HistoryAssessment& a, double engine::GrowthVelocities::*member)
 {
     return a.growth ? DecimalText(a.growth->velocities.*member, 2) : QString();
+}
+
+// The Fransen age at PHV; for girls "nur für Jungen".
+QString FransenText(const HistoryAssessment& a)
+{
+    return a.fransen ? AgeAtPhvText(a.fransen->AgeAtPhv) : EngineText(engine::FransenBoysOnlyText());
+}
+
+QString ErrorText(const HistoryAssessment& a, double PredictionErrors::*member)
+{
+    return a.predictionError ? PredictionErrorText(a.predictionError.value().*member) : QString();
+}
+
+QString FransenErrorText(const HistoryAssessment& a)
+{
+    return a.predictionError && a.predictionError->fransen ? PredictionErrorText(*a.predictionError->fransen)
+                                                           : QString();
 }
 
 } // namespace
@@ -96,11 +117,19 @@ QString HistoryCellText(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::MaturityOffset:
         return DecimalText(r.MaturityOffset, 2);
     case HistoryColumn::PhvPhase:
-        return EngineText(engine::PhvPhaseText(a.phvPhase));
+        return PhvPhaseText(a);
     case HistoryColumn::AgeAtPhv:
         return AgeAtPhvText(r.AgeAtPhv);
     case HistoryColumn::MooreAgeAtPhv:
         return AgeAtPhvText(a.moore.AgeAtPhv);
+    case HistoryColumn::FransenAgeAtPhv:
+        return FransenText(a);
+    case HistoryColumn::MirwaldError:
+        return ErrorText(a, &PredictionErrors::mirwald);
+    case HistoryColumn::MooreError:
+        return ErrorText(a, &PredictionErrors::moore);
+    case HistoryColumn::FransenError:
+        return FransenErrorText(a);
     case HistoryColumn::AdultHeight:
         return AdultHeightText(r.AdultHeight, a.input.Sex);
     case HistoryColumn::PercentOfAdultHeight:
@@ -133,6 +162,92 @@ QString DecimalText(double value, int decimals)
 QString AgeAtPhvText(double ageAtPhv)
 {
     return DecimalText(ageAtPhv, 2) + EngineText(engine::AgeAtPhvErrorText());
+}
+
+QString PredictionErrorText(double years)
+{
+    const QString text = DecimalText(years, 2);
+    return text.startsWith(u'-') ? text : u'+' + text;
+}
+
+QString PhvPhaseText(const HistoryAssessment& a)
+{
+    const QString phase = EngineText(engine::PhvPhaseText(a.phvPhase));
+    return a.phvPhaseObserved ? phase + u" (beobachtet)"_s : phase;
+}
+
+QString GrowthCurveStatusKey(engine::GrowthCurveStatus status)
+{
+    switch (status) {
+    case engine::GrowthCurveStatus::Observed:
+        return u"observed"_s;
+    case engine::GrowthCurveStatus::BeforePeak:
+        return u"beforePeak"_s;
+    case engine::GrowthCurveStatus::AfterPeak:
+        return u"afterPeak"_s;
+    case engine::GrowthCurveStatus::Insufficient:
+        return u"insufficient"_s;
+    case engine::GrowthCurveStatus::NoFit:
+        return u"noFit"_s;
+    }
+    return {};
+}
+
+QString GrowthCurveMethodText()
+{
+    return u"Preece–Baines-Modell 1, kleinste Quadrate"_s;
+}
+
+namespace {
+
+QString MeasurementCountText(int count)
+{
+    return count == 1 ? u"1 Messung"_s : u"%1 Messungen"_s.arg(count);
+}
+
+} // namespace
+
+QString ObservedPeakText(const engine::GrowthCurve& curve)
+{
+    switch (curve.Status) {
+    case engine::GrowthCurveStatus::Observed:
+        return u"Beobachteter Wachstumsschub: %1 Jahre, %2 cm/Jahr (Kurve aus %3, Abweichung %4 cm)"_s.arg(
+            DecimalText(curve.AgeAtPhv.value_or(0), 1), DecimalText(curve.PeakVelocity.value_or(0), 1),
+            MeasurementCountText(curve.AssessmentCount), DecimalText(curve.ResidualSd, 1));
+    case engine::GrowthCurveStatus::BeforePeak:
+        return u"Der Wachstumsschub ist in den Messungen noch nicht erkennbar: die Wachstumsgeschwindigkeit "
+               u"steigt noch."_s;
+    case engine::GrowthCurveStatus::AfterPeak:
+        return u"Der Wachstumsschub liegt vor den Messungen: die Wachstumsgeschwindigkeit nimmt von der "
+               u"ersten Messung an ab."_s;
+    case engine::GrowthCurveStatus::Insufficient:
+        return u"Für eine eigene Wachstumskurve braucht es mindestens %1 Messungen über mindestens %2 Jahre "
+               u"(bisher %3 über %4 Jahre)."_s.arg(QString::number(engine::MinimumGrowthCurveAssessments),
+                                                   DecimalText(engine::MinimumGrowthCurveYears, 0),
+                                                   MeasurementCountText(curve.AssessmentCount),
+                                                   DecimalText(curve.LastAge - curve.FirstAge, 1));
+    case engine::GrowthCurveStatus::NoFit:
+        return u"Der Wachstumsschub ist nicht bestimmbar: keine Wachstumskurve passt genau genug zu den "
+               u"Messungen."_s;
+    }
+    return {};
+}
+
+QString ObservedPeakCellText(const engine::GrowthCurve& curve)
+{
+    switch (curve.Status) {
+    case engine::GrowthCurveStatus::Observed:
+        return DecimalText(curve.AgeAtPhv.value_or(0), 2);
+    case engine::GrowthCurveStatus::BeforePeak:
+        return u"noch nicht erkennbar"_s;
+    case engine::GrowthCurveStatus::AfterPeak:
+        return u"vor den Messungen"_s;
+    case engine::GrowthCurveStatus::Insufficient:
+        return u"zu wenige Messungen"_s;
+    case engine::GrowthCurveStatus::NoFit:
+        return u"nicht bestimmbar"_s;
+    }
+    return {};
 }
 
 QString AdultHeightErrorText(engine::Sex sex)
@@ -202,6 +317,8 @@ bool IsMarkedCell(const HistoryAssessment& a, HistoryColumn column)
     case HistoryColumn::AgeAtPhv:
     case HistoryColumn::MooreAgeAtPhv:
         return a.methodsDisagree;
+    case HistoryColumn::FransenAgeAtPhv:
+        return a.fransen && engine::FransenOutsideValidRange(a.result.AgeYears);
     case HistoryColumn::MaturityOffset:
     case HistoryColumn::Age:
         return a.outsideValidRange;

@@ -24,6 +24,10 @@ enum class HistoryColumn
     PhvPhase,
     AgeAtPhv,
     MooreAgeAtPhv,
+    FransenAgeAtPhv,
+    MirwaldError, // predicted minus observed age at PHV
+    MooreError,
+    FransenError,
     AdultHeight,
     PercentOfAdultHeight,
     Band,
@@ -69,6 +73,21 @@ bool IsStale(const Athlete& athlete, QDate today);
 // Whether an athlete's latest assessment is more than half a year old `today`.
 bool IsStale(const HistoryAssessment& latest, QDate today);
 QStringList FlagTexts(const QList<engine::DevelopmentFlag>& flags);
+
+// The athlete's own growth curve in words: "Beobachteter Wachstumsschub:
+// 13,6 Jahre, 9,8 cm/Jahr (Kurve aus 12 Messungen, Abweichung 0,4 cm)", or
+// for every other status a sentence why there is no peak.
+QString ObservedPeakText(const engine::GrowthCurve& curve);
+// For a narrow cell: the observed age ("13,62") or the status in a few words.
+QString ObservedPeakCellText(const engine::GrowthCurve& curve);
+// "observed", "beforePeak", "afterPeak", "insufficient", "noFit".
+QString GrowthCurveStatusKey(engine::GrowthCurveStatus status);
+// How the peak is found: "Preece–Baines-Modell 1, kleinste Quadrate".
+QString GrowthCurveMethodText();
+// "+0,42": an error in years with its sign.
+QString PredictionErrorText(double years);
+// " (beobachtet)" behind a phase taken from the observed peak.
+QString PhvPhaseText(const HistoryAssessment& assessment);
 
 // "Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen".
 QString AthleteHeading(const Athlete& athlete);

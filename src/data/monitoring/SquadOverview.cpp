@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace tolvanix::data {
 
@@ -28,7 +29,34 @@ SquadMember MemberOf(const Athlete& athlete, int index, const HistoryAssessment&
     member.sex = athlete.sex;
     member.latest = latest;
     member.stale = IsStale(latest, day);
+    // Assessments after the day do not count, for the curve neither.
+    const qsizetype upTo = &latest - athlete.assessments.constData() + 1;
+    if (upTo == athlete.assessments.size()) {
+        member.growthCurve = athlete.growthCurve;
+    } else {
+        member.growthCurve = FitAthleteGrowthCurve(athlete, upTo);
+        ApplyGrowthCurve(member.latest, member.growthCurve);
+    }
     return member;
+}
+
+ErrorSummary Summarize(const QList<double>& errors)
+{
+    ErrorSummary summary;
+    summary.athletes = static_cast<int>(errors.size());
+    if (errors.isEmpty())
+        return summary;
+    double sum = 0;
+    for (const double e : errors)
+        sum += e;
+    summary.mean = sum / static_cast<double>(errors.size());
+    if (errors.size() > 1) {
+        double squares = 0;
+        for (const double e : errors)
+            squares += (e - summary.mean) * (e - summary.mean);
+        summary.sd = std::sqrt(squares / static_cast<double>(errors.size() - 1));
+    }
+    return summary;
 }
 
 } // namespace
@@ -36,6 +64,20 @@ SquadMember MemberOf(const Athlete& athlete, int index, const HistoryAssessment&
 QString SquadMember::displayName() const
 {
     return surname + u", "_s + firstName;
+}
+
+PredictionErrorSummary Squad::predictionErrors() const
+{
+    QList<double> mirwald, moore, fransen;
+    for (const SquadMember& m : members) {
+        if (const std::optional<PredictionErrors>& e = m.latest.predictionError) {
+            mirwald.append(e->mirwald);
+            moore.append(e->moore);
+            if (e->fransen)
+                fransen.append(*e->fransen);
+        }
+    }
+    return {Summarize(mirwald), Summarize(moore), Summarize(fransen)};
 }
 
 int SquadOverview::memberCount() const

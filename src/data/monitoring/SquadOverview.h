@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace tolvanix::data {
 
@@ -26,6 +27,9 @@ struct SquadMember
     engine::Sex sex = engine::Sex::Male;
     HistoryAssessment latest; // the latest assessment on or before the day
     bool stale = false;       // latest more than half a year before the day
+    // Fitted to the assessments up to the day; `latest` takes its errors and
+    // phase from it.
+    engine::GrowthCurve growthCurve;
 
     // "Name, Vorname".
     QString displayName() const;
@@ -34,11 +38,28 @@ struct SquadMember
 // How many athletes are in each bio-band, by engine::BioBand.
 using BandCounts = std::array<int, engine::BioBandCount>;
 
+// One equation's prediction errors over the athletes of a squad whose peak is
+// observed, each athlete with the error of his row's assessment.
+struct ErrorSummary
+{
+    int athletes = 0;
+    double mean = 0;          // years
+    std::optional<double> sd; // with n - 1, from two athletes on
+};
+struct PredictionErrorSummary
+{
+    ErrorSummary mirwald;
+    ErrorSummary moore;
+    ErrorSummary fransen; // boys only
+};
+
 struct Squad
 {
     QString name;               // trimmed; empty when the records give none
     QList<SquadMember> members; // in the history's order of athletes
     BandCounts bandCounts{};
+
+    PredictionErrorSummary predictionErrors() const;
 };
 
 struct SquadOverview

@@ -36,6 +36,7 @@ constexpr ColumnSource kColumns[SquadColumnCount] = {
     {HistoryColumn::GrowthRate},
     {HistoryColumn::AgeAtPhv},
     {HistoryColumn::MooreAgeAtPhv},
+    {std::nullopt, u"beobachteter PHV", u"beob.\nPHV"},
     {std::nullopt, u"Methoden weichen ab", u"Methoden\nweichen ab"},
     {HistoryColumn::MaturityClass},
 };
@@ -98,12 +99,55 @@ QList<ExportColumn> ExportColumns()
          [](const SquadMember& m) { return AgeText(m.latest.result.AgeAtPhv); }},
         {HistoryColumnHeader(HistoryColumn::MooreAgeAtPhv) + u" [Jahre]"_s,
          [](const SquadMember& m) { return AgeText(m.latest.moore.AgeAtPhv); }},
+        {SquadColumnHeader(SquadColumn::ObservedPhv),
+         [](const SquadMember& m) { return ObservedPeakCellText(m.growthCurve); }},
+        history(HistoryColumn::MirwaldError),
+        history(HistoryColumn::MooreError),
+        history(HistoryColumn::FransenError),
         {SquadColumnHeader(SquadColumn::MethodsDisagree),
          [](const SquadMember& m) { return YesNo(m.latest.methodsDisagree); }},
         history(HistoryColumn::HeightVelocity),
         history(HistoryColumn::GrowthRate),
         history(HistoryColumn::MaturityClass),
     };
+}
+
+void WriteErrorSummary(JsonWriter& w, const ErrorSummary& summary)
+{
+    w.beginObject();
+    w.key(u"athletes");
+    w.value(summary.athletes);
+    w.key(u"mean");
+    if (summary.athletes > 0)
+        w.value(summary.mean);
+    else
+        w.null();
+    w.key(u"sd");
+    if (summary.sd)
+        w.value(*summary.sd);
+    else
+        w.null();
+    w.endObject();
+}
+
+void WritePredictionErrors(JsonWriter& w, const PredictionErrorSummary& errors)
+{
+    w.beginObject();
+    w.key(u"fransen");
+    WriteErrorSummary(w, errors.fransen);
+    w.key(u"mirwald");
+    WriteErrorSummary(w, errors.mirwald);
+    w.key(u"moore");
+    WriteErrorSummary(w, errors.moore);
+    w.endObject();
+}
+
+QString ErrorSummaryText(const ErrorSummary& summary)
+{
+    QString text = PredictionErrorText(summary.mean);
+    if (summary.sd)
+        text += u" ± "_s + DecimalText(*summary.sd, 2);
+    return text + u" Jahre"_s;
 }
 
 void WriteSquadJson(JsonWriter& writer, const Squad& squad)
@@ -117,6 +161,17 @@ void WriteSquadJson(JsonWriter& writer, const Squad& squad)
              [](JsonWriter& w, const SquadMember& m) { w.value(RecordDateText(m.birthDate)); }},
             {u"sex"_s, [](JsonWriter& w, const SquadMember& m) { w.value(SexName(m.sex)); }},
             {u"stale"_s, [](JsonWriter& w, const SquadMember& m) { w.value(m.stale); }},
+            {u"observedAgeAtPhv"_s,
+             [](JsonWriter& w, const SquadMember& m) {
+                 if (m.growthCurve.AgeAtPhv)
+                     w.value(*m.growthCurve.AgeAtPhv);
+                 else
+                     w.null();
+             }},
+            {u"observedPhvStatus"_s,
+             [](JsonWriter& w, const SquadMember& m) {
+                 w.value(GrowthCurveStatusKey(m.growthCurve.Status));
+             }},
         };
         for (const JsonMember<HistoryAssessment>& of : AssessmentJsonMembers())
             members.append(
@@ -140,6 +195,8 @@ void WriteSquadJson(JsonWriter& writer, const Squad& squad)
     writer.endArray();
     writer.key(u"bandCounts");
     WriteJsonObject(writer, counts, squad.bandCounts);
+    writer.key(u"predictionErrors");
+    WritePredictionErrors(writer, squad.predictionErrors());
     writer.key(u"squad");
     writer.value(squad.name);
     writer.endObject();
@@ -179,6 +236,8 @@ QString SquadCellText(const SquadMember& member, SquadColumn column)
         return RecordDateText(member.latest.testDate) + (member.stale ? u" *"_s : QString());
     case SquadColumn::MethodsDisagree:
         return member.latest.methodsDisagree ? u"ja"_s : QString();
+    case SquadColumn::ObservedPhv:
+        return ObservedPeakCellText(member.growthCurve);
     default:
         return HistoryCellText(member.latest, *Source(column).history);
     }
@@ -258,6 +317,35 @@ QString SquadHeading(const Squad& squad)
     return u"Kader "_s + SquadDisplayName(squad.name) + u" – "_s + AthleteCountText(squad.members.size());
 }
 
+QString PredictionErrorSummaryText(const Squad& squad)
+{
+    const PredictionErrorSummary errors = squad.predictionErrors();
+    const int athletes = errors.mirwald.athletes;
+    if (athletes == 0)
+        return u"Vorhersagefehler: bei keinem Sportler ist der Wachstumsschub beobachtet."_s;
+    QString text =
+        u"Vorhersagefehler (Mittelwert ± Standardabweichung) bei %1 mit beobachtetem PHV: "
+        u"Mirwald %2, Moore %3"_s.arg(athletes == 1 ? u"1 Sportler"_s : u"%1 Sportlern"_s.arg(athletes),
+                                      ErrorSummaryText(errors.mirwald), ErrorSummaryText(errors.moore));
+    if (errors.fransen.athletes > 0) {
+        text += u", Fransen "_s + ErrorSummaryText(errors.fransen);
+        if (errors.fransen.athletes != athletes)
+            text += errors.fransen.athletes == 1 ? u" (1 Junge)"_s
+                                                 : u" (%1 Jungen)"_s.arg(errors.fransen.athletes);
+    }
+    return text;
+}
+
+QStringList PredictionErrorLines(const QList<const Squad*>& squads)
+{
+    QStringList lines;
+    for (const Squad* squad : squads)
+        lines.append(squads.size() == 1 ? PredictionErrorSummaryText(*squad)
+                                        : u"Kader "_s + SquadDisplayName(squad->name) + u": "_s +
+                                              PredictionErrorSummaryText(*squad));
+    return lines;
+}
+
 QString SquadsShownText(const SquadOverview& overview)
 {
     return overview.squads.size() == 1 ? SquadDisplayName(overview.squads[0].name) : u"alle"_s;
@@ -283,12 +371,16 @@ QList<QStringList> SquadExportLines(const SquadOverview& overview, const QList<c
     if (!rows.isEmpty()) {
         for (const SquadMember* member : rows)
             append(*member);
-        return lines;
+    } else {
+        for (const Squad& squad : overview.squads) {
+            for (const SquadMember& member : squad.members)
+                append(member);
+        }
     }
-    for (const Squad& squad : overview.squads) {
-        for (const SquadMember& member : squad.members)
-            append(member);
-    }
+    if (!overview.squads.isEmpty())
+        lines.append({QString()});
+    for (const Squad& squad : overview.squads)
+        lines.append({u"Kader "_s + SquadDisplayName(squad.name), PredictionErrorSummaryText(squad)});
     return lines;
 }
 

@@ -33,6 +33,7 @@ enum class SquadColumn
     GrowthRate,
     AgeAtPhv,
     MooreAgeAtPhv,
+    ObservedPhv, // from the athlete's own growth curve, or its status in words
     MethodsDisagree,
     MaturityClass,
 };
@@ -73,6 +74,14 @@ QString AthleteCountText(qsizetype count);
 // "Kader A – 6 Sportler", "Kader ohne Angabe – 1 Sportler".
 QString SquadHeading(const Squad& squad);
 
+// "Vorhersagefehler (Mittelwert ± Standardabweichung) bei 4 Sportlern mit
+// beobachtetem PHV: Mirwald +0,42 ± 0,31 Jahre, Moore -0,12 ± 0,40 Jahre,
+// Fransen +0,05 ± 0,22 Jahre (3 Jungen)", or that no athlete has one yet.
+QString PredictionErrorSummaryText(const Squad& squad);
+// The same for the squads shown: the text alone for one squad, each behind
+// "Kader A: " for several.
+QStringList PredictionErrorLines(const QList<const Squad*>& squads);
+
 // "A" when the overview holds one squad (its display name), else "alle".
 QString SquadsShownText(const SquadOverview& overview);
 
@@ -80,7 +89,8 @@ QString SquadsShownText(const SquadOverview& overview);
 // and the squads shown ("Kader;A"), an empty line, the header line, then one
 // line per athlete as a spreadsheet reads them (decimal comma, "ja"/"nein"):
 // those of `rows` in their order (the window's table as sorted), or without
-// rows every member of every squad of the overview in turn.
+// rows every member of every squad of the overview in turn; after an empty
+// line each squad's prediction errors ("Kader A;Vorhersagefehler ...").
 QList<QStringList> SquadExportLines(const SquadOverview& overview,
                                     const QList<const SquadMember*>& rows = {});
 // Written by the record file's rules (see SerializeTextLines).
@@ -89,8 +99,9 @@ std::optional<FileError> SaveSquadExport(const SquadOverview& overview, const QS
                                          const QList<const SquadMember*>& rows = {});
 
 // {"today": ..., "squads": [{"squad", "bandCounts", "athletes"}], "skipped": [...]};
-// each athlete is the identity, "stale" and every field of its latest
-// assessment. Written an athlete at a time, as the history's JSON is.
+// each athlete is the identity, "stale", "observedAgeAtPhv",
+// "observedPhvStatus" and every field of its latest assessment; each squad
+// its "predictionErrors". Written an athlete at a time, as the history's JSON is.
 void WriteSquadOverviewJson(JsonWriter& writer, const SquadOverview& overview);
 // The same text whole, for small overviews.
 QByteArray SquadOverviewJsonText(const SquadOverview& overview);

@@ -246,6 +246,7 @@ void HistoryWindow::showCurrent()
                                          ? u"Keine auswertbaren Messungen vorhanden."_s
                                          : u"Bitte einen Sportler auswählen."_s);
         m_ui->LabelHinweise->clear();
+        m_ui->LabelWachstumsschub->clear();
         m_ui->LabelUebersprungen->clear();
         SetChart(m_ui->ChartWachstum, std::make_unique<QChart>());
         SetChart(m_ui->ChartGeschwindigkeit, std::make_unique<QChart>());
@@ -258,6 +259,12 @@ void HistoryWindow::showCurrent()
         u"Hinweise zur letzten Messung (%1): %2"_s.arg(data::RecordDateText(athlete->latest().testDate),
                                                        flags.isEmpty() ? u"keine"_s : flags.join(u"; "_s)));
     m_ui->LabelHinweise->setStyleSheet(flags.isEmpty() ? QString() : kFlagStyle);
+    m_ui->LabelWachstumsschub->setText(data::ObservedPeakText(athlete->growthCurve));
+    // The errors exist only beside an observed peak.
+    for (const data::HistoryColumn column :
+         {data::HistoryColumn::MirwaldError, data::HistoryColumn::MooreError,
+          data::HistoryColumn::FransenError})
+        table->setColumnHidden(static_cast<int>(column), !athlete->growthCurve.AgeAtPhv);
     const QStringList skipped = report.skippedLines();
     m_ui->LabelUebersprungen->setText(skipped.isEmpty() ? QString()
                                                         : u"Nicht ausgewertete Zeilen mit diesem Namen: "_s +
@@ -410,6 +417,11 @@ QLabel* HistoryWindow::LabelSportler() const
 QLabel* HistoryWindow::LabelHinweise() const
 {
     return m_ui->LabelHinweise;
+}
+
+QLabel* HistoryWindow::LabelWachstumsschub() const
+{
+    return m_ui->LabelWachstumsschub;
 }
 
 QLabel* HistoryWindow::LabelUebersprungen() const

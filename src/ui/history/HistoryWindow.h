@@ -85,6 +85,8 @@ public:
     QChartView* ChartGeschwindigkeit() const;
     QLabel* LabelSportler() const;
     QLabel* LabelHinweise() const;
+    // The athlete's own growth curve in words, above the table.
+    QLabel* LabelWachstumsschub() const;
     QLabel* LabelUebersprungen() const;
     QPushButton* BtKader() const;
     QPushButton* BtDrucken() const;

@@ -79,6 +79,11 @@ int CompareBy(SquadColumn column, const SquadMember& a, const SquadMember& b)
         return Compare(ra.AgeAtPhv, rb.AgeAtPhv);
     case SquadColumn::MooreAgeAtPhv:
         return Compare(a.latest.moore.AgeAtPhv, b.latest.moore.AgeAtPhv);
+    case SquadColumn::ObservedPhv:
+        // Observed ages first, in order; then the statuses by their order.
+        if (const int c = Compare(a.growthCurve.Status, b.growthCurve.Status))
+            return c;
+        return CompareOptional(a.growthCurve.AgeAtPhv, b.growthCurve.AgeAtPhv);
     case SquadColumn::MethodsDisagree:
         return Compare(a.latest.methodsDisagree, b.latest.methodsDisagree);
     case SquadColumn::MaturityClass:

@@ -273,6 +273,7 @@ void SquadWindow::fillCounts()
         counts->setItem(row, engine::BioBandCount + 1, CountItem(line.total));
     }
     counts->resizeColumnsToContents();
+    m_ui->LabelVorhersagefehler->setText(data::PredictionErrorLines(squads).join(u'\n'));
 }
 
 SquadReport SquadWindow::currentReport() const
@@ -390,6 +391,11 @@ SquadChartView* SquadWindow::ChartBaender() const
 QLabel* SquadWindow::LabelAnzahl() const
 {
     return m_ui->LabelAnzahl;
+}
+
+QLabel* SquadWindow::LabelVorhersagefehler() const
+{
+    return m_ui->LabelVorhersagefehler;
 }
 
 QPushButton* SquadWindow::BtExportieren() const

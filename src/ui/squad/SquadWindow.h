@@ -78,6 +78,8 @@ public:
     QTableWidget* SGBaender() const;
     SquadChartView* ChartBaender() const;
     QLabel* LabelAnzahl() const;
+    // The squads' prediction errors over athletes with an observed peak.
+    QLabel* LabelVorhersagefehler() const;
     QPushButton* BtExportieren() const;
     QPushButton* BtDrucken() const;
 

@@ -6,6 +6,7 @@
 #include "JsonCompare.h"
 #include "data/monitoring/AthleteHistory.h"
 #include "data/monitoring/HistoryJson.h"
+#include "data/monitoring/HistoryTexts.h"
 #include "data/records/AthleteRecord.h"
 #include "data/records/RecordFile.h"
 #include "data/records/RecordTable.h"
@@ -13,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +97,9 @@ private Q_SLOTS:
     void emptyTable();
     void progressAndCancel();
     void takenRowsGiveTheSameHistory();
+    void observedPeakLine_data();
+    void observedPeakLine();
+    void observedPeakCells();
 };
 
 void TestHistory::goldenFile()
@@ -102,7 +107,9 @@ void TestHistory::goldenFile()
     const QJsonDocument expected = QJsonDocument::fromJson(ReadBytes(kGolden + u"/expected.json"_s));
     QVERIFY(expected.isObject());
     const QJsonDocument actual = Json(GoldenHistory());
-    const QString difference = tolvanix::test::JsonDifference(actual.object(), expected.object());
+    // The growth curves are fitted on both sides, each to its own precision.
+    const tolvanix::test::JsonTolerances fitted{{u"observedPhv"_s, 1e-4}, {u"predictionError"_s, 1e-4}};
+    const QString difference = tolvanix::test::JsonDifference(actual.object(), expected.object(), {}, fitted);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -131,7 +138,7 @@ void TestHistory::numbersReadBackExactly()
             ++checked;
         }
     }
-    QCOMPARE(checked, 14);
+    QCOMPARE(checked, 45);
 }
 
 void TestHistory::recordDates_data()
@@ -289,7 +296,7 @@ void TestHistory::skippedOfAnAthlete()
 void TestHistory::latestUpToADay()
 {
     const RecordHistory history = GoldenHistory();
-    const Athlete& max = history.athletes[2]; // after Klein and MÜLLER
+    const Athlete& max = history.athletes[4]; // after Brandt, Keller, Klein and MÜLLER
     QCOMPARE(Lines(max), (QList<int>{2, 3, 4, 6, 5}));
     QCOMPARE(max.latestOnOrBefore(QDate(2015, 3, 14)), nullptr);
     QCOMPARE(max.latestOnOrBefore(QDate(2015, 3, 15))->line, 2);
@@ -423,6 +430,65 @@ void TestHistory::takenRowsGiveTheSameHistory()
                  LoadRecordTableFromFile(kGolden + u"/records.csv"_s, golden);
                  return BuildRecordHistory(golden.takeRows());
              }()));
+}
+
+// The line above the table, for the golden file's athletes; the numbers of
+// the observed peak are those of the independent model (expected.json).
+void TestHistory::observedPeakLine_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("observed")
+        << u"Keller"_s
+        << u"Beobachteter Wachstumsschub: 13,7 Jahre, 9,2 cm/Jahr (Kurve aus 17 Messungen, "
+           u"Abweichung 0,3 cm)"_s;
+    QTest::newRow("still accelerating") << u"Brandt"_s
+                                        << u"Der Wachstumsschub ist in den Messungen noch nicht erkennbar: "
+                                           u"die Wachstumsgeschwindigkeit steigt "
+                                           u"noch."_s;
+    QTest::newRow("too few") << u"WEISS"_s
+                             << u"Für eine eigene Wachstumskurve braucht es mindestens 5 Messungen über "
+                                u"mindestens 2 Jahre (bisher 2 Messungen über 0,6 Jahre)."_s;
+}
+
+void TestHistory::observedPeakLine()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, line);
+    const RecordHistory history = GoldenHistory();
+    const auto athlete = std::find_if(history.athletes.cbegin(), history.athletes.cend(),
+                                      [&](const Athlete& a) { return a.surname == surname; });
+    QVERIFY(athlete != history.athletes.cend());
+    QCOMPARE(ObservedPeakText(athlete->growthCurve), line);
+}
+
+// Fransen for boys, "nur für Jungen" for girls; the errors signed, only
+// beside an observed peak; the phase from it marked.
+void TestHistory::observedPeakCells()
+{
+    const RecordHistory history = GoldenHistory();
+    const auto named = [&](const QString& surname) -> const Athlete& {
+        return *std::find_if(history.athletes.cbegin(), history.athletes.cend(),
+                             [&](const Athlete& a) { return a.surname == surname; });
+    };
+    const HistoryAssessment& girl = named(u"Brandt"_s).latest();
+    QCOMPARE(HistoryCellText(girl, HistoryColumn::FransenAgeAtPhv), u"nur für Jungen"_s);
+    QCOMPARE(HistoryCellText(girl, HistoryColumn::MirwaldError), QString());
+    QVERIFY(!HistoryCellText(girl, HistoryColumn::PhvPhase).contains(u"beobachtet"_s));
+
+    const Athlete& keller = named(u"Keller"_s);
+    const HistoryAssessment& first = keller.assessments.constFirst();
+    QVERIFY(first.fransen);
+    QCOMPARE(HistoryCellText(first, HistoryColumn::FransenAgeAtPhv), AgeAtPhvText(first.fransen->AgeAtPhv));
+    // 11,5 years, 2,2 before the observed peak.
+    QCOMPARE(HistoryCellText(first, HistoryColumn::PhvPhase), u"vor PHV (beobachtet)"_s);
+    for (const HistoryColumn column :
+         {HistoryColumn::MirwaldError, HistoryColumn::MooreError, HistoryColumn::FransenError}) {
+        const QString text = HistoryCellText(first, column);
+        QVERIFY2(text.startsWith(u'+') || text.startsWith(u'-'), qPrintable(text));
+        QVERIFY2(text.contains(u','), qPrintable(text));
+    }
+    QCOMPARE(HistoryCellText(keller.latest(), HistoryColumn::PhvPhase), u"nach PHV (beobachtet)"_s);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -5,15 +5,20 @@
 #include "DataTestFiles.h"
 #include "JsonCompare.h"
 #include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/HistoryTexts.h"
 #include "data/monitoring/SquadOverview.h"
 #include "data/monitoring/SquadTexts.h"
+#include "data/records/AthleteRecord.h"
 #include "data/records/RecordFile.h"
 #include "data/records/RecordTable.h"
 #include "data/text/GridWriter.h"
+#include "engine/GrowthCurve.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
@@ -44,6 +49,43 @@ QStringList Rows(const SquadOverview& overview)
     return rows;
 }
 
+// A club's athlete measured every quarter from 11 to 16 along a Preece-Baines
+// curve with its peak at about 13,5 (boys) or 11,5 years (girls, two years
+// earlier), heights to the millimetre, in squad "A".
+QList<QStringList> QuarterlyRecords(const QString& surname, engine::Sex sex, double shift)
+{
+    const bool boy = sex == engine::Sex::Male;
+    const engine::PreeceBainesParameters curve{176, 162, 0.11, 1.15, (boy ? 14.0 : 12.0) + shift};
+    const QDate birth(2003, 4, 1);
+    QList<QStringList> records;
+    for (double age = boy ? 11.0 : 9.0; age <= (boy ? 16.0 : 14.0); age += 0.25) {
+        const double height = std::round(engine::PreeceBainesHeight(curve, age) * 10) / 10;
+        QStringList cells(ColumnCount);
+        cells[RecordColumn::TestDate] = birth.addDays(qRound(age * 365.25)).toString(u"dd.MM.yyyy"_s);
+        cells[RecordColumn::Sex] = boy ? u"männlich"_s : u"weiblich"_s;
+        cells[RecordColumn::Surname] = surname;
+        cells[RecordColumn::FirstName] = u"Jo"_s;
+        cells[RecordColumn::BirthDate] = birth.toString(u"dd.MM.yyyy"_s);
+        cells[RecordColumn::Squad] = u"A"_s;
+        cells[RecordColumn::StandingHeight] = QString::number(height, 'f', 1).replace(u'.', u',');
+        cells[RecordColumn::SittingHeight] = QString::number(height * 0.52, 'f', 1).replace(u'.', u',');
+        cells[RecordColumn::BodyMass] =
+            QString::number(height * height * 0.00195, 'f', 1).replace(u'.', u',');
+        records.append(cells);
+    }
+    return records;
+}
+
+RecordHistory HistoryOf(const QList<QStringList>& records)
+{
+    QList<QStringList> rows{RecordFileHeaderTexts()};
+    rows += records;
+    rows.append(QStringList(ColumnCount));
+    RecordTable table;
+    table.assign(rows);
+    return BuildRecordHistory(table);
+}
+
 } // namespace
 
 class TestSquad : public QObject
@@ -65,6 +107,8 @@ private Q_SLOTS:
     void exportWritingRules();
     void exportReplacesOnlyWhenAllowed();
     void emptyHistory();
+    void observedPeakUpToTheDay();
+    void predictionErrorSummary();
 };
 
 void TestSquad::goldenFile()
@@ -229,8 +273,11 @@ void TestSquad::exportInTheTablesOrder()
              (QList<QStringList>{{u"Stand"_s, u"01.03.2018"_s}, {u"Kader"_s, u"B"_s}, {QString()}}));
     QCOMPARE(lines[3].mid(0, 3), (QStringList{u"Kader"_s, u"Name"_s, u"Vorname"_s}));
     QStringList names;
-    for (const QStringList& line : lines.mid(4))
+    for (const QStringList& line : lines.mid(4, 3))
         names.append(line[1]);
+    // After an empty line, the squad's prediction errors.
+    QCOMPARE(lines.mid(7), (QList<QStringList>{{QString()},
+                                               {u"Kader B"_s, PredictionErrorSummaryText(b.squads[0])}}));
     QCOMPARE(names, (QStringList{u"Schulz"_s, u"Neumann"_s, u"Koch"_s}));
     QCOMPARE(SquadExportLines(SelectSquad(b, u"B"_s)).value(1), (QStringList{u"Kader"_s, u"B"_s}));
 }
@@ -291,7 +338,81 @@ void TestSquad::emptyHistory()
     const QList<QStringList> lines = SquadExportLines(overview);
     QCOMPARE(lines.size(), 4); // day, squads, empty line, the header alone
     QCOMPARE(lines[1], (QStringList{u"Kader"_s, u"alle"_s}));
-    QCOMPARE(lines[3].size(), 22);
+    QCOMPARE(lines[3].size(), 26);
+}
+
+// The curve takes only the assessments up to the day: a day before the
+// slowing after the peak has no observed peak, no errors and the Mirwald phase.
+void TestSquad::observedPeakUpToTheDay()
+{
+    const RecordHistory history = HistoryOf(QuarterlyRecords(u"Kurz"_s, engine::Sex::Male, 0));
+    QCOMPARE(history.athletes.size(), 1);
+    QCOMPARE(history.athletes[0].growthCurve.Status, engine::GrowthCurveStatus::Observed);
+
+    const SquadMember whole = BuildSquadOverview(history, QDate(2020, 1, 1)).squads[0].members[0];
+    QCOMPARE(whole.growthCurve.Status, engine::GrowthCurveStatus::Observed);
+    QVERIFY(whole.latest.predictionError && whole.latest.phvPhaseObserved);
+    QCOMPARE(SquadCellText(whole, SquadColumn::ObservedPhv), DecimalText(*whole.growthCurve.AgeAtPhv, 2));
+
+    // At 14 years, half a year after the peak.
+    const SquadMember early = BuildSquadOverview(history, QDate(2017, 4, 1)).squads[0].members[0];
+    QVERIFY(early.growthCurve.Status != engine::GrowthCurveStatus::Observed);
+    QVERIFY(!early.latest.predictionError);
+    QVERIFY(!early.latest.phvPhaseObserved);
+    QCOMPARE(early.latest.phvPhase, engine::ClassifyPhvPhase(early.latest.result.MaturityOffset));
+    QCOMPARE(SquadCellText(early, SquadColumn::ObservedPhv), ObservedPeakCellText(early.growthCurve));
+    const QJsonObject json =
+        QJsonDocument::fromJson(SquadOverviewJsonText(BuildSquadOverview(history, QDate(2017, 4, 1))))
+            .object()[u"squads"_s][0][u"athletes"_s][0]
+            .toObject();
+    QVERIFY(json[u"observedAgeAtPhv"_s].isNull());
+    QCOMPARE(json[u"observedPhvStatus"_s].toString(), GrowthCurveStatusKey(early.growthCurve.Status));
+}
+
+// Mean and spread of each equation's errors over the athletes whose peak is
+// observed, Fransen's over the boys among them.
+void TestSquad::predictionErrorSummary()
+{
+    QList<QStringList> records = QuarterlyRecords(u"Früh"_s, engine::Sex::Male, -0.5);
+    records += QuarterlyRecords(u"Spät"_s, engine::Sex::Male, 0.5);
+    records += QuarterlyRecords(u"Mädchen"_s, engine::Sex::Female, 0);
+    records += QuarterlyRecords(u"Kurz"_s, engine::Sex::Male, 0).mid(0, 6); // too short for a curve
+    const SquadOverview overview = BuildSquadOverview(HistoryOf(records), QDate(2020, 1, 1));
+    QCOMPARE(overview.squads.size(), 1);
+    QList<double> mirwald;
+    QList<double> fransen;
+    for (const SquadMember& m : overview.squads[0].members) {
+        if (m.latest.predictionError) {
+            mirwald.append(m.latest.predictionError->mirwald);
+            if (m.latest.predictionError->fransen)
+                fransen.append(*m.latest.predictionError->fransen);
+        }
+    }
+    QCOMPARE(mirwald.size(), 3);
+    QCOMPARE(fransen.size(), 2);
+    const PredictionErrorSummary summary = overview.squads[0].predictionErrors();
+    QCOMPARE(summary.mirwald.athletes, 3);
+    QCOMPARE(summary.fransen.athletes, 2);
+    const double mean = (mirwald[0] + mirwald[1] + mirwald[2]) / 3;
+    QVERIFY(std::fabs(summary.mirwald.mean - mean) < 1e-12);
+    double squares = 0;
+    for (const double e : mirwald)
+        squares += (e - mean) * (e - mean);
+    QVERIFY(summary.mirwald.sd && std::fabs(*summary.mirwald.sd - std::sqrt(squares / 2)) < 1e-12);
+    QVERIFY(std::fabs(summary.fransen.mean - (fransen[0] + fransen[1]) / 2) < 1e-12);
+    QVERIFY(summary.fransen.sd &&
+            std::fabs(*summary.fransen.sd - std::fabs(fransen[0] - fransen[1]) / std::sqrt(2.0)) < 1e-12);
+
+    const QString text = PredictionErrorSummaryText(overview.squads[0]);
+    QVERIFY2(text.startsWith(u"Vorhersagefehler (Mittelwert ± Standardabweichung) bei 3 Sportlern mit "
+                             u"beobachtetem PHV: Mirwald "_s +
+                             PredictionErrorText(summary.mirwald.mean) + u" ± "_s +
+                             DecimalText(*summary.mirwald.sd, 2) + u" Jahre, Moore "_s),
+             qPrintable(text));
+    QVERIFY2(text.endsWith(u" Jahre (2 Jungen)"_s), qPrintable(text));
+    // The export ends with the squad's line.
+    const QList<QStringList> lines = SquadExportLines(overview);
+    QCOMPARE(lines.constLast(), (QStringList{u"Kader A"_s, text}));
 }
 
 QTEST_GUILESS_MAIN(TestSquad)

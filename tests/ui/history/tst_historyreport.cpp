@@ -77,6 +77,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void textsOfThePage();
+    void observedPeakOnThePage();
     void onePagePerAthlete();
     void fitsThePrintableArea();
     void longHistoryLeavesOutTheOldest();
@@ -102,7 +103,7 @@ void TestHistoryReport::init()
 
 void TestHistoryReport::textsOfThePage()
 {
-    const HistoryReport report = ReportOf(m_history, 2); // Muster, the boy
+    const HistoryReport report = ReportOf(m_history, 4); // Muster, the boy
     QCOMPARE(report.heading(), u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s);
     QCOMPARE(report.flagLines(),
              (QStringList{u"schnelles Wachstum"_s, u"letzte Messung älter als 6 Monate"_s}));
@@ -136,8 +137,30 @@ void TestHistoryReport::textsOfThePage()
                                 u"D/C"_s,
                                 u"PHV Mirwald"_s,
                                 u"mäßig"_s,
-                                u"Malina & Kozieł 2014"_s})
+                                u"Malina & Kozieł 2014"_s,
+                                u"Für eine eigene Wachstumskurve braucht es mindestens 5 Messungen"_s,
+                                u"PHV-Alter"_s,
+                                u"Fransen"_s})
         QVERIFY2(page.contains(text), qPrintable(text + u" is missing from:\n"_s + page));
+    QVERIFY2(!page.contains(u"Fehler"_s), qPrintable(page)); // no errors without an observed peak
+}
+
+// The boy measured through his peak: the line above the table, the errors'
+// columns, the solid marker's name.
+void TestHistoryReport::observedPeakOnThePage()
+{
+    const HistoryReport report = ReportOf(m_history, 1); // Keller
+    QCOMPARE(
+        report.observedPeakLine(),
+        u"Beobachteter Wachstumsschub: 13,7 Jahre, 9,2 cm/Jahr (Kurve aus 17 Messungen, Abweichung 0,3 cm)"_s);
+    const QString file = m_work.filePath(u"keller.pdf"_s);
+    QVERIFY(WritePdf({report}, file));
+    const QStringList pages = tolvanix::test::PdfPageTexts(file);
+    QCOMPARE(pages.size(), 1);
+    // 17 assessments: the oldest one is left out of the table.
+    for (const QString& text : {report.observedPeakLine(), u"Fehler"_s, u"Mirwald"_s, u"Fransen"_s,
+                                u"PHV beobachtet"_s, u"1 ältere Messung ist nicht abgedruckt."_s})
+        QVERIFY2(pages[0].contains(text), qPrintable(text + u" is missing from:\n"_s + pages[0]));
 }
 
 void TestHistoryReport::onePagePerAthlete()
@@ -151,14 +174,14 @@ void TestHistoryReport::onePagePerAthlete()
     QCOMPARE(pages.size(), m_history.athletes.size());
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY2(pages[i].contains(data::AthleteHeading(m_history.athletes[i])), qPrintable(pages[i]));
-    QVERIFY(pages[5].contains(u"7,20"_s)); // Schmidt: 9,6 cm in 487 days
+    QVERIFY(pages[7].contains(u"7,20"_s)); // Schmidt: 9,6 cm in 487 days
 }
 
 // Drawn within the printable area of an A4 page with 7 mm margins, nothing beyond.
 void TestHistoryReport::fitsThePrintableArea()
 {
     const QString file = m_work.filePath(u"groesse.pdf"_s);
-    QVERIFY(WritePdf({ReportOf(m_history, 6)}, file));
+    QVERIFY(WritePdf({ReportOf(m_history, 9)}, file));
     const QImage page = printed::Rasterise(file, m_work);
     QVERIFY(!page.isNull());
     QVERIFY2(tolvanix::test::DarkPixels(page, page.rect(), 128) > 2000, "the page is blank");
@@ -205,7 +228,7 @@ void TestHistoryReport::printsOnTheCupsPdfQueue()
     QVERIFY(!data::LoadRecordTableFromFile(kRecords, table));
     HistoryWindow window(table, nullptr, [] { return kToday; });
     window.show();
-    window.showAthlete(2);
+    window.showAthlete(4);
     PrinterChoiceWindow form;
     form.setPrintJob({u"Tolvanix Verlauf"_s,
                       [&window](QPrinter& printer, const QString& target, const PageCheck& check) {
@@ -238,7 +261,7 @@ void TestHistoryReport::savesPdfFile()
     QVERIFY(!data::LoadRecordTableFromFile(kRecords, table));
     HistoryWindow window(table, nullptr, [] { return kToday; });
     window.show();
-    window.showAthlete(5);
+    window.showAthlete(7);
     PrinterChoiceWindow form;
     form.setPrintJob({u"Tolvanix Verlauf"_s,
                       [&window](QPrinter& printer, const QString& target, const PageCheck& check) {

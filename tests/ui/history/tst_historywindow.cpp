@@ -32,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::ui;
@@ -54,13 +56,17 @@ const QDate kToday(2018, 3, 1);
 // names puts MÜLLER before Muster.
 enum Golden
 {
+    Brandt,
+    Keller,
     Klein,
     Mueller,
     MusterBoy,
     MusterGirl,
     MusterYounger,
     Schmidt,
+    Vogel,
     Weber,
+    Weiss,
 };
 
 QString Cell(const QTableView* view, int row, data::HistoryColumn column)
@@ -88,6 +94,15 @@ int PointCount(const QChartView* view, const QString& name)
             return static_cast<int>(static_cast<QXYSeries*>(series)->count());
     }
     return -1;
+}
+
+QLineSeries* LineNamed(const QChartView* view, const QString& name)
+{
+    for (QAbstractSeries* series : view->chart()->series()) {
+        if (series->name() == name)
+            return qobject_cast<QLineSeries*>(series);
+    }
+    return nullptr;
 }
 
 QStringList ListedSurnames(const QTableView* list)
@@ -122,6 +137,8 @@ private Q_SLOTS:
     void flags_data();
     void flags();
     void chartSeries();
+    void observedPeak();
+    void noObservedPeakYet();
     void noVelocityYet();
     void searchByTyping();
     void athleteOfARecordRow_data();
@@ -158,20 +175,21 @@ void TestHistoryWindow::init()
 void TestHistoryWindow::listOfAthletes()
 {
     const QTableView* list = m_window->SGSportler();
-    QCOMPARE(ListedSurnames(list), (QStringList{u"Klein"_s, u"MÜLLER"_s, u"Muster"_s, u"Muster"_s,
-                                                u"Muster"_s, u"schmidt"_s, u"Weber"_s})); // German order
+    QCOMPARE(ListedSurnames(list),
+             (QStringList{u"Brandt"_s, u"Keller"_s, u"Klein"_s, u"MÜLLER"_s, u"Muster"_s, u"Muster"_s,
+                          u"Muster"_s, u"schmidt"_s, u"Vogel"_s, u"Weber"_s, u"WEISS"_s})); // German order
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), u"Name"_s);
     const QAbstractItemModel* model = list->model();
-    QCOMPARE(model->index(5, 1).data().toString(), u"anna"_s);
-    QCOMPARE(model->index(5, 2).data().toString(), u"01.06.2004"_s);
-    QCOMPARE(model->index(5, 4).data().toInt(), 3);
+    QCOMPARE(model->index(Schmidt, 1).data().toString(), u"anna"_s);
+    QCOMPARE(model->index(Schmidt, 2).data().toString(), u"01.06.2004"_s);
+    QCOMPARE(model->index(Schmidt, 4).data().toInt(), 3);
     QCOMPARE(m_window->findChild<QLabel*>(u"LabelAnzahl"_s)->text(),
-             u"7 Sportler, 14 Messungen, 10 nicht ausgewertete Zeilen"_s);
+             u"11 Sportler, 45 Messungen, 10 nicht ausgewertete Zeilen"_s);
     QCOMPARE(m_window->currentAthlete(), nullptr);
     QVERIFY(!m_window->findChild<QPushButton*>(u"BtDrucken"_s)->isEnabled());
 
     // Choosing a row shows that athlete.
-    list->selectionModel()->setCurrentIndex(model->index(5, 0), QItemSelectionModel::ClearAndSelect);
+    list->selectionModel()->setCurrentIndex(model->index(Schmidt, 0), QItemSelectionModel::ClearAndSelect);
     QVERIFY(m_window->currentAthlete());
     QCOMPARE(m_window->currentAthlete()->surname, u"schmidt"_s);
     QCOMPARE(m_window->LabelSportler()->text(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
@@ -185,17 +203,21 @@ void TestHistoryWindow::sortedListOfAthletes_data()
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("Name absteigend") << int(AthleteListModel::Surname) << Qt::DescendingOrder
-                                     << QStringList{u"Weber"_s,  u"schmidt"_s, u"Muster"_s, u"Muster"_s,
-                                                    u"Muster"_s, u"MÜLLER"_s,  u"Klein"_s};
+                                     << QStringList{u"WEISS"_s,  u"Weber"_s,  u"Vogel"_s,  u"schmidt"_s,
+                                                    u"Muster"_s, u"Muster"_s, u"Muster"_s, u"MÜLLER"_s,
+                                                    u"Klein"_s,  u"Keller"_s, u"Brandt"_s};
     QTest::newRow("Vorname") << int(AthleteListModel::FirstName) << Qt::AscendingOrder
-                             << QStringList{u"anna"_s,      u"Jonas"_s,     u"Lea"_s,   u"Max Peter"_s,
-                                            u"Max Peter"_s, u"Max Peter"_s, u"Sophie"_s};
+                             << QStringList{u"anna"_s, u"Jonas"_s,     u"Jonas"_s,     u"Lea"_s,
+                                            u"LENA"_s, u"Max Peter"_s, u"Max Peter"_s, u"Max Peter"_s,
+                                            u"Mia"_s,  u"Sophie"_s,    u"Tim"_s};
     QTest::newRow("Geburtsdatum") << int(AthleteListModel::BirthDate) << Qt::AscendingOrder
-                                  << QStringList{u"10.10.2000"_s, u"15.03.2003"_s, u"15.03.2003"_s,
-                                                 u"01.06.2004"_s, u"20.08.2004"_s, u"15.05.2005"_s,
-                                                 u"01.01.2010"_s};
+                                  << QStringList{u"01.09.2000"_s, u"10.10.2000"_s, u"15.03.2003"_s,
+                                                 u"15.03.2003"_s, u"01.04.2003"_s, u"01.06.2004"_s,
+                                                 u"20.08.2004"_s, u"15.05.2005"_s, u"03.03.2007"_s,
+                                                 u"01.02.2008"_s, u"01.01.2010"_s};
     QTest::newRow("Geschlecht") << int(AthleteListModel::Sex) << Qt::AscendingOrder
-                                << QStringList{u"männlich"_s, u"männlich"_s, u"männlich"_s, u"weiblich"_s,
+                                << QStringList{u"männlich"_s, u"männlich"_s, u"männlich"_s, u"männlich"_s,
+                                               u"männlich"_s, u"weiblich"_s, u"weiblich"_s, u"weiblich"_s,
                                                u"weiblich"_s, u"weiblich"_s, u"weiblich"_s};
 }
 
@@ -301,6 +323,74 @@ void TestHistoryWindow::chartSeries()
     QCOMPARE(height->at(2).y(), 8.77732558139537); // line 5 against line 4
 }
 
+// The boy measured every quarter through his peak: the line above the table
+// with the independent model's numbers, the curve through the measurements
+// over their span, the observed age as a solid line beside the dashed
+// predictions, the curve's velocity, and the errors in the table.
+void TestHistoryWindow::observedPeak()
+{
+    m_window->showAthlete(Keller);
+    QCOMPARE(
+        m_window->LabelWachstumsschub()->text(),
+        u"Beobachteter Wachstumsschub: 13,7 Jahre, 9,2 cm/Jahr (Kurve aus 17 Messungen, Abweichung 0,3 cm)"_s);
+    const data::Athlete& keller = *m_window->currentAthlete();
+
+    const QChartView* growth = m_window->ChartWachstum();
+    const QLineSeries* curve = LineNamed(growth, HistorySeries::FittedHeight);
+    QVERIFY(curve && curve->count() > 50);
+    QCOMPARE(curve->at(0).x(), keller.assessments.constFirst().result.AgeYears);
+    QCOMPARE(curve->at(curve->count() - 1).x(), keller.latest().result.AgeYears);
+    for (const data::HistoryAssessment& a : keller.assessments) {
+        const double fitted = *keller.growthCurve.HeightAt(a.result.AgeYears);
+        QVERIFY2(std::fabs(fitted - a.input.StandingHeight) < 1.0, qPrintable(QString::number(a.line)));
+    }
+    const QLineSeries* observed = LineNamed(growth, HistorySeries::ObservedPhv);
+    QVERIFY(observed);
+    QCOMPARE(observed->pen().style(), Qt::SolidLine);
+    QCOMPARE(observed->at(0).x(), *keller.growthCurve.AgeAtPhv);
+    QVERIFY(!SeriesNames(growth).contains(HistorySeries::ObservedPhv + u" ± 0,5 Jahre"_s)); // no band
+    QCOMPARE(LineNamed(growth, HistorySeries::MirwaldPhv)->pen().style(), Qt::DashLine);
+
+    // The curve's velocity peaks where the line stands, at the peak velocity.
+    const QLineSeries* velocity = LineNamed(m_window->ChartGeschwindigkeit(), HistorySeries::FittedVelocity);
+    QVERIFY(velocity && velocity->count() > 50);
+    QPointF fastest;
+    for (const QPointF& p : velocity->points())
+        fastest = p.y() > fastest.y() ? p : fastest;
+    QVERIFY(std::fabs(fastest.x() - *keller.growthCurve.AgeAtPhv) < 0.05);
+    QVERIFY(std::fabs(fastest.y() - *keller.growthCurve.PeakVelocity) < 0.01);
+
+    QTableView* table = m_window->SGVerlauf();
+    using C = data::HistoryColumn;
+    QVERIFY(!table->isColumnHidden(int(C::MirwaldError)));
+    QVERIFY(Cell(table, 0, C::FransenAgeAtPhv).endsWith(u" ± 0,5 Jahre"_s));
+    QCOMPARE(Cell(table, 0, C::MirwaldError),
+             data::PredictionErrorText(keller.assessments[0].result.AgeAtPhv - *keller.growthCurve.AgeAtPhv));
+    QCOMPARE(Cell(table, 0, C::PhvPhase), u"vor PHV (beobachtet)"_s);
+}
+
+// A girl still before her peak: the sentence why, no curve drawn, no errors.
+void TestHistoryWindow::noObservedPeakYet()
+{
+    m_window->showAthlete(Brandt);
+    QCOMPARE(
+        m_window->LabelWachstumsschub()->text(),
+        u"Der Wachstumsschub ist in den Messungen noch nicht erkennbar: die Wachstumsgeschwindigkeit steigt "
+        u"noch."_s);
+    QVERIFY(!SeriesNames(m_window->ChartWachstum()).contains(HistorySeries::FittedHeight));
+    QVERIFY(!SeriesNames(m_window->ChartWachstum()).contains(HistorySeries::ObservedPhv));
+    QVERIFY(!SeriesNames(m_window->ChartGeschwindigkeit()).contains(HistorySeries::FittedVelocity));
+    QTableView* table = m_window->SGVerlauf();
+    QVERIFY(table->isColumnHidden(int(data::HistoryColumn::MirwaldError)));
+    QVERIFY(table->isColumnHidden(int(data::HistoryColumn::FransenError)));
+    QCOMPARE(Cell(table, 0, data::HistoryColumn::FransenAgeAtPhv), u"nur für Jungen"_s);
+    QCOMPARE(Cell(table, 0, data::HistoryColumn::PhvPhase), u"vor PHV"_s);
+
+    // Back to the boy, the columns return.
+    m_window->showAthlete(Keller);
+    QVERIFY(!table->isColumnHidden(int(data::HistoryColumn::FransenError)));
+}
+
 void TestHistoryWindow::noVelocityYet()
 {
     m_window->showAthlete(Weber);
@@ -316,7 +406,7 @@ void TestHistoryWindow::searchByTyping()
 {
     QLineEdit* search = m_window->EditSuche();
     search->setFocus();
-    QTest::keyClicks(search, u"ller"_s);
+    QTest::keyClicks(search, u"ller 2000"_s); // Keller is born in 2003
     QCOMPARE(ListedSurnames(m_window->SGSportler()), QStringList{u"MÜLLER"_s});
     QCOMPARE(m_window->currentAthlete()->surname, u"MÜLLER"_s); // the only one found is shown
 
@@ -370,7 +460,7 @@ void TestHistoryWindow::followsTheRecordTable()
     QCOMPARE(Cell(m_window->SGVerlauf(), 1, data::HistoryColumn::HeightVelocity), u"7,51"_s);
 
     // A cell changed in the editor.
-    m_table.setCell(26, data::RecordColumn::StandingHeight, u"171,0"_s);
+    m_table.setCell(m_table.rowCount() - 2, data::RecordColumn::StandingHeight, u"171,0"_s);
     QTRY_COMPARE(Cell(m_window->SGVerlauf(), 1, data::HistoryColumn::StandingHeight), u"171,0"_s);
 
     // All records deleted.
@@ -512,8 +602,8 @@ void TestHistoryWindow::severalAthletes()
                           list->visualRect(list->model()->index(row, 0)).center());
     };
     QCOMPARE(surnames(), QStringList());
-    ctrlClick(4);
-    ctrlClick(0);
+    ctrlClick(MusterYounger);
+    ctrlClick(Klein);
     QCOMPARE(surnames(), (QStringList{u"Klein 01.01.2010"_s, u"Muster 20.08.2004"_s}));
     QCOMPARE(m_window->chosenFileName(), u"Verlauf_2_Sportler_2018-03-01.pdf"_s);
     QVERIFY(m_window->findChild<QLabel*>(u"LabelAnzahl"_s)->text().endsWith(u"; 2 ausgewählt"_s));
@@ -529,19 +619,20 @@ void TestHistoryWindow::severalAthletes()
     QStringList entries;
     for (const QAction* action : menu->actions())
         entries.append(action->text());
-    QCOMPARE(entries, (QStringList{u"A"_s, u"C"_s, u"D"_s, u"ohne Angabe"_s}));
+    QCOMPARE(entries, (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"ohne Angabe"_s}));
     m_window->EditSuche()->setText(u"Klein"_s);
     menu->actions()[0]->trigger();
     QCOMPARE(m_window->EditSuche()->text(), QString()); // every athlete of the squad in view
     QCOMPARE(surnames(),
-             (QStringList{u"MÜLLER 10.10.2000"_s, u"schmidt 01.06.2004"_s, u"Weber 15.05.2005"_s}));
+             (QStringList{u"Keller 01.04.2003"_s, u"MÜLLER 10.10.2000"_s, u"schmidt 01.06.2004"_s,
+                          u"Vogel 01.09.2000"_s, u"Weber 15.05.2005"_s}));
     QCOMPARE(m_window->chosenFileName(), u"Verlauf_Kader_A_2018-03-01.pdf"_s);
-    QCOMPARE(m_window->chosenReports().size(), 3);
-    QCOMPARE(m_window->chosenReports()[1].heading(),
+    QCOMPARE(m_window->chosenReports().size(), 5);
+    QCOMPARE(m_window->chosenReports()[2].heading(),
              u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
     QVERIFY(m_window->chooseSquad(u"D"_s));
     QCOMPARE(surnames(), (QStringList{u"Muster 15.03.2003"_s, u"Muster 20.08.2004"_s}));
-    QVERIFY(!m_window->chooseSquad(u"B"_s)); // only earlier assessments name it
+    QVERIFY(!m_window->chooseSquad(u"D/C"_s)); // only earlier assessments name it
 
     // One athlete: the name.
     m_window->showAthlete(Weber);
@@ -561,7 +652,7 @@ void TestHistoryWindow::severalAthletesPrinted()
     HistoryWindow* history = windows.historyWindow();
     QVERIFY(history->chooseSquad(u"A"_s));
     history->BtDrucken()->click();
-    QCOMPARE(windows.historyReport()->pages().size(), 3);
+    QCOMPARE(windows.historyReport()->pages().size(), 5);
     PrinterChoiceWindow& printerChoice = windows.printerChoice();
     auto* list = printerChoice.findChild<QComboBox*>(u"ComboBox1"_s);
     list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
@@ -583,10 +674,11 @@ void TestHistoryWindow::severalAthletesPrinted()
     Dialogs::setNextFileName(pdf);
     printerChoice.findChild<QPushButton*>(u"Button1"_s)->click();
     const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
-    QCOMPARE(pages.size(), 3);
-    QVERIFY(pages[0].contains(u"MÜLLER, Jonas"_s));
-    QVERIFY(pages[1].contains(u"schmidt, anna"_s));
-    QVERIFY(pages[2].contains(u"Weber, Sophie"_s));
+    QCOMPARE(pages.size(), 5);
+    QVERIFY(pages[0].contains(u"Keller, Jonas"_s));
+    QVERIFY(pages[1].contains(u"MÜLLER, Jonas"_s));
+    QVERIFY(pages[2].contains(u"schmidt, anna"_s));
+    QVERIFY(pages[4].contains(u"Weber, Sophie"_s));
 }
 
 // A large record table is grouped off the GUI thread with a progress dialog;

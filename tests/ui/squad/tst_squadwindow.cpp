@@ -183,6 +183,7 @@ void TestSquadWindow::allSquads()
                              u"schnell"_s,
                              u"13,96 ± 0,5 Jahre"_s,
                              u"13,72 ± 0,5 Jahre"_s,
+                             u"zu wenige Messungen"_s,
                              QString(),
                              u"durchschnittlich entwickelt"_s};
     for (int c = 0; c < data::SquadColumnCount; ++c)
@@ -194,6 +195,11 @@ void TestSquadWindow::allSquads()
     QCOMPARE(m_window->SGBaender()->horizontalHeaderItem(2)->text(), u"frühpubertär"_s);
     QCOMPARE(m_window->LabelAnzahl()->text(),
              u"7 Sportler, davon 1 mit letzter Messung älter als 6 Monate; 1 nicht ausgewertete Zeile"_s);
+    // Each squad's prediction errors: nobody in the file is measured through his peak.
+    const QString none = u"Vorhersagefehler: bei keinem Sportler ist der Wachstumsschub beobachtet."_s;
+    QCOMPARE(m_window->LabelVorhersagefehler()->text(),
+             u"Kader A: %1\nKader B: %1\nKader ohne Angabe: %1"_s.arg(none));
+    QCOMPARE(Column(m_window->SGKader(), C::ObservedPhv).constFirst(), u"zu wenige Messungen"_s);
     QCOMPARE(Series(m_window->ChartBaender()),
              (QStringList{u"85 %: 2"_s, u"90 %: 2"_s, u"95 %: 2"_s, u"präpubertär: 1"_s, u"frühpubertär: 3"_s,
                           u"mittpubertär: 2"_s, u"spätpubertär: 1"_s, u"Auswahl: 0"_s}));
@@ -215,6 +221,8 @@ void TestSquadWindow::oneSquad()
     QCOMPARE(Counts(m_window->SGBaender()), QStringList{u"B|0|1|1|1|3"_s});
     QCOMPARE(m_window->LabelAnzahl()->text(),
              u"3 Sportler, davon 1 mit letzter Messung älter als 6 Monate; 1 nicht ausgewertete Zeile"_s);
+    QCOMPARE(m_window->LabelVorhersagefehler()->text(),
+             u"Vorhersagefehler: bei keinem Sportler ist der Wachstumsschub beobachtet."_s);
     QCOMPARE(
         Series(m_window->ChartBaender()).mid(3, 4),
         (QStringList{u"präpubertär: 0"_s, u"frühpubertär: 1"_s, u"mittpubertär: 1"_s, u"spätpubertär: 1"_s}));
@@ -397,7 +405,9 @@ void TestSquadWindow::exportFile()
     m_window->BtExportieren()->click();
     QCOMPARE(Dialogs::shownFileDialogs()[2].suggestedName, u"Kader_A_2018-03-01.csv"_s);
     const QList<QByteArray> lines = tolvanix::test::ReadBytes(target).split('\n');
-    QCOMPARE(lines.size(), 8); // day, squad, empty line, header, three athletes, the end of the last line
+    // Day, squad, empty line, header, three athletes, empty line, the squad's
+    // prediction errors, the end of the last line.
+    QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.mid(0, 3), (QList<QByteArray>{"Stand;01.03.2018\r", "Kader;A\r", "\r"}));
     QVERIFY(lines[4].startsWith("A;Becker;Tim;") && lines[6].startsWith("A;Wagner;Jonas;"));
     QCOMPARE(tolvanix::test::FolderEntries(dir.path()), QStringList{u"kader.csv"_s});
