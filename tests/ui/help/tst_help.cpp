@@ -715,7 +715,8 @@ void TestHelp::manualLinks()
     // "Kapitel …" references in the text.
     const QList<PdfLink> links = ReadPdfLinks(form.manualPath());
     const QPdfBookmarkModel* model = form.contentsModel();
-    const QModelIndex chapter = ChapterTitled(model, QStringLiteral("Drucken und PDF"));
+    // A chapter whose line is on the first page of the contents.
+    const QModelIndex chapter = ChapterTitled(model, QStringLiteral("Kaderübersicht und Bio-Banding"));
     const int chapterPage = chapter.data(int(QPdfBookmarkModel::Role::Page)).toInt();
     const auto toChapter = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink& l) {
         return l.page == 1 && l.targetPage == chapterPage && l.area.width() > 0.5;
@@ -733,7 +734,7 @@ void TestHelp::manualLinks()
                           l.area.width() * size.width(), l.area.height() * size.height());
         return form.document()->getSelection(l.page, area.topLeft(), area.bottomRight()).text();
     };
-    QVERIFY2(textUnder(*toChapter).contains(QStringLiteral(" Drucken und PDF")),
+    QVERIFY2(textUnder(*toChapter).contains(QStringLiteral(" Kaderübersicht und Bio-Banding")),
              qPrintable(textUnder(*toChapter)));
     QVERIFY2(textUnder(*reference).contains(QStringLiteral("Kapitel")), qPrintable(textUnder(*reference)));
 

@@ -135,12 +135,30 @@ void TestSquadReport::textsOfThePage()
     QCOMPARE(pages.size(), 1);
     const QString& page = pages[0];
     for (const QString& text :
-         {u"Kaderübersicht und Bio-Banding"_s, u"Stand: 01.03.2018"_s, all.title(), u"präpubertär"_s,
-          u"zusammen"_s, u"Prozent der geschätzten Erwachsenenhöhe nach Alter"_s, u"85 %"_s, u"95 %"_s,
-          u"20.02.2018"_s, u"29.08.2017 *"_s, u"98,55"_s, u"spät entwickelt"_s, u"14,81 ± 0,5 Jahre"_s,
-          u"* letzte Messung älter als 6 Monate"_s, u"Cumming et al. 2017"_s, u"Malina et al. 2019"_s,
-          u"Seite 1 von 1"_s, u"Nr."_s, u"183,63 ± 5,4 cm"_s})
+         {u"Kaderübersicht und Bio-Banding"_s,
+          u"Stand: 01.03.2018"_s,
+          all.title(),
+          u"präpubertär"_s,
+          u"zusammen"_s,
+          u"Prozent der geschätzten Erwachsenenhöhe nach Alter"_s,
+          u"85 %"_s,
+          u"95 %"_s,
+          u"20.02.2018"_s,
+          u"29.08.2017 *"_s,
+          u"98,55"_s,
+          u"spät entwickelt"_s,
+          u"14,81 ± 0,5 Jahre"_s,
+          u"* letzte Messung älter als 6 Monate"_s,
+          u"Cumming et al. 2017"_s,
+          u"Malina et al. 2019"_s,
+          u"Seite 1 von 1"_s,
+          u"Nr."_s,
+          u"183,63 ± 5,4 cm"_s,
+          u"beob."_s,
+          u"zu wenige Messungen"_s,
+          u"Kader A: Vorhersagefehler: bei keinem Sportler ist der Wachstumsschub beobachtet."_s})
         QVERIFY2(page.contains(text), qPrintable(text + u" is missing from:\n"_s + page));
+    QCOMPARE(all.predictionErrorLines().size(), 3);
     QVERIFY(all.numbered());
 }
 
@@ -188,7 +206,9 @@ void TestSquadReport::manyPagesInTheWindowsOrder()
     for (qsizetype i = 0; i < pages.size(); ++i)
         QVERIFY(pages[i].contains(u"Seite %1 von %2"_s.arg(i + 1).arg(pages.size())));
     QVERIFY(pages[1].contains(u"Kaderübersicht (Fortsetzung)"_s));
-    QVERIFY(!pages[1].contains(u"zusammen"_s)); // counts and chart on the first page only
+    // Counts, chart and prediction errors on the first page only.
+    QVERIFY(!pages[1].contains(u"zusammen"_s));
+    QVERIFY(!pages[1].contains(u"Vorhersagefehler"_s));
 }
 
 void TestSquadReport::printsOnTheCupsPdfQueue()
