@@ -12,15 +12,27 @@
 #   tools/windows/toolchain.sh --prefix        print the prefix folder
 #   tools/windows/toolchain.sh --check         exit 0 if every component is
 #                                             built, 1 if not (no changes)
+#   tools/windows/toolchain.sh --pack FILE     pack the finished prefix into
+#                                             FILE (.tar.xz)
+#   tools/windows/toolchain.sh --verify        build the program in check/,
+#                                             which uses every part once, and
+#                                             run it under Wine
 #
 # Components, in build order: double-conversion freetype qtbase
 # qttranslations qtcharts poppler. Each one leaves a stamp in
 # PREFIX/share/tolvanix-toolchain/stamps and is skipped while its stamp is
 # there; the build time of each lands in times.tsv beside the stamps.
 #
+# A packed prefix is restored instead of built where the prefix is missing
+# and the pack is there: TOLVANIX_MINGW_ARCHIVE, by default
+# mingw-6.4.2.tar.xz in shared/windows beside the checkout. Qt's and
+# Poppler's files hold the prefix's absolute path: unpack it where it was
+# packed (the same user's ~/.cache).
+#
 # Environment: TOLVANIX_MINGW_PREFIX (the prefix), TOLVANIX_QTCHARTS_ARCHIVE
 # (qtcharts-everywhere-src-6.4.2.tar.xz; by default in shared/windows beside
-# the checkout), TOLVANIX_JOBS (parallel compile jobs, 2).
+# the checkout), TOLVANIX_MINGW_ARCHIVE, TOLVANIX_JOBS (parallel compile
+# jobs, 2).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +41,7 @@ repo=$(cd "$here/../.." && pwd)
 PREFIX=${TOLVANIX_MINGW_PREFIX:-$HOME/.cache/tolvanix/mingw-6.4.2}
 WORK=$PREFIX-work
 QTCHARTS_ARCHIVE=${TOLVANIX_QTCHARTS_ARCHIVE:-$repo/../shared/windows/qtcharts-everywhere-src-6.4.2.tar.xz}
+MINGW_ARCHIVE=${TOLVANIX_MINGW_ARCHIVE:-$repo/../shared/windows/mingw-6.4.2.tar.xz}
 JOBS=${TOLVANIX_JOBS:-2}
 # Other builds share the machine: the long compiles step aside for them.
 NICE=(nice -n 10)
@@ -202,6 +215,19 @@ build_poppler() {
     "$PREFIX/lib/pkgconfig/poppler-qt6.pc"
 }
 
+verify() {
+  local build=$WORK/check status=0
+  rm -rf "$build"
+  cmake -S "$here/check" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake"
+  "${NICE[@]}" cmake --build "$build" --parallel "$JOBS"
+  ctest --test-dir "$build" --output-on-failure --timeout 300 || status=$?
+  cat "$build/toolchain-check.txt" 2>/dev/null || true
+  rm -rf "$build"
+  rmdir "$WORK" 2>/dev/null || true
+  return $status
+}
+
 # component NAME: builds NAME unless its stamp says it is done.
 component() {
   local name=$1 stamp=$stamps/$1
@@ -219,37 +245,69 @@ component() {
   echo "== $name: built in $((took / 60)) min $((took % 60)) s"
 }
 
-case "${1:-}" in
-  --prefix)
-    echo "$PREFIX"
+complete() {
+  local c
+  for c in "${COMPONENTS[@]}"; do [ -f "$stamps/$c" ] || return 1; done
+}
+
+# All of it in one function, read whole before it runs: the script may be
+# edited while a long build runs.
+main() {
+  case "${1:-}" in
+    --prefix)
+      echo "$PREFIX"
+      exit 0
+      ;;
+    --check)
+      complete
+      exit
+      ;;
+    --pack)
+      [ -n "${2:-}" ] || { echo "usage: $0 --pack FILE.tar.xz" >&2; exit 2; }
+      complete || { echo "The toolchain in $PREFIX is not complete." >&2; exit 1; }
+      tar -C "$(dirname "$PREFIX")" -cf - "$(basename "$PREFIX")" | xz -T2 -6 >"$2"
+      ls -l "$2"
+      exit 0
+      ;;
+    --verify)
+      export TOLVANIX_MINGW_PREFIX=$PREFIX
+      verify
+      exit
+      ;;
+    -*)
+      sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
+      exit 2
+      ;;
+  esac
+
+  wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${COMPONENTS[@]}")
+  for c in "${wanted[@]}"; do
+    [[ " ${COMPONENTS[*]} " == *" $c "* ]] || { echo "Unknown component: $c" >&2; exit 2; }
+  done
+
+  install_host_packages
+  if [ ! -d "$stamps" ] && [ -f "$MINGW_ARCHIVE" ]; then
+    echo "== restoring the toolchain from $MINGW_ARCHIVE"
+    mkdir -p "$(dirname "$PREFIX")"
+    tar -C "$(dirname "$PREFIX")" -xJf "$MINGW_ARCHIVE"
+  fi
+  if complete; then
+    echo "Toolchain complete in $PREFIX"
     exit 0
-    ;;
-  --check)
-    for c in "${COMPONENTS[@]}"; do [ -f "$stamps/$c" ] || exit 1; done
-    exit 0
-    ;;
-  -*)
-    sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
-    exit 2
-    ;;
-esac
+  fi
+  enable_source_packages
+  mkdir -p "$stamps" "$WORK"
+  cp "$here/mingw-w64-x86_64.cmake" "$toolchain_file"
+  export TOLVANIX_MINGW_PREFIX=$PREFIX
 
-wanted=("$@")
-[ ${#wanted[@]} -gt 0 ] || wanted=("${COMPONENTS[@]}")
-for c in "${wanted[@]}"; do
-  [[ " ${COMPONENTS[*]} " == *" $c "* ]] || { echo "Unknown component: $c" >&2; exit 2; }
-done
+  for c in "${COMPONENTS[@]}"; do
+    if [[ " ${wanted[*]} " == *" $c "* ]]; then component "$c"; fi
+  done
+  if complete; then
+    rm -rf "$WORK"
+    echo "Toolchain complete in $PREFIX ($(du -sh "$PREFIX" | cut -f1))"
+  fi
+}
 
-install_host_packages
-enable_source_packages
-mkdir -p "$stamps" "$WORK"
-cp "$here/mingw-w64-x86_64.cmake" "$toolchain_file"
-export TOLVANIX_MINGW_PREFIX=$PREFIX
-
-for c in "${COMPONENTS[@]}"; do
-  if [[ " ${wanted[*]} " == *" $c "* ]]; then component "$c"; fi
-done
-if "$0" --check; then
-  rm -rf "$WORK"
-  echo "Toolchain complete in $PREFIX ($(du -sh "$PREFIX" | cut -f1))"
-fi
+main "$@"
