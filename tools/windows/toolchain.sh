@@ -5,7 +5,8 @@
 # from Debian's qt6-translations-l10n), Poppler with its Qt 6 wrapper, and
 # double-conversion, FreeType under them. Everything goes into one prefix
 # outside the tree (~/.cache/tolvanix/mingw-6.4.2); the sources and build
-# folders go into a work folder beside it that is removed when all is done.
+# folders go into a work folder beside it that is removed when all is done;
+# a run that was broken off goes on from there.
 #
 #   tools/windows/toolchain.sh [COMPONENT...]  build what is missing (all
 #                                             components, or the ones named)
@@ -19,7 +20,7 @@
 #                                             run it under Wine
 #
 # Components, in build order: double-conversion freetype qtbase
-# qttranslations qtcharts poppler. Each one leaves a stamp in
+# qttranslations poppler qtcharts. Each one leaves a stamp in
 # PREFIX/share/tolvanix-toolchain/stamps and is skipped while its stamp is
 # there; the build time of each lands in times.tsv beside the stamps.
 #
@@ -46,7 +47,7 @@ JOBS=${TOLVANIX_JOBS:-2}
 # Other builds share the machine: the long compiles step aside for them.
 NICE=(nice -n 10)
 
-COMPONENTS=(double-conversion freetype qtbase qttranslations qtcharts poppler)
+COMPONENTS=(double-conversion freetype qtbase qttranslations poppler qtcharts)
 
 # Debian 12's source packages, at the versions the toolchain was made with.
 QTBASE_SOURCE=qt6-base=6.4.2+dfsg-10
@@ -106,16 +107,20 @@ enable_source_packages() {
 }
 
 # fetch_source NAME=VERSION DIR: unpacks the source package (Debian's patches
-# applied) into DIR and prints the folder of the unpacked tree.
+# applied) into DIR, unless an earlier, broken-off run did, and prints the
+# folder of the unpacked tree.
 fetch_source() {
   local spec=$1 dir=$2
-  rm -rf "$dir" && mkdir -p "$dir"
-  if ! (cd "$dir" && apt-get source -qq "$spec" >&2); then
-    echo "$spec is not to be had; taking the source version the package lists offer." >&2
+  if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get source -qq "${spec%%=*}" >&2)
+    if ! (cd "$dir" && apt-get source -qq "$spec" >&2); then
+      echo "$spec is not to be had; taking the source version the package lists offer." >&2
+      rm -rf "$dir" && mkdir -p "$dir"
+      (cd "$dir" && apt-get source -qq "${spec%%=*}" >&2)
+    fi
+    touch "$dir/.unpacked"
   fi
-  find "$dir" -mindepth 1 -maxdepth 1 -type d
+  find "$dir" -mindepth 1 -maxdepth 1 -type d ! -name build
 }
 
 # cmake_build SOURCE BUILD [cmake options]: configure, build and install a
@@ -154,7 +159,8 @@ build_qtbase() {
   local src build=$WORK/qtbase/build
   src=$(fetch_source "$QTBASE_SOURCE" "$WORK/qtbase")
   mkdir -p "$build"
-  (
+  # A build broken off goes on where it stopped.
+  [ -f "$build/build.ninja" ] || (
     cd "$build"
     "$src/configure" -prefix "$PREFIX" -release -shared -qt-host-path /usr \
       -nomake examples -nomake tests \
@@ -182,9 +188,10 @@ build_qtcharts() {
     echo "(set TOLVANIX_QTCHARTS_ARCHIVE to its place)" >&2
     return 1
   fi
-  rm -rf "$WORK/qtcharts" && mkdir -p "$build"
-  tar -xf "$QTCHARTS_ARCHIVE" -C "$WORK/qtcharts"
-  (cd "$build" && "$PREFIX/bin/qt-configure-module" "$WORK/qtcharts/qtcharts-everywhere-src-6.4.2")
+  mkdir -p "$build"
+  [ -d "$WORK/qtcharts/qtcharts-everywhere-src-6.4.2" ] || tar -xf "$QTCHARTS_ARCHIVE" -C "$WORK/qtcharts"
+  [ -f "$build/build.ninja" ] ||
+    (cd "$build" && "$PREFIX/bin/qt-configure-module" "$WORK/qtcharts/qtcharts-everywhere-src-6.4.2")
   "${NICE[@]}" cmake --build "$build" --parallel "$JOBS"
   cmake --install "$build"
 }
