@@ -28,9 +28,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 nice -n 5 cmake --build "$build" -j 2 --target "${TARGETS[@]}"
 
-# One Wine server for the whole run, instead of one started per test.
-"$here/wine-run" --server 60
-ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 600 -j 2
+ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 -j 2
 
 echo
 echo "Built for Windows: ${TARGETS[*]} (in $build)."
