@@ -293,6 +293,14 @@ main() {
     [[ " ${COMPONENTS[*]} " == *" $c "* ]] || { echo "Unknown component: $c" >&2; exit 2; }
   done
 
+  # One build at a time: a second call waits for the first and then finds
+  # its work done.
+  mkdir -p "$(dirname "$PREFIX")"
+  exec 8>"$PREFIX.lock"
+  if ! flock -n 8; then
+    echo "== another run builds the toolchain; waiting for it"
+    flock 8
+  fi
   install_host_packages
   if [ ! -d "$stamps" ] && [ -f "$MINGW_ARCHIVE" ]; then
     echo "== restoring the toolchain from $MINGW_ARCHIVE"
