@@ -198,13 +198,15 @@ build_qtcharts() {
 
 # Renders the manual's pages (Qt PDF does not build with MinGW). Static, with
 # only what needs nothing beyond FreeType: the built-in JPEG and JPEG 2000
-# decoders, no colour management, no network, Windows' font folder.
+# decoders, no colour management, no network, Windows' font folder. The
+# export macros of both libraries are kept empty: nothing is imported from a
+# DLL.
 build_poppler() {
   local src
   src=$(fetch_source "$POPPLER_SOURCE" "$WORK/poppler")
   cmake_build "$src" "$WORK/poppler/build" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DCMAKE_CXX_FLAGS=-DPOPPLER_QT6_STATIC_DEFINE \
+    -DCMAKE_CXX_FLAGS="-DPOPPLER_PRIVATE_STATIC_DEFINE -DPOPPLER_QT6_STATIC_DEFINE" \
     -DENABLE_QT6=ON -DENABLE_QT5=OFF -DENABLE_GLIB=OFF -DENABLE_GOBJECT_INTROSPECTION=OFF \
     -DENABLE_CPP=OFF -DENABLE_UTILS=OFF -DENABLE_BOOST=OFF -DENABLE_LIBCURL=OFF \
     -DENABLE_ZLIB=OFF -DENABLE_CMS=none -DENABLE_DCTDECODER=unmaintained \
