@@ -60,7 +60,7 @@ HOST_PACKAGES=(
   cmake ninja-build pkg-config dpkg-dev xz-utils perl python3
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # Not for the toolchain itself: the installer, the portable archive, and
-  # the tests of windows under Wine on a virtual display.
+  # the tests of the program's windows under Wine on a virtual display.
   nsis zip xvfb fonts-liberation2
 )
 
@@ -230,8 +230,7 @@ verify() {
   cmake -S "$here/check" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake"
   "${NICE[@]}" cmake --build "$build" --parallel "$JOBS"
-  ctest --test-dir "$build" --output-on-failure --timeout 300 || status=$?
-  cat "$build/toolchain-check.txt" 2>/dev/null || true
+  ctest --test-dir "$build" --verbose --timeout 300 || status=$?
   rm -rf "$build"
   rmdir "$WORK" 2>/dev/null || true
   return $status
