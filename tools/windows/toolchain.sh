@@ -188,10 +188,15 @@ build_qtcharts() {
     echo "(set TOLVANIX_QTCHARTS_ARCHIVE to its place)" >&2
     return 1
   fi
+  # The archive's top folder is named differently from Qt's own archives: it
+  # goes into a folder of a fixed name.
+  local src=$WORK/qtcharts/source
   mkdir -p "$build"
-  [ -d "$WORK/qtcharts/qtcharts-everywhere-src-6.4.2" ] || tar -xf "$QTCHARTS_ARCHIVE" -C "$WORK/qtcharts"
-  [ -f "$build/build.ninja" ] ||
-    (cd "$build" && "$PREFIX/bin/qt-configure-module" "$WORK/qtcharts/qtcharts-everywhere-src-6.4.2")
+  if [ ! -f "$src/CMakeLists.txt" ]; then
+    mkdir -p "$src"
+    tar -xf "$QTCHARTS_ARCHIVE" -C "$src" --strip-components=1
+  fi
+  [ -f "$build/build.ninja" ] || (cd "$build" && "$PREFIX/bin/qt-configure-module" "$src")
   "${NICE[@]}" cmake --build "$build" --parallel "$JOBS"
   cmake --install "$build"
 }
