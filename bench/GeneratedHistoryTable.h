@@ -1,12 +1,19 @@
-// A record table as a club collects it over the years, for the benchmarks of
-// the history: twelve or thirteen assessments per athlete, their names written
-// with varying case and blanks, the records shuffled. Made once per size.
+// Record tables for the benchmarks of the history and the squad overview,
+// made once per size: as a club collects them over the years (twelve or
+// thirteen assessments per athlete, their names written with varying case and
+// blanks, the records shuffled), and one athlete measured over and over on
+// one day. Also written as record files in the temporary folder for the
+// command-line benchmarks, kept there for measuring by hand.
 #pragma once
 
-#include "data/AthleteRecord.h"
-#include "data/RecordTable.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <map>
 
 namespace tolvanix::bench {
@@ -59,6 +66,43 @@ inline const RecordTable& GeneratedTable(int records)
         table = t;
     }
     return *table;
+}
+
+// One athlete's `records` assessments, all on one day and at one time, in
+// four squads by turns.
+inline const RecordTable& SameDayTable(int records)
+{
+    static std::map<int, RecordTable*> tables;
+    RecordTable*& table = tables[records];
+    if (!table) {
+        auto* t = new RecordTable;
+        const QString squads[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                  QStringLiteral("D/C")};
+        t->setRowCount(records + 2);
+        for (int i = 0; i < records; ++i) {
+            t->setRow(i + 1, {QStringLiteral("15.03.2016"), QStringLiteral("10:30"),
+                              QStringLiteral("männlich"), QStringLiteral("Muster"), QStringLiteral("Max"),
+                              QStringLiteral("15.03.2003"), squads[i % 4], QStringLiteral("Judo"), QString(),
+                              Decimal(1500 + i % 200), Decimal(780 + i % 100), Decimal(450 + i % 150)});
+        }
+        table = t;
+    }
+    return *table;
+}
+
+// The table as a record file of that name in the temporary folder, written
+// once; empty when it cannot be written.
+inline QString RecordFileOf(const RecordTable& table, const QString& name)
+{
+    const QString path = QDir::temp().filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    QFile file(path + QStringLiteral(".part"));
+    const QByteArray bytes = data::SerializeRecordTable(table);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    return QFile::rename(file.fileName(), path) ? path : QString();
 }
 
 } // namespace tolvanix::bench

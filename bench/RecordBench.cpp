@@ -6,11 +6,11 @@
 // file read and hashed first; alone, and with a second program storing in
 // turn, so that each store is made on a file the other changed.
 #include "NullDevice.h"
-#include "data/AthleteRecord.h"
-#include "data/GridWriter.h"
-#include "data/RecordDatabase.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
+#include "data/text/GridWriter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -125,6 +125,22 @@ void BM_RecordFileSave(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * GeneratedFile().size());
 }
 BENCHMARK(BM_RecordFileSave)->Unit(benchmark::kMillisecond);
+
+// A save of a table read from a file: every row gives back its line as it
+// was read (the program's form plus the empty fields it had, or the kept
+// bytes of a line no form gives).
+void BM_RecordFileSaveLoaded(benchmark::State& state)
+{
+    RecordTable table;
+    ReadRecordTable(GeneratedFile(), table);
+    NullDevice device;
+    for (auto _ : state) {
+        const std::optional<QString> failure = WriteRecordTable(table, device);
+        benchmark::DoNotOptimize(failure);
+    }
+    state.SetBytesProcessed(state.iterations() * GeneratedFile().size());
+}
+BENCHMARK(BM_RecordFileSaveLoaded)->Unit(benchmark::kMillisecond);
 
 // Arg 0: this program alone; 1: another program stores between two stores of
 // this one, which then merges its record into the changed file (both counted).

@@ -10,7 +10,10 @@ target_compile_options(tolvanix_common INTERFACE
 if(TOLVANIX_WERROR)
   target_compile_options(tolvanix_common INTERFACE -Werror)
 endif()
+# The program version, from project(): the window title, the info box and the
+# man pages all take it from here.
 target_compile_definitions(tolvanix_common INTERFACE
+  TOLVANIX_VERSION="${PROJECT_VERSION}"
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
   QT_NO_CAST_FROM_BYTEARRAY
@@ -24,6 +27,11 @@ if(TOLVANIX_SANITIZE)
   target_compile_options(tolvanix_common INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tolvanix_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(TOLVANIX_TSAN)
+  target_compile_options(tolvanix_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tolvanix_common INTERFACE -fsanitize=thread)
 endif()
 
 if(TOLVANIX_FUZZ)

@@ -20,11 +20,13 @@ set(man_pages "")
 foreach(page tolvanix tolvanix-cli)
   set(source "${PROJECT_SOURCE_DIR}/docs/man/${page}.1")
   set(plain "${CMAKE_BINARY_DIR}/man/${page}.1")
+  # The version in the page's title comes from project().
+  configure_file("${source}" "${plain}.in" @ONLY)
   add_custom_command(
     OUTPUT "${plain}.gz"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${plain}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${plain}.in" "${plain}"
     COMMAND "${GZIP}" -9 -n -f "${plain}"
-    DEPENDS "${source}"
+    DEPENDS "${plain}.in"
     COMMENT "Compressing the man page ${page}.1"
     VERBATIM)
   list(APPEND man_pages "${plain}.gz")

@@ -16,6 +16,10 @@ function(tolvanix_add_test name)
     list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
                             "UBSAN_OPTIONS=print_stacktrace=1")
   endif()
+  if(TOLVANIX_TSAN)
+    # A race fails the test (and a tolvanix-cli it runs, with exit status 66).
+    list(APPEND environment "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${ARG_LABELS}")
   # cups-pdf writes every job of the "PDF" queue into one folder, and the
   # tests find their job there as the new file: one printing test at a time.

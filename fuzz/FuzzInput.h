@@ -2,7 +2,7 @@
 // by U+001F, at most 18 cells a row, behind the given header row.
 #pragma once
 
-#include "data/TextRows.h"
+#include "data/text/TextRows.h"
 
 #include <QString>
 #include <QStringList>

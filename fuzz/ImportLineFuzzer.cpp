@@ -2,9 +2,9 @@
 // rule itself: same cells, same field count, same note of an unclosed quote,
 // for Windows-1252 lines and (when the bytes are valid) UTF-8 lines.
 #include "FuzzCheck.h"
-#include "data/LineSplit.h"
-#include "data/TextCodec.h"
-#include "data/Windows1252.h"
+#include "data/text/LineSplit.h"
+#include "data/text/TextCodec.h"
+#include "data/text/Windows1252.h"
 
 #include <QString>
 #include <QStringList>

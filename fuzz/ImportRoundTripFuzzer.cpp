@@ -4,8 +4,8 @@
 // file's characters as they are).
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "data/ImportFile.h"
-#include "data/ImportTable.h"
+#include "data/import/ImportFile.h"
+#include "data/import/ImportTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 // Any bytes as a record database file: the reader must not crash, must keep
 // its row-count rules and must store only well-formed UTF-8 cells.
 #include "FuzzCheck.h"
-#include "data/LineSplit.h"
-#include "data/RecordFile.h"
-#include "data/TextCodec.h"
+#include "data/records/RecordFile.h"
+#include "data/text/LineSplit.h"
+#include "data/text/TextCodec.h"
 
 #include <QByteArray>
 #include <cstdint>

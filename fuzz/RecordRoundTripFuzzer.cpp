@@ -5,8 +5,8 @@
 // behind it. After that a file reaches its settled form.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "data/AthleteRecord.h"
-#include "data/RecordFile.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
 
 #include <QByteArray>
 #include <QString>

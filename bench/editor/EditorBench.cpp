@@ -2,8 +2,8 @@
 // the window (reload, model reset, display layout, first painting with the
 // column auto-size), scrolling through the grid page by page, and the user's
 // changes, next to the bare LoadRecordTable of the same file.
-#include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordTable.h"
 #include "engine/NumberText.h"
 #include "ui/editor/ColumnWidthCache.h"
 #include "ui/editor/DatabaseEditorWindow.h"
@@ -290,7 +290,7 @@ void BM_ChangeCell(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         editor.window.Edit1()->setText(QStringLiteral("Name %1").arg(i++ % 100));
-        editor.window.BtbearbeitenClick();
+        editor.window.changeCurrentCell();
         Paint(editor.window);
     }
     state.counters["fullMeasures"] = editor.window.columnWidths()->fullMeasureCount() - before;

@@ -1,12 +1,17 @@
 // The window "Verlauf" with a large record table (100,000 and 1,000,000
 // records, 12 or 13 assessments per athlete) on the offscreen platform:
 // opening it (the athletes grouped, the list filled, painted once), scrolling
-// the list of athletes page by page, and stepping to the next athlete (the
-// table and both charts of that athlete).
+// the list of athletes page by page, stepping to the next athlete (the table
+// and both charts of that athlete), and printing a squad's histories.
 #include "GeneratedHistoryTable.h"
+#include "drawing/HistoryReport.h"
 #include "ui/history/HistoryWindow.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QScrollBar>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -91,5 +96,30 @@ void BM_NextAthlete(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NextAthlete)->Arg(100000)->Arg(1000000)->ArgName("records")->Unit(benchmark::kMillisecond);
+
+// "Drucken oder PDF erstellen" for a squad chosen in the list: one page per
+// athlete (12 or 13 assessments each, both charts) into an A4 PDF, as the
+// printer choice writes it, the file kept in memory.
+void BM_PrintSquadHistories(benchmark::State& state)
+{
+    const auto athletes = int(state.range(0));
+    const data::RecordHistory history = data::BuildRecordHistory(bench::GeneratedTable(athletes * 25 / 2));
+    QList<ui::HistoryReport> reports;
+    for (const data::Athlete& athlete : history.athletes)
+        reports.append(ui::HistoryReport(athlete, {}, kDay));
+    for (auto _ : state) {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
+        if (ui::PaintHistoryReports(reports, writer) != ui::ReportPainting::Done)
+            state.SkipWithError("the pages were not written");
+        state.counters["pdfKiB"] = double(file.size()) / 1024;
+    }
+    state.counters["pages"] = double(reports.size());
+}
+BENCHMARK(BM_PrintSquadHistories)->Arg(40)->ArgName("athletes")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,11 +6,11 @@
 // history grouped, the overview, the table, the band counts and the scatter,
 // up to the first painting) on the offscreen platform, and scrolling its
 // table page by page.
-#include "data/AthleteHistory.h"
-#include "data/AthleteRecord.h"
-#include "data/RecordTable.h"
-#include "data/SquadOverview.h"
-#include "data/SquadTexts.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/SquadOverview.h"
+#include "data/monitoring/SquadTexts.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordTable.h"
 #include "ui/squad/SquadTableModel.h"
 #include "ui/squad/SquadWindow.h"
 

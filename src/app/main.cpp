@@ -1,4 +1,4 @@
-#include "data/ProgramFiles.h"
+#include "data/records/ProgramFiles.h"
 #include "ui/AppWindows.h"
 #include "ui/common/Application.h"
 

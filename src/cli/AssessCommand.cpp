@@ -3,7 +3,7 @@
 #include "cli/AssessmentOptions.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "data/AssessmentInput.h"
+#include "data/records/AssessmentInput.h"
 #include "engine/Assessment.h"
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"

@@ -1,9 +1,9 @@
 #include "cli/AssessmentOptions.h"
 
 #include "cli/Console.h"
-#include "data/AssessmentInput.h"
-#include "data/StoredAssessment.h"
-#include "data/VisibleText.h"
+#include "data/files/VisibleText.h"
+#include "data/records/AssessmentInput.h"
+#include "data/records/StoredAssessment.h"
 #include "engine/MeasurementLimits.h"
 
 namespace tolvanix::cli {
@@ -19,7 +19,7 @@ const QString kMass = QStringLiteral("mass");
 const QString kSitting = QStringLiteral("sitting");
 const QString kStanding = QStringLiteral("standing");
 
-// A date, and with `allowTime` an optional time after a blank.
+// A date, and with `allowTime` an optional time after one blank.
 struct DateAndTime
 {
     QDate date;
@@ -28,17 +28,18 @@ struct DateAndTime
 
 std::optional<DateAndTime> ParseDateTime(const QString& text, bool allowTime)
 {
-    const QStringList parts = text.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.size() > (allowTime ? 2 : 1))
-        return std::nullopt;
+    const qsizetype blank = allowTime ? text.indexOf(u' ') : -1;
     DateAndTime result;
-    result.date = QDate::fromString(parts[0], QStringLiteral("d.M.yyyy"));
-    if (!data::InAssessmentYears(result.date))
+    const std::optional<QDate> date =
+        ParseOptionDate(blank < 0 ? QStringView(text) : QStringView(text).left(blank));
+    if (!date)
         return std::nullopt;
-    if (parts.size() == 2) {
-        result.time = QTime::fromString(parts[1], QStringLiteral("H:mm"));
-        if (!result.time.isValid())
+    result.date = *date;
+    if (blank >= 0) {
+        const std::optional<int> minutes = ParseOptionTime(QStringView(text).mid(blank + 1));
+        if (!minutes)
             return std::nullopt;
+        result.time = QTime(*minutes / 60, *minutes % 60);
     }
     return result;
 }
@@ -103,7 +104,7 @@ std::optional<Exit> ReadSexAndDates(const CommandLine& line, AssessmentEntry& en
 
 } // namespace
 
-QList<OptionSpec> AssessmentOptionSpecs()
+QList<CommandOption> AssessmentCommandOptions()
 {
     return {
         {kSex, QStringLiteral("TEXT"),
@@ -120,7 +121,7 @@ QList<OptionSpec> AssessmentOptionSpecs()
 
 void AddAssessmentOptions(CommandLine& line)
 {
-    for (const OptionSpec& option : AssessmentOptionSpecs())
+    for (const CommandOption& option : AssessmentCommandOptions())
         line.addOption(option);
 }
 

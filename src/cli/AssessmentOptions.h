@@ -16,7 +16,7 @@ namespace tolvanix::cli {
 QString YearRangeText();
 
 // The options, and the same added to a command line (in this order).
-QList<OptionSpec> AssessmentOptionSpecs();
+QList<CommandOption> AssessmentCommandOptions();
 void AddAssessmentOptions(CommandLine& line);
 
 // The assessment as typed and as the engine takes it.

@@ -6,20 +6,18 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "data/AssessmentInput.h"
-#include "data/AthleteRecord.h"
-#include "data/BatchEvaluation.h"
-#include "data/BatchFile.h"
-#include "data/ImportFile.h"
-#include "data/StoredAssessment.h"
-#include "data/VisibleText.h"
+#include "data/files/VisibleText.h"
+#include "data/import/BatchEvaluation.h"
+#include "data/import/BatchFile.h"
+#include "data/import/ImportFile.h"
+#include "data/records/AssessmentInput.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/StoredAssessment.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace tolvanix::cli {
@@ -51,7 +49,8 @@ CommandLine BatchCommandLine()
                         "im Fenster ohne Reifeergebnisse berechnet und als Hinweis genannt.\n"
                         "\n"
                         "Rückgabewert: 0 Erfolg, 1 fehlerhafte Zeilen oder Datei nicht lesbar bzw.\n"
-                        "nicht schreibbar, 2 falscher Aufruf.\n")
+                        "nicht schreibbar, 2 falscher Aufruf, 3 Ergebnisdatei geschrieben, aber die\n"
+                        "Bestätigung konnte nicht ausgegeben werden.\n")
              .arg(male, female)});
     line.addOption({kOutput, QStringLiteral("ERGEBNIS"),
                     QStringLiteral("die Ergebnisdatei, genau unter diesem Namen (es wird kein\n"
@@ -93,10 +92,11 @@ OrExit<BatchRequest> ReadRequest(const CommandLine& line)
     request.force = line.isSet(kForce);
     if (line.isSet(kToday)) {
         const QString text = line.value(kToday);
-        request.today = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-        if (!InAssessmentYears(request.today))
+        const std::optional<QDate> today = ParseOptionDate(text);
+        if (!today)
             return line.usageError(QStringLiteral("--today erwartet ein Datum TT.MM.JJJJ%1, nicht \"%2\".")
                                        .arg(YearRangeText(), VisibleText(text)));
+        request.today = *today;
     }
     return request;
 }
@@ -149,7 +149,7 @@ QString FaultText(const QString& input, const BatchFileNotice& notice)
     const QString where =
         Place(input, notice.row, result.column) + QStringLiteral(" (\"%1\"): ").arg(notice.cellText);
     if (result.kind == BatchRowResult::Kind::FaultyCell)
-        return where + QStringLiteral("keine gültige Zahl");
+        return where + (result.errorText.isEmpty() ? QStringLiteral("keine gültige Zahl") : result.errorText);
     QString text = where + result.errorText;
     if (result.column == RecordColumn::GrowthReserve && !result.sexRecognised)
         text += QStringLiteral(" (%1)").arg(UnknownSexText(notice.sexText));
@@ -194,31 +194,10 @@ void ReportFailure(const BatchRequest& request, const BatchFileOutcome& outcome)
     Err(OutputErrorText(*outcome.error, request.output) + u'\n');
 }
 
-// The temporary result file while there is one, for the signal handler.
-char g_temporary[4096];
-
-extern "C" void RemoveTemporaryAndEnd(int number)
-{
-    if (g_temporary[0] != '\0')
-        ::unlink(g_temporary);
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-}
-
-void RememberTemporary(const QString& path)
-{
-    g_temporary[0] = '\0';
-    const QByteArray native = QFile::encodeName(path);
-    if (path.isEmpty() || native.size() >= qsizetype(sizeof g_temporary))
-        return;
-    std::memcpy(g_temporary + 1, native.constData() + 1, std::size_t(native.size() - 1));
-    g_temporary[native.size()] = '\0';
-    g_temporary[0] = native[0]; // the path counts only once it is whole
-}
-
 // Evaluates the file block by block and writes the result when every row is
 // right; lists the faulty rows and the rows of an unknown sex on the way. A
-// run ended by Ctrl+C or a signal to end leaves no temporary file behind.
+// run ended by Ctrl+C or a signal to end leaves no temporary file behind
+// (the tool's one handler for every writing command, see main).
 int Run(const BatchRequest& request, bool terminal)
 {
     Progress progress(terminal && QFileInfo(request.input).size() >= kProgressBytes);
@@ -235,15 +214,13 @@ int Run(const BatchRequest& request, bool terminal)
     run.onProgress = [&](qint64 done, qint64 total) {
         progress.show(QStringLiteral("Berechnung: %1 %").arg(total > 0 ? done * 100 / total : 100));
     };
-    run.onTemporaryFile = RememberTemporary;
-    for (const int number : {SIGINT, SIGTERM, SIGHUP})
-        std::signal(number, RemoveTemporaryAndEnd);
     const BatchFileOutcome outcome = RunBatchFile(run);
     progress.clear();
     if (outcome.kind != BatchFileOutcome::Kind::Written) {
         ReportFailure(request, outcome);
         return 1;
     }
+    ConfirmationFollows();
     Out((outcome.dataRows == 1 ? QStringLiteral("1 Zeile")
                                : QStringLiteral("%1 Zeilen").arg(outcome.dataRows)) +
         QStringLiteral(" berechnet und nach %1 geschrieben.\n").arg(PathText(request.output)));

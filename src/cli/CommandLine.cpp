@@ -2,10 +2,10 @@
 
 #include "cli/AssessmentOptions.h"
 #include "cli/Console.h"
-#include "data/AthleteHistory.h"
-#include "data/StoredAssessment.h"
-#include "data/SystemError.h"
-#include "data/VisibleText.h"
+#include "data/files/SystemError.h"
+#include "data/files/VisibleText.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/records/StoredAssessment.h"
 
 namespace tolvanix::cli {
 
@@ -14,7 +14,7 @@ namespace {
 // The help table's first column is at least this wide.
 constexpr qsizetype kSyntaxWidth = 18;
 
-const OptionSpec kHelpOption{QStringLiteral("help"), QString(), QStringLiteral("diese Hilfe")};
+const CommandOption kHelpOption{QStringLiteral("help"), QString(), QStringLiteral("diese Hilfe")};
 
 // The first line after the syntax column, the others below it.
 QString TableRow(const QString& syntax, const QString& description, qsizetype width)
@@ -76,11 +76,36 @@ OrExit<QString> ReadFileOption(const CommandLine& line, const QString& name)
     return target;
 }
 
+namespace {
+
+// The record file's rules allow blanks around a date or time; an option does not.
+bool Unpadded(QStringView text)
+{
+    return !text.isEmpty() && text.front().unicode() > u' ' && text.back().unicode() > u' ';
+}
+
+} // namespace
+
+std::optional<QDate> ParseOptionDate(QStringView text)
+{
+    if (!Unpadded(text))
+        return std::nullopt;
+    const std::optional<QDate> date = data::ParseRecordDate(text);
+    if (!date || !data::InAssessmentYears(*date))
+        return std::nullopt;
+    return date;
+}
+
+std::optional<int> ParseOptionTime(QStringView text)
+{
+    return Unpadded(text) ? data::ParseRecordTime(text) : std::nullopt;
+}
+
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name)
 {
     const QString text = line.value(name);
-    const std::optional<QDate> date = data::ParseRecordDate(text);
-    if (!date || !data::InAssessmentYears(*date))
+    const std::optional<QDate> date = ParseOptionDate(text);
+    if (!date)
         return line.usageError(QStringLiteral("Ungültiges Datum bei %1: \"%2\" (erwartet TT.MM.JJJJ%3).")
                                    .arg(OptionText(name), data::VisibleText(text), YearRangeText()));
     return *date;
@@ -101,7 +126,7 @@ CommandLine::CommandLine(QString command, Help help)
     m_parser->addOption(QCommandLineOption(QStringList{QStringLiteral("h"), kHelpOption.name}));
 }
 
-void CommandLine::addOption(const OptionSpec& option)
+void CommandLine::addOption(const CommandOption& option)
 {
     if (m_optionNames.contains(option.name))
         return;

@@ -12,7 +12,7 @@
 //   Rückgabewert: ...                     (the footer)
 #pragma once
 
-#include "data/FileError.h"
+#include "data/files/FileError.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -35,7 +35,7 @@ struct Exit
 // A value, or the end of the command.
 template <typename T> using OrExit = std::variant<T, Exit>;
 
-struct OptionSpec
+struct CommandOption
 {
     QString name;        // without the dashes: "output"
     QString valueName;   // "ZIEL"; empty for a switch
@@ -57,7 +57,7 @@ public:
 
     // An option the parser accepts; the help lists it in this order. A second
     // option of the same name is ignored.
-    void addOption(const OptionSpec& option);
+    void addOption(const CommandOption& option);
     // A row of the help table that is not an option: an argument, a sub-command.
     void addArgumentRow(const QString& syntax, const QString& description);
 
@@ -108,8 +108,15 @@ OrExit<QString> ReadRecordFileArgument(const CommandLine& line);
 // The file name of an output option; empty when the option is not given.
 OrExit<QString> ReadFileOption(const CommandLine& line, const QString& name);
 
-// The date of an option, TT.MM.JJJJ as the record file writes dates, in the
-// years 1900 to 2100 (those the date fields offer); anything else is a usage error.
+// The one rule for the dates of all options: TT.MM.JJJJ as the record file
+// writes dates (day and month of one or two digits, the year of four),
+// nothing before or after them, in the years 1900 to 2100 (those the date
+// fields offer).
+std::optional<QDate> ParseOptionDate(QStringView text);
+// A time of an option: H:MM (hours 0 to 23), nothing before or after; minutes since midnight.
+std::optional<int> ParseOptionTime(QStringView text);
+
+// The date of an option by that rule; anything else is a usage error.
 OrExit<QDate> ReadDateOption(const CommandLine& line, const QString& name);
 // As above; the system date when the option is not given.
 OrExit<QDate> ReadDayOption(const CommandLine& line, const QString& name);

@@ -1,6 +1,7 @@
 // The commands of tolvanix-cli. Each takes its own arguments (without the
 // command's name) and returns the process exit status: 0 success, 1 bad input
-// or failed work, 2 usage error.
+// or failed work, 2 usage error (3, stored but not confirmed, comes from
+// FinishOutput).
 //
 // A new command: a file NameCommand.cpp with a RunName function that builds
 // its CommandLine (cli/CommandLine.h), reads, checks and prints; its

@@ -1,6 +1,6 @@
 #include "cli/Console.h"
 
-#include "data/SystemError.h"
+#include "data/files/SystemError.h"
 
 #include <cerrno>
 
@@ -11,6 +11,8 @@ namespace {
 // The errno of the first failed write to each stream; 0 while none failed.
 int g_outError = 0;
 int g_errError = 0;
+// Set once the command's work is done and only its confirmation follows.
+bool g_confirming = false;
 
 int& ErrorOf(std::FILE* stream)
 {
@@ -33,23 +35,40 @@ void Flush(std::FILE* stream)
 
 } // namespace
 
+void ConfirmationFollows()
+{
+    g_confirming = true;
+}
+
 void PrintTo(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
+    PrintUtf8To(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void PrintUtf8To(std::FILE* stream, std::string_view utf8)
+{
     errno = 0;
-    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) !=
-        static_cast<std::size_t>(bytes.size()))
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size())
         Note(stream);
 }
 
 int FinishOutput(int status)
 {
     Flush(stdout);
-    if (g_outError != 0) {
+    const bool unconfirmed = g_outError != 0 && g_confirming && status == 0;
+    if (unconfirmed) {
+        Err(QStringLiteral("tolvanix-cli: Die Bestätigung kann nicht ausgegeben werden: %1. Die Daten "
+                           "sind trotzdem gespeichert (Rückgabewert %2).\n")
+                .arg(data::SystemError::Reason(g_outError, QString()))
+                .arg(StatusDoneUnconfirmed));
+    } else if (g_outError != 0) {
         Err(QStringLiteral("tolvanix-cli: Die Ausgabe kann nicht geschrieben werden: %1.\n")
                 .arg(data::SystemError::Reason(g_outError, QString())));
     }
     Flush(stderr);
+    if (unconfirmed)
+        return StatusDoneUnconfirmed;
     if ((g_outError != 0 || g_errError != 0) && status == 0)
         return 1;
     return status;

@@ -6,12 +6,12 @@
 #include "cli/Console.h"
 #include "cli/PdfOutput.h"
 #include "cli/TextColumns.h"
-#include "data/AthleteHistory.h"
-#include "data/HistoryJson.h"
-#include "data/HistoryTexts.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
-#include "data/VisibleText.h"
+#include "data/files/VisibleText.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/HistoryJson.h"
+#include "data/monitoring/HistoryTexts.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
 
 #include <QDate>
 #include <algorithm>
@@ -43,7 +43,8 @@ CommandLine HistoryCommandLine()
                         "90 Tage zurückliegt. Zeilen, die sich nicht auswerten lassen, werden mit\n"
                         "Zeilennummer und Grund genannt.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg (auch wenn Zeilen nicht ausgewertet werden konnten),\n"
-                        "1 Datei nicht lesbar oder PDF-Datei nicht schreibbar, 2 falscher Aufruf.\n")});
+                        "1 Datei nicht lesbar oder PDF-Datei nicht schreibbar, 2 falscher Aufruf,\n"
+                        "3 PDF-Datei geschrieben, aber die Bestätigung konnte nicht ausgegeben werden.\n")});
     line.addArgumentRow(QStringLiteral("DATEI"),
                         QStringLiteral("Datenbankdatei im Format von Datenbank_Tolvanix.csv"));
     line.addOption({kAthlete, QStringLiteral("NAME"),
@@ -175,7 +176,8 @@ int RunHistory(const QStringList& args)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    RecordHistory history = BuildRecordHistory(table);
+    // The table is not wanted afterwards: its rows are freed as they are grouped.
+    RecordHistory history = BuildRecordHistory(table.takeRows());
     if (request.selection)
         history = SelectAthletes(history, *request.selection);
 
@@ -192,16 +194,19 @@ int RunHistory(const QStringList& args)
             return 1;
         }
     }
-    if (request.json)
-        Out(QString::fromUtf8(HistoryJson(history).toJson(QJsonDocument::Indented)));
-    else if (request.pdf.isEmpty())
+    if (request.json) {
+        JsonWriter json(OutUtf8);
+        WriteHistoryJson(json, history);
+    } else if (request.pdf.isEmpty())
         PrintTables(history, request.today, request.selection);
-    else
+    else {
+        ConfirmationFollows();
         Out(QStringLiteral("%1 nach %2 geschrieben.\n")
                 .arg(history.athletes.size() == 1
                          ? QStringLiteral("1 Bericht")
                          : QStringLiteral("%1 Berichte").arg(history.athletes.size()),
                      PathText(request.pdf)));
+    }
     return 0;
 }
 

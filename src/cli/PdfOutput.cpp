@@ -1,9 +1,10 @@
 #include "cli/PdfOutput.h"
 
 #include "cli/CommandLine.h"
-#include "data/FileReplacement.h"
-#include "ui/drawing/HistoryReport.h"
-#include "ui/drawing/SquadReport.h"
+#include "data/files/FileReplacement.h"
+#include "data/files/WrittenOutput.h"
+#include "drawing/HistoryReport.h"
+#include "drawing/SquadReport.h"
 
 #include <QApplication>
 #include <QMarginsF>
@@ -36,21 +37,32 @@ std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char** argv)
 namespace {
 
 // The pages `paint` draws, on A4 with the printed pages' margins, into the
-// file at `path` through the safe replace of the program's own files.
+// file at `path` through the safe replace of the program's own files. The PDF
+// engine goes on after a failed write, so every write is checked here: a
+// file cut short by a full disk never replaces the old one.
 QString WritePdf(const QString& path, data::FileReplacement::Existing existing, const QString& title,
                  QPageLayout::Orientation orientation,
                  const std::function<ui::ReportPainting(QPdfWriter&)>& paint)
 {
     const std::optional<data::FileError> error =
         data::ReplaceFile(path, existing, [&](QIODevice& device) -> std::optional<QString> {
-            QPdfWriter writer(&device);
-            writer.setCreator(QStringLiteral("Tolvanix"));
-            writer.setTitle(title);
-            writer.setResolution(1200);
-            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
-                                             QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
-            if (paint(writer) != ui::ReportPainting::Done)
+            data::CheckedWriting checked(device);
+            ui::ReportPainting painted = ui::ReportPainting::Done;
+            {
+                QPdfWriter writer(&checked);
+                writer.setCreator(QStringLiteral("Tolvanix"));
+                writer.setTitle(title);
+                writer.setResolution(1200);
+                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
+                                                 QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
+                painted = paint(writer);
+            }
+            if (const std::optional<QString> failure = checked.failure())
+                return failure;
+            if (painted != ui::ReportPainting::Done)
                 return QStringLiteral("Die Seiten konnten nicht geschrieben werden.");
+            if (checked.written() == 0 || checked.written() != device.size())
+                return QStringLiteral("Die PDF-Datei wurde nicht vollständig geschrieben.");
             return std::nullopt;
         });
     return error ? FileErrorText(*error) : QString();

@@ -3,9 +3,9 @@
 // renderers. Builds without the windows have none.
 #pragma once
 
-#include "data/AthleteHistory.h"
-#include "data/FileReplacement.h"
-#include "data/SquadOverview.h"
+#include "data/files/FileReplacement.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/SquadOverview.h"
 
 #include <QDate>
 #include <QString>

@@ -5,19 +5,23 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
-#include "data/AssessmentInput.h"
-#include "data/GridWriter.h"
-#include "data/ProgramFiles.h"
-#include "data/RecordDatabase.h"
-#include "data/RecordFile.h"
-#include "data/RecordFileLock.h"
-#include "data/RecordTable.h"
-#include "data/StoredAssessment.h"
-#include "data/SystemError.h"
-#include "data/VisibleText.h"
+#include "cli/RecordsImport.h"
+#include "data/files/FileReplacement.h"
+#include "data/files/SystemError.h"
+#include "data/files/VisibleText.h"
+#include "data/records/AssessmentInput.h"
+#include "data/records/ProgramFiles.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordFileLock.h"
+#include "data/records/RecordTable.h"
+#include "data/records/StoredAssessment.h"
+#include "data/text/GridWriter.h"
 #include "engine/Assessment.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace tolvanix::cli {
 
@@ -34,9 +38,9 @@ const QString kSport = QStringLiteral("sport");
 const QString kRemark = QStringLiteral("remark");
 const QString kYes = QStringLiteral("yes");
 
-QList<OptionSpec> AddOptions()
+QList<CommandOption> AddOptions()
 {
-    QList<OptionSpec> options{
+    QList<CommandOption> options{
         {kName, QStringLiteral("TEXT"), QStringLiteral("Name des Sportlers (add)")},
         {kFirstName, QStringLiteral("TEXT"), QStringLiteral("Vorname (add)")},
         {kSquad, QStringLiteral("TEXT"),
@@ -44,12 +48,9 @@ QList<OptionSpec> AddOptions()
              .arg(SquadNames().join(QStringLiteral(", ")), SquadNames().constFirst())},
         {kSport, QStringLiteral("TEXT"), QStringLiteral("Sportart (add)")},
         {kRemark, QStringLiteral("TEXT"), QStringLiteral("Anmerkung (add)")},
-        {kYes, QString(),
-         QStringLiteral("speichert auch mit dem Geburtsdatum %1 (add),\n"
-                        "nach dem das Hauptfenster eigens fragt")
-             .arg(PlaceholderBirthDate().toString(QStringLiteral("dd.MM.yyyy")))},
+        RecordsImportOptions().constFirst(), // --yes
     };
-    return options + AssessmentOptionSpecs();
+    return options + AssessmentCommandOptions();
 }
 
 // Lines listed per kind of note before the rest is only counted.
@@ -61,6 +62,7 @@ QString EncodingText(TextEncoding encoding)
     case TextEncoding::Windows1252:
         return QStringLiteral("Windows-1252");
     case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithoutMark:
         return QStringLiteral("UTF-8");
     case TextEncoding::Utf16LE:
         return QStringLiteral("UTF-16 LE");
@@ -103,8 +105,9 @@ private:
     int m_rest = 0;
 };
 
-// The lines whose content a save would not keep whole: fields past the 18th,
-// bytes that are no UTF-8 after a UTF-8 mark. The header line is never kept.
+// The lines whose content the program's form would not keep whole: fields
+// past the 18th, bytes that are no characters of the file's encoding. (A
+// save keeps them as they are unless their record changes.)
 class LossyLines
 {
 public:
@@ -120,13 +123,18 @@ public:
                         .arg(split.fieldCount));
         };
     }
-    void addUtf8(const RecordFileRead& read)
+    void addBroken(const RecordFileRead& read)
     {
-        for (const int line : read.invalidUtf8Lines) {
+        const QString encoding =
+            read.encoding == TextEncoding::Utf16LE || read.encoding == TextEncoding::Utf16BE
+                ? QStringLiteral("UTF-16")
+                : QStringLiteral("UTF-8");
+        for (const int line : read.brokenLines) {
             if (line > 0)
-                m_lines.add(QStringLiteral("Zeile %1: kein gültiges UTF-8; die fehlerhaften Bytes werden als "
+                m_lines.add(QStringLiteral("Zeile %1: kein gültiges %2; die fehlerhaften Bytes werden als "
                                            "\"\uFFFD\" gelesen.")
-                                .arg(line + 1));
+                                .arg(line + 1)
+                                .arg(encoding));
         }
     }
     const NoteList& lines() const { return m_lines; }
@@ -175,12 +183,12 @@ int Check(const CommandLine&, const QString& path)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    lossy.addUtf8(read);
+    lossy.addBroken(read);
 
     const bool keepsUtf8 = ChooseOutputEncoding(table) == OutputEncoding::Utf8WithBom;
     Out(QStringLiteral("Datei: %1\n").arg(PathText(path)));
     Out(QStringLiteral("Kodierung: %1%2\n")
-            .arg(EncodingText(read.encoding), read.encoding == TextEncoding::Windows1252
+            .arg(EncodingText(read.encoding), MarkLength(read.encoding) == 0
                                                   ? QStringLiteral(" (ohne Byte-Order-Markierung)")
                                                   : QStringLiteral(" (mit Byte-Order-Markierung)")));
     Out(QStringLiteral("Zeilen: %1\n").arg(read.lineCount));
@@ -196,16 +204,17 @@ int Check(const CommandLine&, const QString& path)
             "für den nächsten Datensatz angefügt.\n"));
     }
     if (read.encoding != TextEncoding::Windows1252) {
-        Out(keepsUtf8
-                ? QStringLiteral("Die Datei enthält Zeichen, die Windows-1252 nicht kennt; sie wird beim "
-                                 "Speichern als UTF-8 mit Byte-Order-Markierung geschrieben.\n")
-                : QStringLiteral("Beim nächsten Speichern wird die Datei als Windows-1252 ohne "
-                                 "Byte-Order-Markierung geschrieben.\n"));
+        Out(QStringLiteral("Das Programm speichert die Datei wieder in dieser Kodierung; records normalize "
+                           "schreibt sie als %1.\n")
+                .arg(keepsUtf8 ? QStringLiteral("UTF-8 mit Byte-Order-Markierung, weil sie Zeichen enthält, "
+                                                "die Windows-1252 nicht kennt")
+                               : QStringLiteral("Windows-1252 ohne Byte-Order-Markierung")));
     }
     if (lossy.lines().isEmpty())
         return 0;
-    Out(QStringLiteral("Beim Speichern gingen Daten aus %1 verloren; records normalize schreibt die Datei "
-                       "nur mit --force.\n")
+    Out(QStringLiteral("Beim Normalisieren gingen Daten aus %1 verloren; records normalize schreibt die "
+                       "Datei nur mit --force. Beim Speichern bleiben diese Zeilen unverändert, solange ihr "
+                       "Datensatz nicht geändert oder gelöscht wird.\n")
             .arg(lossy.lines().size() == 1 ? QStringLiteral("1 Zeile")
                                            : QStringLiteral("%1 Zeilen").arg(lossy.lines().size())));
     return 1;
@@ -217,15 +226,28 @@ int Normalize(const CommandLine& line, const QString& path)
     if (line.isSet(kOutput) && output.isEmpty())
         return line.usageError(QStringLiteral("Zur Option --output fehlt der Wert.")).status;
     const bool force = line.isSet(kForce);
-    // Rewritten in place, the file is locked from the read to the write, so
-    // that no record another program stores meanwhile is lost.
+    const QString target = output.isEmpty() ? path : output;
+    const auto existing =
+        output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
+    // Another target that cannot be replaced gets its own message, not the
+    // lock's; an input that is no file is told by the read.
+    if (!output.isEmpty()) {
+        if (const std::optional<FileError> error = FileReplacement(target, existing).check()) {
+            Err(OutputErrorText(*error, target) + u'\n');
+            return 1;
+        }
+    }
+    // The target may be a record file that others store into (the input
+    // itself, under any of its names): it is locked from the read to the
+    // write, as they lock it, so that no record stored meanwhile is lost.
     std::optional<RecordFileLock> lock;
-    if (output.isEmpty()) {
-        lock.emplace(path);
+    if (!output.isEmpty() || QFileInfo(path).isFile()) {
+        lock.emplace(target);
         if (const std::optional<FileError> error = lock->acquire(RecordDatabase::DefaultLockTimeoutMs)) {
             Err(FileErrorText(*error) + u'\n');
             return 1;
         }
+        RemoveLeftoverTemporaryFiles(target);
     }
     LossyLines lossy;
     RecordTable table;
@@ -235,20 +257,18 @@ int Normalize(const CommandLine& line, const QString& path)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    lossy.addUtf8(read);
+    lossy.addBroken(read);
     if (!lossy.lines().isEmpty() && !force) {
         lossy.lines().print(Err);
         Err(QStringLiteral("Es wurde nichts geschrieben, weil dabei Daten verloren gingen; mit --force wird "
                            "die Datei trotzdem geschrieben.\n"));
         return 1;
     }
-    const QString target = output.isEmpty() ? path : output;
-    const auto existing =
-        output.isEmpty() || force ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep;
     if (const std::optional<FileError> error = SaveRecordTableToFile(table, target, existing)) {
         Err(OutputErrorText(*error, target) + u'\n');
         return 1;
     }
+    ConfirmationFollows();
     Out(QStringLiteral("%1 nach %2 geschrieben.\n")
             .arg(RecordCountText(table.recordCount()))
             .arg(PathText(target)));
@@ -312,6 +332,7 @@ int Add(const CommandLine& line, const QString& path)
         Err(FileErrorText(*saved.error) + QStringLiteral(".\nDer Datensatz wurde nicht gespeichert.\n"));
         return 1;
     }
+    ConfirmationFollows();
     Out(QStringLiteral("Datensatz nach %1 geschrieben; die Datei enthält jetzt %2.\n")
             .arg(PathText(path), RecordCountText(table.recordCount())));
     return 0;
@@ -335,7 +356,7 @@ struct Subcommand
     QString arguments;   // its row in the help table: "DATEI"; empty: takes no file
     QString synopsis;    // the rest of its usage line: " [--output ZIEL]"
     QString description; // its row in the help table
-    QList<OptionSpec> options;
+    QList<CommandOption> options;
     int (*run)(const CommandLine& line, const QString& file);
 };
 
@@ -350,18 +371,20 @@ const QList<Subcommand>& Subcommands()
                         "18 Feldern, nicht geschlossene Anführungszeichen, eine\n"
                         "letzte Zeile mit Datensatz, die Kodierung, eine\n"
                         "Byte-Order-Markierung und ungültiges UTF-8. Die Datei\n"
-                        "bleibt unverändert. Zeilen, die beim Speichern Daten\n"
-                        "verlören, ergeben den Rückgabewert 1."),
+                        "bleibt unverändert. Zeilen, die beim Normalisieren\n"
+                        "Daten verlören, ergeben den Rückgabewert 1."),
          {},
          Check},
         {QStringLiteral("normalize"),
          QStringLiteral("DATEI"),
          QStringLiteral(" [--output ZIEL]"),
-         QStringLiteral("liest die Datei und schreibt sie so, wie das Programm sie\n"
-                        "speichert: feste Kopfzeile, 18 Felder je Zeile,\n"
-                        "Windows-1252, CR LF. Ohne --output wird DATEI ersetzt; die\n"
-                        "alte Datei bleibt erhalten, bis die neue vollständig ist.\n"
-                        "Verlören Zeilen dabei Daten, wird nichts geschrieben."),
+         QStringLiteral("liest die Datei und schreibt jede Zeile neu in der Form des\n"
+                        "Programms: feste Kopfzeile, 18 Felder je Zeile,\n"
+                        "Windows-1252, CR LF. (Beim Speichern bleiben dagegen alle\n"
+                        "Zeilen, die sich nicht ändern, wie sie sind.) Ohne --output\n"
+                        "wird DATEI ersetzt; die alte Datei bleibt erhalten, bis\n"
+                        "die neue vollständig ist. Verlören Zeilen dabei Daten,\n"
+                        "wird nichts geschrieben."),
          {{kOutput, QStringLiteral("ZIEL"),
            QStringLiteral("schreibt das Ergebnis von normalize nach ZIEL; eine\n"
                           "vorhandene Datei ZIEL nur mit --force.")},
@@ -382,6 +405,17 @@ const QList<Subcommand>& Subcommands()
                         "Vorname, Sportart. Andere Programme, die gleichzeitig in\n"
                         "DATEI speichern, verlieren nichts."),
          AddOptions(), Add},
+        {QStringLiteral("import"), QStringLiteral("DATEI IMPORTDATEI"),
+         QStringLiteral(" [--yes] [--dry-run]"),
+         QStringLiteral("übernimmt die Zeilen der Importdatei als Datensätze in\n"
+                        "DATEI, wie das Importfenster mit \"In Datenbank übernehmen\":\n"
+                        "gespeichert wird wie im Hauptfenster, geprüft werden\n"
+                        "Messwerte, Name, Vorname, Sportart und der Kader (einer der\n"
+                        "Organisation). Eine fehlerhafte Zeile verhindert alles;\n"
+                        "Messungen, die DATEI schon enthält (gleicher Sportler,\n"
+                        "Testdatum und Uhrzeit), werden übersprungen, auffällige\n"
+                        "Werte genannt. Ohne --yes wird nur aufgelistet."),
+         RecordsImportOptions(), RunRecordsImport},
         {QStringLiteral("path"),
          QString(),
          QString(),
@@ -441,13 +475,15 @@ CommandLine RecordsCommandLine()
                         "liest sie genau so, wie das Programm sie beim Öffnen des Datenbankfensters "
                         "liest.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg, 1 Datei nicht lesbar oder nicht schreibbar, Zeilen,\n"
-                        "deren Inhalt beim Speichern verloren ginge (check, normalize), oder eine\n"
-                        "abgelehnte Auswertung (add), 2 falscher Aufruf.\n")});
+                        "deren Inhalt beim Speichern verloren ginge (check, normalize), eine\n"
+                        "abgelehnte Auswertung (add) oder nichts übernommen (import: fehlerhafte\n"
+                        "Zeilen, ohne --yes), 2 falscher Aufruf, 3 gespeichert, aber die Bestätigung\n"
+                        "konnte nicht ausgegeben werden (add, normalize, import).\n")});
     for (const Subcommand& subcommand : Subcommands()) {
         line.addArgumentRow(Syntax(subcommand), subcommand.description);
     }
     for (const Subcommand& subcommand : Subcommands()) {
-        for (const OptionSpec& option : subcommand.options)
+        for (const CommandOption& option : subcommand.options)
             line.addOption(option);
     }
     return line;
@@ -457,10 +493,10 @@ CommandLine RecordsCommandLine()
 std::optional<Exit> RefuseForeignOptions(const CommandLine& line, const Subcommand& selected)
 {
     for (const Subcommand& other : Subcommands()) {
-        for (const OptionSpec& option : other.options) {
+        for (const CommandOption& option : other.options) {
             const auto accepts = [&option](const Subcommand& s) {
                 return std::any_of(s.options.begin(), s.options.end(),
-                                   [&option](const OptionSpec& o) { return o.name == option.name; });
+                                   [&option](const CommandOption& o) { return o.name == option.name; });
             };
             if (!line.isSet(option.name) || accepts(selected))
                 continue;
@@ -501,10 +537,18 @@ int RunRecords(const QStringList& args)
             return line.usageError(QStringLiteral("%1 nimmt keine Datei.").arg(subcommand->name)).status;
         return subcommand->run(line, QString());
     }
+    // "DATEI" or "DATEI IMPORTDATEI"; the sub-command reads those after the first.
+    const qsizetype wanted = subcommand->arguments.count(u' ') + 1;
     if (files.isEmpty())
         return line.usageError(QStringLiteral("Es fehlt die Datei.")).status;
-    if (files.size() > 1)
-        return line.usageError(QStringLiteral("Nur eine Datei angeben, nicht %1.").arg(files.size())).status;
+    if (files.size() > wanted) {
+        return line
+            .usageError(
+                wanted == 1
+                    ? QStringLiteral("Nur eine Datei angeben, nicht %1.").arg(files.size())
+                    : QStringLiteral("Nur %1 Dateien angeben, nicht %2.").arg(wanted).arg(files.size()))
+            .status;
+    }
     return subcommand->run(line, files[0]);
 }
 

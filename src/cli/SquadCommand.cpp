@@ -6,13 +6,13 @@
 #include "cli/Console.h"
 #include "cli/PdfOutput.h"
 #include "cli/TextColumns.h"
-#include "data/AthleteHistory.h"
-#include "data/HistoryJson.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
-#include "data/SquadOverview.h"
-#include "data/SquadTexts.h"
-#include "data/VisibleText.h"
+#include "data/files/VisibleText.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/HistoryJson.h"
+#include "data/monitoring/SquadOverview.h"
+#include "data/monitoring/SquadTexts.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
 
 #include <QDate>
 
@@ -45,7 +45,8 @@ CommandLine SquadCommandLine()
              "zählen nicht. Zeilen, die sich nicht auswerten lassen, werden mit Zeilennummer und\n"
              "Grund genannt.\n"),
          QStringLiteral("Rückgabewert: 0 Erfolg (auch wenn Zeilen nicht ausgewertet werden konnten),\n"
-                        "1 Datei nicht lesbar oder Ausgabedatei nicht schreibbar, 2 falscher Aufruf.\n")});
+                        "1 Datei nicht lesbar oder Ausgabedatei nicht schreibbar, 2 falscher Aufruf,\n"
+                        "3 Dateien geschrieben, aber die Bestätigung konnte nicht ausgegeben werden.\n")});
     line.addArgumentRow(QStringLiteral("DATEI"),
                         QStringLiteral("Datenbankdatei im Format von Datenbank_Tolvanix.csv"));
     line.addOption({kSquad, QStringLiteral("NAME"),
@@ -220,18 +221,21 @@ int RunSquad(const QStringList& args)
         Err(FileErrorText(*error) + u'\n');
         return 1;
     }
-    SquadOverview overview = BuildSquadOverview(BuildRecordHistory(table), request.today);
+    // The table is not wanted afterwards: its rows are freed as they are grouped.
+    SquadOverview overview = BuildSquadOverview(BuildRecordHistory(table.takeRows()), request.today);
     if (request.squad)
         overview = SelectSquad(overview, *request.squad);
 
     const bool writes = !request.output.isEmpty() || !request.pdf.isEmpty();
     if (writes && !WriteFiles(overview, request))
         return 1;
-    if (request.json)
-        Out(QString::fromUtf8(SquadOverviewJson(overview).toJson(QJsonDocument::Indented)));
-    else if (writes)
+    if (request.json) {
+        JsonWriter json(OutUtf8);
+        WriteSquadOverviewJson(json, overview);
+    } else if (writes) {
+        ConfirmationFollows();
         PrintWritten(overview, request);
-    else
+    } else
         PrintTables(overview, request.squad);
     return 0;
 }

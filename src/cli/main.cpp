@@ -1,8 +1,10 @@
+#include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/PdfOutput.h"
-#include "data/ProgramFiles.h"
-#include "data/VisibleText.h"
+#include "data/files/TemporaryFiles.h"
+#include "data/files/VisibleText.h"
+#include "data/records/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <csignal>
@@ -38,10 +40,8 @@ QString Overview()
     return text + QStringLiteral("\n  tolvanix-cli BEFEHL --help zeigt die Optionen eines Befehls.\n");
 }
 
-int Run(const QStringList& arguments)
+int Run(QStringList args)
 {
-    QStringList args = arguments;
-    args.removeFirst();
     if (args.isEmpty()) {
         Err(Overview());
         return 2;
@@ -60,16 +60,13 @@ int Run(const QStringList& arguments)
 }
 
 // The command named first, if its arguments make it draw.
-bool Draws(int argc, char* argv[])
+bool Draws(const QStringList& args)
 {
-    if (argc < 2)
+    if (args.isEmpty())
         return false;
-    QStringList args;
-    for (int i = 2; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
     for (const Command& command : Commands()) {
-        if (QString::fromLocal8Bit(argv[1]) == QStringView(command.name))
-            return command.draws && command.draws(args);
+        if (args[0] == QStringView(command.name))
+            return command.draws && command.draws(args.mid(1));
     }
     return false;
 }
@@ -80,13 +77,18 @@ int main(int argc, char* argv[])
 {
     // A reader that went away is a failed write (exit status 1), not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::unique_ptr<QCoreApplication> app = Draws(argc, argv)
-                                                      ? MakeDrawingApplication(argc, argv)
-                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    // Ctrl+C and the signals to end leave no half-written file behind, whatever the command writes.
+    tolvanix::data::TemporaryFiles::RemoveOnSignalsToEnd();
+    const OrExit<QStringList> arguments = CommandArguments(argc, argv);
+    if (const Exit* exit = std::get_if<Exit>(&arguments))
+        return FinishOutput(exit->status);
+    const QStringList& args = std::get<QStringList>(arguments);
+    const std::unique_ptr<QCoreApplication> app =
+        Draws(args) ? MakeDrawingApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     tolvanix::data::SetProgramNames();
     int status = 1;
     try {
-        status = Run(QCoreApplication::arguments());
+        status = Run(args);
     } catch (const std::bad_alloc&) {
         Err(QStringLiteral("tolvanix-cli: Die Daten sind zu groß für den verfügbaren Arbeitsspeicher.\n"));
     }

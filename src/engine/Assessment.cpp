@@ -108,7 +108,7 @@ AgeResult ComputeAge(double birthDate, double testDate) noexcept
     return age;
 }
 
-double ComputeMaturityOffset(Sex sex, double ageYears, double bodyMass, double standingHeight,
+double MirwaldMaturityOffset(Sex sex, double ageYears, double bodyMass, double standingHeight,
                              double sittingHeight, FemaleRatioTerm ratioTerm) noexcept
 {
     const double A = ageYears;
@@ -130,7 +130,7 @@ AssessmentResult ComputeMaturity(const MeasurementInput& input, FemaleRatioTerm 
     result.AgeDays = age.AgeDays;
     result.AgeYears = age.AgeYears;
     result.LegLength = input.StandingHeight - input.SittingHeight;
-    result.MaturityOffset = ComputeMaturityOffset(input.Sex, age.AgeYears, input.BodyMass,
+    result.MaturityOffset = MirwaldMaturityOffset(input.Sex, age.AgeYears, input.BodyMass,
                                                   input.StandingHeight, input.SittingHeight, ratioTerm);
     result.AgeAtPhv = RoundToGeneral(result.AgeYears - result.MaturityOffset);
     return result;

@@ -94,8 +94,14 @@ AgeResult ComputeAge(double birthDate, double testDate) noexcept;
 AssessmentResult ComputeMaturity(const MeasurementInput& input,
                                  FemaleRatioTerm ratioTerm = FemaleRatioTerm::MassPerHeightFirst) noexcept;
 
-// The maturity offset equation alone, for callers that already hold the age.
-double ComputeMaturityOffset(Sex sex, double ageYears, double bodyMass, double standingHeight,
+// The maturity offset of Mirwald et al. (2002) alone, for callers that
+// already hold the age; A age (years), M body mass (kg), H standing height,
+// S sitting height, L = H - S leg length (cm):
+//   boys   -9.236 + 0.0002708 L S - 0.001663 A L + 0.007216 A S + 0.02292 (M / H) 100
+//   girls  -9.376 + 0.0001882 L S + 0.0022 A L + 0.005841 A S - 0.002658 A M + 0.07693 (M / H) 100
+// The terms are summed in the order the program always used, so that every
+// result stays the same to the last bit; `ratioTerm` picks the girls' form.
+double MirwaldMaturityOffset(Sex sex, double ageYears, double bodyMass, double standingHeight,
                              double sittingHeight,
                              FemaleRatioTerm ratioTerm = FemaleRatioTerm::MassPerHeightFirst) noexcept;
 

@@ -18,6 +18,33 @@ MooreEstimate ComputeMooreEstimate(Sex sex, double ageYears, double standingHeig
     return estimate;
 }
 
+std::optional<FransenEstimate> ComputeFransenEstimate(Sex sex, double ageYears, double bodyMass,
+                                                      double standingHeight, double sittingHeight) noexcept
+{
+    if (sex != Sex::Male)
+        return std::nullopt;
+    const double a = ageYears, m = bodyMass, h = standingHeight;
+    const double l = standingHeight - sittingHeight;
+    // Term by term as published; the intercept is positive.
+    const double ratio = 6.986547255416 + 0.115802846632 * a + 0.001450825199 * a * a + 0.004518400406 * m -
+                         0.000034086447 * m * m - 0.151951447289 * h + 0.000932836659 * h * h -
+                         0.000001656585 * h * h * h + 0.032198263733 * l - 0.000269025264 * l * l -
+                         0.000760897942 * h * a;
+    if (!(ratio > 0))
+        return std::nullopt;
+    return FransenEstimate{ratio, ageYears / ratio};
+}
+
+bool FransenOutsideValidRange(double ageYears) noexcept
+{
+    return ageYears < 8.0 || ageYears > 17.0;
+}
+
+std::string_view FransenBoysOnlyText() noexcept
+{
+    return "nur für Jungen";
+}
+
 bool MethodsDisagree(double mirwaldOffset, double mooreOffset) noexcept
 {
     return std::fabs(mirwaldOffset - mooreOffset) > MethodsDisagreeAbove;
@@ -133,6 +160,8 @@ std::string_view DevelopmentFlagText(DevelopmentFlag flag) noexcept
         return "schnelles Wachstum";
     case DevelopmentFlag::StaleMeasurement:
         return "letzte Messung älter als 6 Monate";
+    case DevelopmentFlag::HeightDecrease:
+        return "Messfehler?";
     }
     return {};
 }

@@ -1,5 +1,6 @@
-// The course of an athlete's development over several assessments: a second
-// maturity estimate (Moore et al. 2015) beside the Mirwald offset, the
+// The course of an athlete's development over several assessments: two more
+// maturity estimates (Moore et al. 2015; Fransen et al. 2018, boys only)
+// beside the Mirwald offset, the
 // bio-band (Cumming et al. 2017), the phase around peak height velocity, the
 // range in which the equations hold, growth velocities between two
 // assessments and their growth rate (Monasterio et al. 2024). Plain
@@ -8,6 +9,7 @@
 
 #include "engine/Assessment.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tolvanix::engine {
@@ -21,6 +23,23 @@ struct MooreEstimate
 };
 MooreEstimate ComputeMooreEstimate(Sex sex, double ageYears, double standingHeight,
                                    double sittingHeight) noexcept;
+
+// Fransen et al. (2018), boys only: the maturity ratio, a polynomial in age A
+// (years), mass M (kg), standing height H and leg length L = H - sitting
+// height (cm), and the age at peak height velocity A / ratio. None for girls
+// ("nur für Jungen") and none where the measurements give no positive ratio,
+// far outside any boy's proportions.
+struct FransenEstimate
+{
+    double MaturityRatio = 0;
+    double AgeAtPhv = 0; // unrounded
+};
+std::optional<FransenEstimate> ComputeFransenEstimate(Sex sex, double ageYears, double bodyMass,
+                                                      double standingHeight, double sittingHeight) noexcept;
+// The equation was made from boys of 8 to 17 years.
+bool FransenOutsideValidRange(double ageYears) noexcept;
+// "nur für Jungen" (UTF-8).
+std::string_view FransenBoysOnlyText() noexcept;
 
 // Both equations have a standard error of about half a year; offsets further
 // apart than that disagree.
@@ -108,10 +127,11 @@ enum class DevelopmentFlag
     OutsideValidRange, // OutsideValidRange
     FastGrowth,        // GrowthRate::Fast
     StaleMeasurement,  // IsStale, for the latest assessment
+    HeightDecrease,    // HeightDecreased (MeasuringSlips.h) since the assessment before
 };
 // "Methoden weichen um mehr als 0,5 Jahre ab", "außerhalb des
 // Gültigkeitsbereichs der Gleichung", "schnelles Wachstum", "letzte Messung
-// älter als 6 Monate" (UTF-8).
+// älter als 6 Monate", "Messfehler?" (UTF-8).
 std::string_view DevelopmentFlagText(DevelopmentFlag flag) noexcept;
 
 // Every age at peak height velocity is shown with this: " ± 0,5 Jahre" (UTF-8).

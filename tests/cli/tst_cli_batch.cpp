@@ -46,6 +46,7 @@ private Q_SLOTS:
     void completeRunsWriteTheSavedGrid_data();
     void completeRunsWriteTheSavedGrid();
     void everyFaultyRowReported();
+    void boundsNamedLikeOtherFaults();
     void unknownSexIsANote();
     void existingResultNeedsForce();
     void exactOutputPath();
@@ -119,6 +120,35 @@ void TestCliBatch::everyFaultyRowReported()
             at + u"11, Spalte 10 \"Körperhöhe stehend [cm]\" (\"16\\x1b[31m0\\x07\"): keine gültige Zahl"_s,
             u"8 fehlerhafte Zeilen; es wurde nichts geschrieben."_s}));
     QVERIFY(!run.err.contains(u'\x1b'));
+    QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
+}
+
+// Dates outside 1900 to 2100 and measurements that are no numbers above 0
+// are faulty rows too, listed with their line, column and text.
+void TestCliBatch::boundsNamedLikeOtherFaults()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(u"Kader.csv"_s);
+    QByteArray file = "Kopf\r\n";
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;-5\r\n";    // line 2
+    file += "12.03.9999;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;50,0\r\n";  // line 3
+    file += "15.03.2016;;m\xE4nnlich;;;01.01.1800;;;;160,0;80,0;50,0\r\n";  // line 4
+    file += "15.03.2016;;m\xE4nnlich;;;15.03.2003;;;;160,0;80,0;1e308\r\n"; // line 5
+    file += kBoy;                                                           // line 6
+    QVERIFY(WriteBytes(input, file));
+    const QString output = dir.filePath(u"Ergebnis.csv"_s);
+    const Run run = RunCli({input, u"--output"_s, output, u"--today"_s, kToday});
+    QCOMPARE(run.exitCode, 1);
+    const QString at = Native(input) + u", Zeile "_s;
+    QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{
+                 at + u"2, Spalte 12 \"Körpermasse [kg]\" (\"-5\"): keine Zahl über 0"_s,
+                 at + u"3, Spalte 1 \"Datum\" (\"12.03.9999\"): '12.03.9999' ist kein gültiges Datum "
+                      u"(ein Jahr von 1900 bis 2100)"_s,
+                 at + u"4, Spalte 6 \"Geburtsdatum\" (\"01.01.1800\"): '01.01.1800' ist kein gültiges Datum "
+                      u"(ein Jahr von 1900 bis 2100)"_s,
+                 at + u"5, Spalte 12 \"Körpermasse [kg]\" (\"1e308\"): zu groß für einen Messwert"_s,
+                 u"4 fehlerhafte Zeilen; es wurde nichts geschrieben."_s}));
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
 }
 

@@ -5,10 +5,10 @@
 #include "JsonCompare.h"
 #include "PdfText.h"
 #include "TestFiles.h"
-#include "data/AthleteHistory.h"
-#include "data/HistoryJson.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/HistoryJson.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +65,8 @@ private Q_SLOTS:
     void unreadableFile();
     void usageErrors_data();
     void usageErrors();
+    void terminalControlsOfHistoryAndSquad_data();
+    void terminalControlsOfHistoryAndSquad();
 };
 
 void TestCliHistory::goldenJson()
@@ -82,7 +84,8 @@ void TestCliHistory::numbersAreTheComputedDoubles()
 {
     tolvanix::data::RecordTable table;
     QVERIFY(!tolvanix::data::LoadRecordTableFromFile(kRecords, table));
-    const QJsonDocument computed = tolvanix::data::HistoryJson(tolvanix::data::BuildRecordHistory(table));
+    const QJsonDocument computed =
+        QJsonDocument::fromJson(tolvanix::data::HistoryJsonText(tolvanix::data::BuildRecordHistory(table)));
     const Run run = RunCli({kRecords, u"--json"_s});
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()), computed);
 }
@@ -92,9 +95,10 @@ void TestCliHistory::selection_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("athletes");
     QTest::addColumn<QList<int>>("skipped");
-    QTest::newRow("all") << QStringList{} << QStringList{u"Klein|01.01.2010"_s,  u"Muster|15.03.2003"_s,
-                                                         u"Muster|15.03.2003"_s, u"Muster|20.08.2004"_s,
-                                                         u"MÜLLER|10.10.2000"_s, u"schmidt|01.06.2004"_s,
+    // In the German order: MÜLLER before Muster.
+    QTest::newRow("all") << QStringList{} << QStringList{u"Klein|01.01.2010"_s,  u"MÜLLER|10.10.2000"_s,
+                                                         u"Muster|15.03.2003"_s, u"Muster|15.03.2003"_s,
+                                                         u"Muster|20.08.2004"_s, u"schmidt|01.06.2004"_s,
                                                          u"Weber|15.05.2005"_s}
                          << QList<int>{7, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     QTest::newRow("case and blanks ignored")
@@ -131,9 +135,10 @@ void TestCliHistory::readableTables()
     QCOMPARE(lines.value(0), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
     // 9,6 cm in 487 days: exactly the limit of fast growth.
     const QString line10 = lines.value(5);
-    QVERIFY2(line10.startsWith(u"   10  09.09.2017  13,28    162,1     83,3   47,3"_s), qPrintable(line10));
+    QVERIFY2(line10.startsWith(u"   10  09.09.2017  B      13,28    162,1     83,3   47,3"_s),
+             qPrintable(line10));
     QVERIFY2(line10.contains(u"  7,20  "_s) && line10.contains(u"schnell"_s) &&
-                 line10.contains(u"12,08 ± 0,5 Jahre"_s),
+                 line10.contains(u"12,08 ± 0,5 Jahre"_s) && line10.contains(u"169,62 ± 6,8 cm"_s),
              qPrintable(line10));
     QVERIFY(run.out.contains(u"Hinweise zur letzten Messung (01.12.2017): keine\n"_s));
     QVERIFY(run.out.contains(u"Nicht ausgewertete Zeilen:\n"
@@ -159,9 +164,9 @@ void TestCliHistory::pdfOnePagePerAthlete()
     QCOMPARE(pages.size(), 7);
     QVERIFY(pages[0].contains(u"Klein, Lea – geb. 01.01.2010, weiblich – 1 Messung"_s));
     QVERIFY(pages[0].contains(u"außerhalb des Gültigkeitsbereichs der Gleichung"_s));
-    QVERIFY(pages[1].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
-    QVERIFY(pages[1].contains(u"8,78"_s)); // height velocity of line 5
-    QVERIFY(pages[1].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
+    QVERIFY(pages[2].contains(u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s));
+    QVERIFY(pages[2].contains(u"8,78"_s)); // height velocity of line 5
+    QVERIFY(pages[2].contains(u"Zeile 7: Testdatum „31.02.2016“ ist kein gültiges Datum (TT.MM.JJJJ)"_s));
     QVERIFY(pages[5].contains(u"schmidt, anna"_s));
     QVERIFY(pages[5].contains(u"7,20"_s));
     QVERIFY(pages[6].contains(u"Methoden weichen um mehr als 0,5 Jahre ab"_s));
@@ -272,6 +277,72 @@ void TestCliHistory::usageErrors()
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(message + u'\n'), qPrintable(run.err));
     QVERIFY(run.err.contains(u"Aufruf: tolvanix-cli history DATEI"_s));
+}
+
+void TestCliHistory::terminalControlsOfHistoryAndSquad_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("visible");    // as the text output shows it
+    QTest::addColumn<QByteArray>("escaped"); // as the JSON writes it
+    const struct
+    {
+        const char* name;
+        char16_t control;
+        const char16_t* visible;
+        const char* escaped;
+    } controls[] = {
+        {"C1 control sequence introducer", 0x9B, u"\\x9b", "\\u009b"},
+        {"DEL", 0x7F, u"\\x7f", "\\u007f"},
+        {"right-to-left override", 0x202E, u"\\u202e", "\\u202e"},
+        {"first strong isolate", 0x2068, u"\\u2068", "\\u2068"},
+        {"right-to-left mark", 0x200F, u"\\u200f", "\\u200f"},
+    };
+    for (const QString& command : {u"history"_s, u"squad"_s}) {
+        for (const auto& c : controls) {
+            QTest::newRow(qPrintable(command + u", "_s + QString::fromLatin1(c.name)))
+                << command << QString(QChar(c.control)) << QString::fromUtf16(c.visible)
+                << QByteArray(c.escaped);
+        }
+    }
+}
+
+// A name or squad that holds a character acting on a terminal: the tables show
+// it visibly, the JSON escapes it (still valid JSON, read back unchanged).
+void TestCliHistory::terminalControlsOfHistoryAndSquad()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, control);
+    QFETCH(QString, visible);
+    QFETCH(QByteArray, escaped);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    const QString surname = u"Mu"_s + control + u"ster"_s;
+    const QString squad = u"A"_s + control;
+    QVERIFY(tolvanix::test::WriteBytes(file, "\xEF\xBB\xBF" + (u"Kopf\r\n15.03.2016;10:30;männlich;"_s +
+                                                               surname + u";Max;15.03.2003;"_s + squad +
+                                                               u";Judo;;160,0;80,0;50,0;;;;;;\r\n"_s)
+                                                                  .toUtf8()));
+
+    const Run text = tolvanix::test::RunCli(command, {file, u"--today"_s, u"01.06.2016"_s});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(!text.out.contains(control), qPrintable(text.out));
+    QVERIFY2(text.out.contains(u"Mu"_s + visible + u"ster"_s), qPrintable(text.out));
+
+    const Run json = tolvanix::test::RunCli(command, {file, u"--today"_s, u"01.06.2016"_s, u"--json"_s});
+    QCOMPARE(json.exitCode, 0);
+    const QByteArray bytes = json.out.toUtf8();
+    QVERIFY(!json.out.contains(control));
+    QVERIFY2(bytes.contains(QByteArray("\"Mu" + escaped + "ster\"")), bytes.constData());
+    QJsonParseError error;
+    const QJsonObject read = QJsonDocument::fromJson(bytes, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray athletes = command == u"history"_s
+                                    ? read.value(u"athletes"_s).toArray()
+                                    : read.value(u"squads"_s).toArray().at(0)[u"athletes"_s].toArray();
+    QCOMPARE(athletes.at(0)[u"surname"_s].toString(), surname);
+    if (command == u"squad"_s)
+        QCOMPARE(read.value(u"squads"_s).toArray().at(0)[u"squad"_s].toString(), squad);
 }
 
 QTEST_GUILESS_MAIN(TestCliHistory)

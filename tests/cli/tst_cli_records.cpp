@@ -51,7 +51,7 @@ void TestCliRecords::checkReportsWhatTheReaderNotices_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QStringList>("lines");
-    // A line whose fields past the 18th a save would drop makes the check fail.
+    // A line whose fields past the 18th normalize would drop makes the check fail.
     QTest::newRow("field counts")
         << u"field-count"_s
         << QStringList{
@@ -60,8 +60,9 @@ void TestCliRecords::checkReportsWhatTheReaderNotices_data()
                u"Datensätze: 2"_s,
                u"Zeile 2: 20 Felder; die Felder nach dem 18. werden nicht übernommen."_s,
                u"Zeile 3: nur 5 Felder; die Spalten 6 bis 18 bleiben leer."_s,
-               u"Beim Speichern gingen Daten aus 1 Zeile verloren; records normalize schreibt die Datei "
-               u"nur mit --force."_s};
+               u"Beim Normalisieren gingen Daten aus 1 Zeile verloren; records normalize schreibt die "
+               u"Datei nur mit --force. Beim Speichern bleiben diese Zeilen unverändert, solange ihr "
+               u"Datensatz nicht geändert oder gelöscht wird."_s};
     QTest::newRow("last line holds a record")
         << u"last-line-record"_s
         << QStringList{
@@ -71,13 +72,20 @@ void TestCliRecords::checkReportsWhatTheReaderNotices_data()
     QTest::newRow("UTF-8 mark") << u"utf8-bom"_s
                                 << QStringList{
                                        u"Kodierung: UTF-8 (mit Byte-Order-Markierung)"_s,
-                                       u"Beim nächsten Speichern wird die Datei als Windows-1252 ohne "
-                                       u"Byte-Order-Markierung geschrieben."_s};
+                                       u"Das Programm speichert die Datei wieder in dieser Kodierung; "
+                                       u"records normalize schreibt sie als Windows-1252 ohne "
+                                       u"Byte-Order-Markierung."_s};
+    // As spreadsheets and editors write UTF-8: without a mark.
+    QTest::newRow("UTF-8 without a mark")
+        << u"utf8-without-bom"_s
+        << QStringList{u"Kodierung: UTF-8 (ohne Byte-Order-Markierung)"_s,
+                       u"Das Programm speichert die Datei wieder in dieser Kodierung; records normalize "
+                       u"schreibt sie als Windows-1252 ohne Byte-Order-Markierung."_s};
     QTest::newRow("foreign characters")
         << u"utf8-kept-for-foreign-characters"_s
-        << QStringList{
-               u"Die Datei enthält Zeichen, die Windows-1252 nicht kennt; sie wird beim Speichern als "
-               u"UTF-8 mit Byte-Order-Markierung geschrieben."_s};
+        << QStringList{u"Das Programm speichert die Datei wieder in dieser Kodierung; records normalize "
+                       u"schreibt sie als UTF-8 mit Byte-Order-Markierung, weil sie Zeichen enthält, die "
+                       u"Windows-1252 nicht kennt."_s};
     QTest::newRow("UTF-16 BE") << u"utf16be-bom"_s
                                << QStringList{u"Kodierung: UTF-16 BE (mit Byte-Order-Markierung)"_s};
     QTest::newRow("unclosed quote") << u"unclosed-quote"_s
@@ -229,8 +237,8 @@ void TestCliRecords::lossyLinesRefused_data()
                u"Zeile 4: kein gültiges UTF-8; die fehlerhaften Bytes werden als \"\uFFFD\" gelesen."_s};
 }
 
-// What a save would drop makes check fail and normalize refuse, naming every
-// such line, unless --force.
+// What normalize would drop makes check fail and normalize refuse, naming
+// every such line, unless --force.
 void TestCliRecords::lossyLinesRefused()
 {
     QFETCH(QByteArray, file);
@@ -305,7 +313,8 @@ void TestCliRecords::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing") << QStringList() << u"Es fehlt der Befehl check, normalize, add oder path."_s;
+    QTest::newRow("nothing") << QStringList()
+                             << u"Es fehlt der Befehl check, normalize, add, import oder path."_s;
     QTest::newRow("unknown command") << QStringList{u"repair"_s, u"x.csv"_s}
                                      << u"Unbekannter Befehl: repair"_s;
     QTest::newRow("no file") << QStringList{u"check"_s} << u"Es fehlt die Datei."_s;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -78,7 +79,9 @@ private Q_SLOTS:
     void checksAsTheMainWindow();
     void targetsThatAreNoFile_data();
     void targetsThatAreNoFile();
+    void fourProgramsStoreAtOnce_data();
     void fourProgramsStoreAtOnce();
+    void linesOfASpreadsheetKept();
     void waitsForAnotherProgramsLock();
 };
 
@@ -108,8 +111,8 @@ void TestCliRecordsAdd::storesAsTheMainWindowStores()
     QVERIFY(second.out.endsWith(u"die Datei enthält jetzt 2 Datensätze.\n"_s));
     const QList<QByteArray> lines = ReadBytes(file).split('\n');
     QCOMPARE(lines.size(), 5);
-    // Read back, the empty remark is a blank, which the next save writes in quotes.
-    QCOMPARE(lines[1] + '\n', QByteArray(boyLine).replace("Judo;;", "Judo;\" \";"));
+    // The first record's line is written back as it was.
+    QCOMPARE(lines[1] + '\n', boyLine);
     QVERIFY2(lines[2].startsWith("15.03.2016;00:00;weiblich;\"von Berg\";Max;15.03.2003;D/C;Judo;"
                                  "\"Knie\xB6links; \"\"leicht\"\"\";160,0;80,0;50,0;\"  19,53\";"),
              lines[2].constData());
@@ -209,10 +212,23 @@ void TestCliRecordsAdd::targetsThatAreNoFile()
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
 }
 
-// Four programs store 100 records each into one file at the same time: the
-// file then holds the three records it had and exactly these 400, each whole.
+void TestCliRecordsAdd::fourProgramsStoreAtOnce_data()
+{
+    // What a fifth program does to the file over and over meanwhile.
+    QTest::addColumn<QStringList>("beside");
+    QTest::newRow("alone") << QStringList();
+    QTest::newRow("normalize in place") << QStringList{u"normalize"_s, u"Datenbank_Tolvanix.csv"_s};
+    QTest::newRow("normalize --output onto itself")
+        << QStringList{u"normalize"_s, u"Datenbank_Tolvanix.csv"_s, u"--output"_s,
+                       u"Datenbank_Tolvanix.csv"_s, u"--force"_s};
+}
+
+// Four programs store 100 records each into one file at the same time,
+// while a fifth may rewrite it: the file then holds the three records it had
+// and exactly these 400, each whole.
 void TestCliRecordsAdd::fourProgramsStoreAtOnce()
 {
+    QFETCH(QStringList, beside);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
     for (const char* name : {"Alt1", "Alt2", "Alt3"}) {
@@ -242,10 +258,27 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
     };
     for (int program = 0; program < kPrograms; ++program)
         start(program, 0);
+    int rewrites = 0;
+    std::function<void()> rewrite = [&] {
+        auto* process = new QProcess(&loop);
+        process->setWorkingDirectory(dir.path());
+        QObject::connect(process, &QProcess::finished, &loop, [&, process](int code) {
+            if (code != 0)
+                failures.append(QString::fromUtf8(process->readAllStandardError()));
+            process->deleteLater();
+            ++rewrites;
+            if (finished < kPrograms)
+                rewrite();
+        });
+        process->start(kProgram, QStringList{u"records"_s} + beside);
+    };
+    if (!beside.isEmpty())
+        rewrite();
     QTimer::singleShot(300000, &loop, &QEventLoop::quit); // the harness's limit, should the programs hang
     loop.exec();
     QCOMPARE(finished, kPrograms);
     QCOMPARE(failures, QStringList());
+    QVERIFY(beside.isEmpty() || rewrites > 1);
 
     const QByteArray after = ReadBytes(file);
     QVERIFY(after.startsWith(kHeaderLine));
@@ -253,8 +286,10 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
     const QList<QByteArray> lines = after.split('\n');
     QCOMPARE(lines.size(), 1 + 3 + kPrograms * kRecordsEach + 1 + 1);
     const QList<QByteArray> old = before.split('\n');
+    // A save keeps them as they are; a rewrite in the program's form quotes the blank of the empty remark.
     for (qsizetype i = 1; i <= 3; ++i)
-        QCOMPARE(lines[i], QByteArray(old[i]).replace("Judo;;", "Judo;\" \";"));
+        QVERIFY(lines[i] == old[i] ||
+                (!beside.isEmpty() && lines[i] == QByteArray(old[i]).replace("Judo;;", "Judo;\" \";")));
     QSet<QByteArray> stored;
     const QRegularExpression record(u"^15\\.03\\.2016;10:30;m\u00e4nnlich;Programm(\\d);\"Nr (\\d+)\";"
                                     u"15\\.03\\.2003;ohne;Judo;(\" \")?;"_s);
@@ -267,6 +302,31 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
     }
     QCOMPARE(stored.size(), kPrograms * kRecordsEach); // none twice, so each of the 400 once
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
+}
+
+// A spreadsheet's re-save split "von Berg" and "Ski alpin" into more fields
+// and dropped the header line: records add stores behind them and leaves
+// every line it found as it was.
+void TestCliRecordsAdd::linesOfASpreadsheetKept()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+    const QByteArray old = "15.03.2016;10:30;weiblich;von Berg;Vera;15.03.2003;D/C;Ski "
+                           "alpin;;160,0;80,0;50,0;19,53;14,02;185,63;"
+                           "86,19;25,63;durchschnittlich entwickelt\n"
+                           "16.03.2016;10:30;weiblich;von Berg;Vera;15.03.2003;D/C;Ski "
+                           "alpin;;161,0;80,0;50,0;19,53;14,02;185,63;"
+                           "86,19;25,63;durchschnittlich entwickelt\n"
+                           "17.03.2016;11:30;m\xE4nnlich;Muster;Max;15.03.2003;D/"
+                           "C;Judo;;162,0;80,0;50,0;19,53;14,02;185,63;86,19;"
+                           "25,63;durchschnittlich entwickelt\n";
+    QVERIFY(WriteBytes(file, old));
+    const Run run = RunRecords(BoyArgs(file));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    // The last line held a record: the new one follows it, then the new-record row.
+    QCOMPARE(ReadBytes(file), old + "15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;ohne;Judo;;" +
+                                  kBoyResults + "\r\n" + kNewRecordLine);
 }
 
 // While another program holds the lock, records add waits a few seconds and

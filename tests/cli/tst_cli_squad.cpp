@@ -6,9 +6,9 @@
 #include "JsonCompare.h"
 #include "PdfText.h"
 #include "TestFiles.h"
-#include "data/AthleteRecord.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,12 +56,13 @@ QStringList Squads(const QJsonObject& json)
     return found;
 }
 
-// The expected export's header and the lines of one squad.
+// The expected export's day, that squad, the empty line and the header,
+// then the lines of the squad's athletes.
 QByteArray ExpectedExportOf(const QByteArray& squad)
 {
     const QList<QByteArray> lines = ReadBytes(kGolden + u"/expected_export.csv"_s).split('\n');
-    QByteArray bytes = lines[0] + '\n';
-    for (const QByteArray& line : lines.mid(1)) {
+    QByteArray bytes = lines[0] + '\n' + "Kader;" + squad + "\r\n" + lines[2] + '\n' + lines[3] + '\n';
+    for (const QByteArray& line : lines.mid(4)) {
         if (line.startsWith(QByteArray(squad + ';')))
             bytes += line + '\n';
     }
@@ -156,8 +157,8 @@ void TestCliSquad::readableTables()
     QCOMPARE(lines.value(3), u"Bio-Bänder: präpubertär 1, frühpubertär 1, mittpubertär 1, spätpubertär 0"_s);
     const QString becker = lines.value(7);
     QVERIFY2(
-        becker.startsWith(u"Becker  Tim      12,79  20.02.2018      86,04  frühpubertär  vor PHV     8,09  "
-                          u"schnell  13,96 ± 0,5 Jahre  13,72 ± 0,5 Jahre"_s),
+        becker.startsWith(u"Becker  Tim      12,79  20.02.2018      86,04  183,63 ± 5,4 cm  frühpubertär  "
+                          u"vor PHV     8,09  schnell  13,96 ± 0,5 Jahre  13,72 ± 0,5 Jahre"_s),
         qPrintable(becker));
     QVERIFY(run.out.contains(u"Schulz   Lena     11,08  29.08.2017 *      85,35"_s));
     QVERIFY(run.out.contains(u"Kader ohne Angabe – 1 Sportler\n"_s));
@@ -195,7 +196,7 @@ void TestCliSquad::exportOfOneSquad()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(Squads(Json(run)), QStringList{u"B: Koch, Neumann, Schulz"_s}); // JSON only, no report line
     const QByteArray expected = ExpectedExportOf("B");
-    QCOMPARE(expected.count('\n'), 4);
+    QCOMPARE(expected.count('\n'), 7); // day, squad, empty line, header, three athletes
     QCOMPARE(ReadBytes(output), expected);
 }
 

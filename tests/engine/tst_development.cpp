@@ -1,6 +1,6 @@
-// The development rules: the Moore equations against values worked out by
-// hand (exact decimal arithmetic), the limits of every classification, the
-// equations' valid range, velocities and the stale limit.
+// The development rules: the Moore and Fransen equations against values
+// worked out by hand (exact decimal arithmetic), the limits of every
+// classification, the equations' valid range, velocities and the stale limit.
 #include "engine/Development.h"
 
 #include <QTest>
@@ -30,6 +30,11 @@ class TestDevelopment : public QObject
 private Q_SLOTS:
     void moore_data();
     void moore();
+    void fransen_data();
+    void fransen();
+    void fransenNotForGirls();
+    void fransenValidRange_data();
+    void fransenValidRange();
     void methodsDisagree_data();
     void methodsDisagree();
     void validRange_data();
@@ -85,6 +90,73 @@ void TestDevelopment::moore()
     QVERIFY2(std::fabs(estimate.AgeAtPhv - ageAtPhv) < 1e-12,
              qPrintable(QString::number(estimate.AgeAtPhv, 'g', 17)));
     QCOMPARE(estimate.AgeAtPhv, ageYears - estimate.MaturityOffset);
+}
+
+void TestDevelopment::fransen_data()
+{
+    QTest::addColumn<double>("ageYears");
+    QTest::addColumn<double>("mass");
+    QTest::addColumn<double>("standing");
+    QTest::addColumn<double>("sitting");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("ageAtPhv");
+    QTest::addColumn<double>("ratioTolerance");
+    QTest::addColumn<double>("ageTolerance");
+    // The published worked example to its printed digits: ratio 0.92988, 13.98 years.
+    QTest::newRow("worked example, leg 75")
+        << 13.0 << 45.0 << 155.0 << 80.0 << 0.92988 << 13.98 << 5e-6 << 5e-3;
+    QTest::newRow("worked example, all digits")
+        << 13.0 << 45.0 << 155.0 << 80.0 << 0.929880936008 << 13.9802844607282 << 1e-12 << 1e-12;
+    QTest::newRow("boy 9.5 years, 30 kg, 135 cm, sitting 70")
+        << 9.5 << 30.0 << 135.0 << 70.0 << 0.71457168102475 << 13.2946774302282 << 1e-12 << 1e-12;
+    QTest::newRow("boy 16.5 years, 65 kg, 178 cm, sitting 92")
+        << 16.5 << 65.0 << 178.0 << 92.0 << 1.15245526532075 << 14.3172585492138 << 1e-12 << 1e-12;
+}
+
+void TestDevelopment::fransen()
+{
+    QFETCH(double, ageYears);
+    QFETCH(double, mass);
+    QFETCH(double, standing);
+    QFETCH(double, sitting);
+    QFETCH(double, ratio);
+    QFETCH(double, ageAtPhv);
+    QFETCH(double, ratioTolerance);
+    QFETCH(double, ageTolerance);
+    const std::optional<FransenEstimate> estimate =
+        ComputeFransenEstimate(Sex::Male, ageYears, mass, standing, sitting);
+    QVERIFY(estimate);
+    QVERIFY2(std::fabs(estimate->MaturityRatio - ratio) < ratioTolerance,
+             qPrintable(QString::number(estimate->MaturityRatio, 'g', 17)));
+    QVERIFY2(std::fabs(estimate->AgeAtPhv - ageAtPhv) < ageTolerance,
+             qPrintable(QString::number(estimate->AgeAtPhv, 'g', 17)));
+}
+
+// The equation is for boys only; for girls there is no value, only the text.
+// Measurements far outside a boy's proportions give no positive ratio and no value.
+void TestDevelopment::fransenNotForGirls()
+{
+    QVERIFY(!ComputeFransenEstimate(Sex::Female, 13.0, 45.0, 155.0, 80.0));
+    QCOMPARE(Text(FransenBoysOnlyText()), u"nur für Jungen"_s);
+    QVERIFY(!ComputeFransenEstimate(Sex::Male, 17.0, 199.0, 259.0, 41.0));
+}
+
+void TestDevelopment::fransenValidRange_data()
+{
+    QTest::addColumn<double>("ageYears");
+    QTest::addColumn<bool>("outside");
+    QTest::newRow("just under 8") << 7.99 << true;
+    QTest::newRow("8 years") << 8.0 << false;
+    QTest::newRow("13 years") << 13.0 << false;
+    QTest::newRow("17 years") << 17.0 << false;
+    QTest::newRow("just over 17, inside the Mirwald range") << 17.01 << true;
+}
+
+void TestDevelopment::fransenValidRange()
+{
+    QFETCH(double, ageYears);
+    QFETCH(bool, outside);
+    QCOMPARE(FransenOutsideValidRange(ageYears), outside);
 }
 
 void TestDevelopment::methodsDisagree_data()

@@ -4,7 +4,7 @@
 // tolvanix-cli writes it.
 #include "CliRun.h"
 #include "TestFiles.h"
-#include "data/Windows1252.h"
+#include "data/text/Windows1252.h"
 
 #include <QHash>
 #include <QMap>

@@ -2,7 +2,7 @@
 // row measured again.
 #pragma once
 
-#include "data/TextTable.h"
+#include "data/text/TextTable.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,8 +3,8 @@
 // Dialogs' test mode. The main window's, printout's and storing tests use it.
 #pragma once
 
-#include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordTable.h"
 #include "ui/common/Dialogs.h"
 #include "ui/mainform/MainWindow.h"
 

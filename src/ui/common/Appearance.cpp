@@ -1,6 +1,6 @@
 #include "ui/common/Appearance.h"
 
-#include "ui/drawing/GridColours.h"
+#include "drawing/GridColours.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -3,7 +3,7 @@
 // pages (ui/drawing/Style.h).
 #pragma once
 
-#include "ui/drawing/Style.h"
+#include "drawing/Style.h"
 
 #include <QColor>
 

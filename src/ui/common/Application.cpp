@@ -1,17 +1,12 @@
 #include "ui/common/Application.h"
 
-#include "data/ProgramFiles.h"
-#include "ui/common/ErrorReport.h"
+#include "data/files/TemporaryFiles.h"
+#include "data/records/ProgramFiles.h"
 
 #include <QIcon>
 #include <clocale>
-#include <exception>
-#include <new>
-#include <stdexcept>
 
 namespace tolvanix::ui {
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,6 +33,8 @@ Application::Application(int& argc, char** argv) : QApplication(WithGermanSystem
 {
     // The C library's number texts stay those of "C", whatever Qt set up.
     std::setlocale(LC_NUMERIC, "C");
+    // A save cut short by Ctrl+C or the end of the session leaves no temporary file behind.
+    data::TemporaryFiles::RemoveOnSignalsToEnd();
     data::SetProgramNames();
     // Ties the windows to the menu entry and its icon.
     setDesktopFileName(DesktopId());
@@ -47,23 +44,6 @@ Application::Application(int& argc, char** argv) : QApplication(WithGermanSystem
 QString Application::DesktopId()
 {
     return QStringLiteral(TOLVANIX_DESKTOP_ID);
-}
-
-bool Application::notify(QObject* receiver, QEvent* event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc&) {
-        // The library's own texts are English; the user reads German.
-        ReportError(u"Die Daten sind zu groß für den verfügbaren Arbeitsspeicher"_s, activeWindow());
-    } catch (const std::length_error&) {
-        ReportError(u"Eine Tabellenzeile ist zu groß"_s, activeWindow());
-    } catch (const std::exception& fault) {
-        ReportError(QString::fromUtf8(fault.what()), activeWindow());
-    } catch (...) {
-        ReportError(u"Unbekannter Fehler"_s, activeWindow());
-    }
-    return false;
 }
 
 } // namespace tolvanix::ui

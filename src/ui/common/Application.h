@@ -1,7 +1,9 @@
-// The application object of the desktop program: a fault that no handler
-// catches ends up in the default error report instead of ending the program.
-// It names the program "Tolvanix", which names the user's data folder, and
-// makes the system locale German for Qt's own widgets.
+// The application object of the desktop program. It names the program
+// "Tolvanix", which names the user's data folder, makes the system locale
+// German for Qt's own widgets, and lets the signals to end the process remove
+// the temporary files of the saves under way. Faults are caught where work is
+// started (BackgroundWork), never here: an exception must not travel through
+// Qt's own code.
 #pragma once
 
 #include <QApplication>
@@ -17,8 +19,6 @@ public:
 
     // The name of the menu entry, the icon and the AppStream data.
     static QString DesktopId();
-
-    bool notify(QObject* receiver, QEvent* event) override;
 };
 
 } // namespace tolvanix::ui

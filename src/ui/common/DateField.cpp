@@ -1,7 +1,7 @@
 #include "ui/common/DateField.h"
 
-#include "data/StoredAssessment.h"
-#include "data/TypedDateTime.h"
+#include "data/records/StoredAssessment.h"
+#include "data/text/TypedDateTime.h"
 
 #include <QCalendarWidget>
 #include <QLocale>

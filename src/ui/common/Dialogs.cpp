@@ -2,13 +2,18 @@
 
 #include "ui/common/ScreenFit.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 
 namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -44,19 +49,6 @@ protected:
     }
 };
 
-QString Caption(BoxIcon icon)
-{
-    switch (icon) {
-    case BoxIcon::Information:
-        return QStringLiteral("Information");
-    case BoxIcon::Warning:
-        return QStringLiteral("Warnung");
-    case BoxIcon::Error:
-        return QStringLiteral("Fehler");
-    }
-    return {};
-}
-
 BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxButtons buttons,
                       std::optional<QPoint> topLeft)
 {
@@ -64,15 +56,26 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
                                      : icon == BoxIcon::Warning   ? QMessageBox::Warning
                                                                   : QMessageBox::Critical;
     const QMessageBox::StandardButtons qtButtons =
-        buttons == BoxButtons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No);
+        buttons == BoxButtons::Ok      ? QMessageBox::StandardButtons(QMessageBox::Ok)
+        : buttons == BoxButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
+                                       : (QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     // Qt breaks the line twice at a line feed followed by a carriage return
     // (the info box's separator); shown as one break, recorded unchanged.
     const QString shown = QString(text).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    PlacedMessageBox box(qtIcon, Caption(icon), shown, qtButtons, parent);
+    PlacedMessageBox box(qtIcon, Dialogs::title(icon, buttons), shown, qtButtons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (buttons == BoxButtons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     if (topLeft) {
         box.centred = false;
         box.move(*topLeft);
+    }
+    if (buttons == BoxButtons::SaveDiscardCancel) {
+        // The program's own words, whatever translation Qt has.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Speichern"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Verwerfen"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+        box.setDefaultButton(QMessageBox::Save);
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -81,24 +84,49 @@ BoxAnswer ShowRealBox(QWidget* parent, BoxIcon icon, const QString& text, BoxBut
         return BoxAnswer::Yes;
     case QMessageBox::No:
         return BoxAnswer::No;
+    case QMessageBox::Save:
+        return BoxAnswer::Save;
+    case QMessageBox::Discard:
+        return BoxAnswer::Discard;
+    case QMessageBox::Cancel:
+        return BoxAnswer::Cancel;
     default:
         return BoxAnswer::Closed;
     }
 }
 
-QString FileDialog(QWidget* parent, FileDialogKind kind, const QString& directory, const QString& filter)
+// "CSV-Dateien (*.csv)" as the dialog shows it, for a dialog that also lists
+// KADER.CSV: Qt takes the patterns from the last brackets and, with their
+// details hidden, shows the text before them.
+QString CaseBlindFilter(const QString& filter)
+{
+    static const QRegularExpression patterns(u"\\(([^()]*)\\)\\s*$"_s);
+    const QRegularExpressionMatch match = patterns.match(filter);
+    if (!match.hasMatch())
+        return filter;
+    QStringList both;
+    for (const QString& pattern : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+        both << pattern << pattern.toUpper();
+    both.removeDuplicates();
+    return filter + u" ("_s + both.join(u' ') + u')';
+}
+
+QString FileDialog(QWidget* parent, FileDialogKind kind, const QString& directory, const QString& filter,
+                   const QString& suggestedName)
 {
     State& s = state();
     if (!s.testMode) {
         // Qt's own dialog, so that it speaks German whatever the desktop's language.
-        const auto options = QFileDialog::DontUseNativeDialog;
-        return kind == FileDialogKind::Open
-                   ? QFileDialog::getOpenFileName(parent, QString(), directory, filter, nullptr, options)
-                   : QFileDialog::getSaveFileName(parent, QString(), directory, filter, nullptr,
-                                                  options | QFileDialog::DontConfirmOverwrite);
+        const auto options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+        const QString filters = CaseBlindFilter(filter);
+        if (kind == FileDialogKind::Open)
+            return QFileDialog::getOpenFileName(parent, QString(), directory, filters, nullptr, options);
+        const QString start = suggestedName.isEmpty() ? directory : QDir(directory).filePath(suggestedName);
+        return QFileDialog::getSaveFileName(parent, QString(), start, filters, nullptr,
+                                            options | QFileDialog::DontConfirmOverwrite);
     }
     const QString chosen = s.fileNames.isEmpty() ? QString() : s.fileNames.takeFirst();
-    s.fileDialogs.append(ShownFileDialog{kind, directory, filter, chosen});
+    s.fileDialogs.append(ShownFileDialog{kind, directory, filter, chosen, suggestedName});
     return chosen;
 }
 
@@ -110,11 +138,28 @@ BoxAnswer Dialogs::message(QWidget* parent, BoxIcon icon, const QString& text, B
     State& s = state();
     if (!s.testMode)
         return ShowRealBox(parent, icon, text, buttons, topLeft);
-    BoxAnswer answer = buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+    BoxAnswer answer = buttons == BoxButtons::Ok      ? BoxAnswer::Ok
+                       : buttons == BoxButtons::YesNo ? BoxAnswer::No
+                                                      : BoxAnswer::Cancel;
     if (!s.answers.isEmpty())
         answer = s.answers.takeFirst();
-    s.boxes.append(ShownBox{icon, text, buttons, topLeft, answer});
+    s.boxes.append(ShownBox{icon, title(icon, buttons), text, buttons, topLeft, answer});
     return answer;
+}
+
+QString Dialogs::title(BoxIcon icon, BoxButtons buttons)
+{
+    if (buttons == BoxButtons::YesNo)
+        return u"Frage"_s;
+    switch (icon) {
+    case BoxIcon::Information:
+        return u"Information"_s;
+    case BoxIcon::Warning:
+        return u"Warnung"_s;
+    case BoxIcon::Error:
+        return u"Fehler"_s;
+    }
+    return {};
 }
 
 void Dialogs::warning(QWidget* parent, const QString& text)
@@ -132,6 +177,11 @@ bool Dialogs::question(QWidget* parent, const QString& text, std::optional<QPoin
     return message(parent, BoxIcon::Information, text, BoxButtons::YesNo, topLeft) == BoxAnswer::Yes;
 }
 
+bool Dialogs::cautiousQuestion(QWidget* parent, const QString& text)
+{
+    return message(parent, BoxIcon::Information, text, BoxButtons::YesNoDefaultNo) == BoxAnswer::Yes;
+}
+
 void Dialogs::error(QWidget* parent, const QString& text)
 {
     message(parent, BoxIcon::Error, text, BoxButtons::Ok);
@@ -139,12 +189,13 @@ void Dialogs::error(QWidget* parent, const QString& text)
 
 QString Dialogs::openFileName(QWidget* parent, const QString& directory, const QString& filter)
 {
-    return FileDialog(parent, FileDialogKind::Open, directory, filter);
+    return FileDialog(parent, FileDialogKind::Open, directory, filter, QString());
 }
 
-QString Dialogs::saveFileName(QWidget* parent, const QString& directory, const QString& filter)
+QString Dialogs::saveFileName(QWidget* parent, const QString& directory, const QString& filter,
+                              const QString& suggestedName)
 {
-    return FileDialog(parent, FileDialogKind::Save, directory, filter);
+    return FileDialog(parent, FileDialogKind::Save, directory, filter, suggestedName);
 }
 
 void Dialogs::setTestMode(bool on)

@@ -25,6 +25,8 @@ enum class BoxButtons
 {
     Ok,
     YesNo,
+    SaveDiscardCancel, // "Speichern", "Verwerfen", "Abbrechen"
+    YesNoDefaultNo, // Return answers No: a Yes that stores what is likely a mistake
 };
 
 enum class BoxAnswer
@@ -32,12 +34,16 @@ enum class BoxAnswer
     Ok,
     Yes,
     No,
+    Save,
+    Discard,
+    Cancel,
     Closed, // the box was closed without a button
 };
 
 struct ShownBox
 {
     BoxIcon icon;
+    QString title; // "Information", "Frage", "Warnung", "Fehler"
     QString text;
     BoxButtons buttons;
     // Top-left corner in global coordinates when the box is placed there;
@@ -57,15 +63,19 @@ struct ShownFileDialog
     FileDialogKind kind;
     QString directory;
     QString filter;
-    QString chosen; // empty when cancelled
+    QString chosen;        // empty when cancelled
+    QString suggestedName; // the name a save dialog offers; empty when none
 };
 
 class Dialogs
 {
 public:
-    // A modal box. Centred on the screen unless topLeft is given.
+    // A modal box, titled by its kind: "Frage" for Yes/No, else "Information",
+    // "Warnung" or "Fehler" by the icon. Centred on the screen unless topLeft
+    // is given. Return presses the focused button, Escape closes it.
     static BoxAnswer message(QWidget* parent, BoxIcon icon, const QString& text, BoxButtons buttons,
                              std::optional<QPoint> topLeft = std::nullopt);
+    static QString title(BoxIcon icon, BoxButtons buttons);
 
     // Convenience forms of the box kinds the program uses.
     static void warning(QWidget* parent, const QString& text); // warning icon, OK
@@ -73,16 +83,22 @@ public:
     static bool question(QWidget* parent, const QString& text,
                          std::optional<QPoint> topLeft = std::nullopt); // information icon, Yes/No
     static void error(QWidget* parent, const QString& text);            // error icon, OK
+    // Information icon, Yes/No, No the default button: Yes stores what is
+    // likely a mistake (a duplicate, a measuring slip).
+    static bool cautiousQuestion(QWidget* parent, const QString& text);
 
-    // File dialogs; an empty result means cancelled. `filter` is in Qt's form,
-    // e.g. "CSV files (*.csv *.CSV)".
+    // File dialogs; an empty result means cancelled. `filter` is in Qt's form
+    // as the user reads it, e.g. "CSV-Dateien (*.csv)"; the dialog lists the
+    // files of the ending in capitals too (KADER.CSV). A save dialog offers
+    // `suggestedName` in `directory`.
     static QString openFileName(QWidget* parent, const QString& directory, const QString& filter);
-    static QString saveFileName(QWidget* parent, const QString& directory, const QString& filter);
+    static QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,
+                                const QString& suggestedName = QString());
 
     // --- for tests -------------------------------------------------------
     // In test mode no real box or dialog opens: boxes take the queued answers
-    // (else OK for an OK box, No for a question) and file dialogs the queued
-    // names (else cancel); each is recorded.
+    // (else OK for an OK box, No for a question, Cancel for a box with
+    // Cancel) and file dialogs the queued names (else cancel); each is recorded.
     static void setTestMode(bool on);
     static void setNextAnswer(BoxAnswer answer);
     static void setNextFileName(const QString& fileName); // empty: cancel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 class QWidget;
 
@@ -11,5 +12,10 @@ namespace tolvanix::ui {
 
 QString ErrorReportText(const QString& faultText);
 void ReportError(const QString& faultText, QWidget* parent = nullptr);
+
+// A failure caught where work was started (BackgroundWork), in German: a
+// lack of memory, a table row too long, another fault's own text.
+QString FailureText(const std::exception_ptr& failure);
+void ReportFailure(const std::exception_ptr& failure, QWidget* parent = nullptr);
 
 } // namespace tolvanix::ui

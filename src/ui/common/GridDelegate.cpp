@@ -1,6 +1,7 @@
 #include "ui/common/GridDelegate.h"
 
-#include "ui/drawing/GridColours.h"
+#include "drawing/GridColours.h"
+#include "ui/common/TextGridModel.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -35,11 +36,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         m_painting.currentCellText == GridPainting::CurrentCellText::Plain ? current : focused;
     const QRect& cell = option.rect;
     const QString text = index.data(Qt::DisplayRole).toString();
+    const bool marked =
+        m_painting.markedCellColour.isValid() && index.data(TextGridModel::MarkedRole).toBool();
 
     painter->save();
     painter->setClipRect(cell);
     painter->setFont(option.font);
-    painter->fillRect(cell, selected ? grid::SelectionColour() : m_painting.cellColour);
+    painter->fillRect(cell, selected ? grid::SelectionColour()
+                            : marked ? m_painting.markedCellColour
+                                     : m_painting.cellColour);
     painter->setPen(
         option.palette.color(selected && !plainText ? QPalette::HighlightedText : QPalette::Text));
     if (grid::IsCentredColumn(index.column())) {

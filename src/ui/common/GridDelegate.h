@@ -25,6 +25,9 @@ struct GridPainting
     int headerMargin;
     // Header texts outside columns 9 to 16 are aligned so; those of 9 to 16 are centred.
     Qt::AlignmentFlag headerAlignment;
+    // The background of the cells of marked rows (TextGridModel::MarkedRole)
+    // that are not selected; none: such rows look like the others.
+    QColor markedCellColour = QColor();
 };
 
 class GridDelegate : public QStyledItemDelegate

@@ -1,7 +1,7 @@
 #include "ui/common/HistoryBuild.h"
 
-#include "data/TaskProgress.h"
-#include "data/TextTable.h"
+#include "data/text/TextTable.h"
+#include "data/work/TaskProgress.h"
 #include "ui/common/BackgroundWork.h"
 
 #include <QTimer>
@@ -22,7 +22,8 @@ BuildHistoryShowingProgress(QWidget* parent, const data::TextTable& table,
     // Below this the grouping takes well under half a second.
     constexpr int kQuickRows = 50000;
     if (table.rowCount() < kQuickRows) {
-        build(nullptr);
+        if (!BackgroundWork::runHere(parent, [&] { build(nullptr); }))
+            return std::nullopt;
         return history;
     }
     if (!BackgroundWork::run(parent, QStringLiteral("Die Sportler werden zusammengestellt …"),
@@ -46,14 +47,17 @@ TableFollower::TableFollower(const data::TextTable& table, QWidget* window, std:
 
 void TableFollower::changed()
 {
-    if (m_stale)
-        return;
     m_stale = true;
-    if (m_window->isVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (m_stale)
-                m_renew();
-        });
+    // Stale already does not mean a renewal is on its way: a cancelled build
+    // leaves the mark set, and the next change must still be taken up.
+    if (m_renewing || !m_window->isVisible())
+        return;
+    m_renewing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renewing = false;
+        if (m_stale)
+            m_renew();
+    });
 }
 
 } // namespace tolvanix::ui

@@ -4,7 +4,7 @@
 // replaced (the save creates its target exclusively then).
 #pragma once
 
-#include "data/FileReplacement.h"
+#include "data/files/FileReplacement.h"
 
 #include <QString>
 #include <optional>

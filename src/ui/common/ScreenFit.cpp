@@ -43,6 +43,14 @@ int ScaleByMulDiv(int value, int m, int d)
     return int(negative ? -rounded : rounded);
 }
 
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 QScreen* ScreenHoldingWindow(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();

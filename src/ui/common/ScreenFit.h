@@ -2,6 +2,7 @@
 // everything on it is scaled by M / D and then maximised.
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 
 class QScreen;
@@ -32,6 +33,10 @@ void ScaleWindow(QWidget* window, int m, int d);
 
 // ScaleWindow with the factor for the window's monitor, then showMaximized.
 void MaximizeAndScale(QWidget* window);
+
+// The decoration the window manager draws around the window's client area
+// (title bar, borders); none before the window has been shown.
+QMargins FrameMargins(const QWidget* window);
 
 // Puts the window's frame in the middle of `screen` (the window's own screen
 // when none is given).

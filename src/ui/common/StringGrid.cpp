@@ -1,10 +1,10 @@
 #include "ui/common/StringGrid.h"
 
-#include "data/TextTable.h"
+#include "data/text/TextTable.h"
+#include "drawing/GridColours.h"
 #include "ui/common/GridDelegate.h"
 #include "ui/common/GridHeaderRow.h"
 #include "ui/common/TextGridModel.h"
-#include "ui/drawing/GridColours.h"
 
 #include <QTableView>
 #include <algorithm>

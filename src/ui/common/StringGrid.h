@@ -35,8 +35,8 @@ public:
     enum class AppendedRow
     {
         KeepsCurrentCell,
-        // A row appended to the table becomes current in the same column, as
-        // AppendGridRow makes it, and the cell handler runs.
+        // A row appended to the table becomes current in the same column (the
+        // editor's new-record row after a store), and the cell handler runs.
         BecomesCurrent,
     };
 

@@ -1,7 +1,7 @@
 #include "ui/common/TextGridModel.h"
 
-#include "data/TextTable.h"
-#include "ui/drawing/GridColours.h"
+#include "data/text/TextTable.h"
+#include "drawing/GridColours.h"
 
 #include <algorithm>
 
@@ -42,6 +42,8 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_table.cell(index.row(), index.column());
+    case MarkedRole:
+        return (m_table.rows().flags(index.row()) & data::detail::RowLineLossy) != 0;
     case Qt::TextAlignmentRole:
         return grid::IsCentredColumn(index.column()) ? QVariant(Qt::AlignHCenter | Qt::AlignTop)
                                                      : QVariant(Qt::AlignLeft | Qt::AlignTop);

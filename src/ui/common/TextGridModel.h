@@ -20,6 +20,10 @@ class TextGridModel : public QAbstractTableModel
 public:
     explicit TextGridModel(data::TextTable& table, QObject* parent = nullptr);
 
+    // True for the cells of a row whose file line holds more than the row
+    // shows (more fields, broken characters): the grid marks them.
+    static constexpr int MarkedRole = Qt::UserRole + 1;
+
     data::TextTable& table() const { return m_table; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,6 +1,6 @@
 #include "ui/editor/ColumnWidthCache.h"
 
-#include "data/RecordTable.h"
+#include "data/records/RecordTable.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 #include "ui/editor/DatabaseEditorWindow.h"
 
-#include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
-#include "data/TaskProgress.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
+#include "data/work/TaskProgress.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
@@ -16,11 +17,14 @@
 #include "ui/editor/EditorColumns.h"
 #include "ui_DatabaseEditorWindow.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QShowEvent>
 
 namespace tolvanix::ui {
+
+using namespace Qt::StringLiterals;
 
 using namespace editor;
 
@@ -73,6 +77,50 @@ QString ConflictText()
            QStringLiteral("; ein eingegebener Text steht weiter im Eingabefeld.");
 }
 
+QString UnsavedOnCloseText()
+{
+    return QStringLiteral(
+        "Die letzten Änderungen an der Datenbank sind noch nicht gespeichert; beim Schließen "
+        "gingen sie verloren.\n\nSollen sie jetzt gespeichert werden?");
+}
+
+// What a lossy line holds beyond its row: "die Felder 19 bis 20 („Ski“, „alpin“)".
+QString LostPartText(const data::LineLoss& loss)
+{
+    QStringList parts;
+    const int extra = loss.fieldCount - data::ColumnCount;
+    if (extra > 0) {
+        QStringList quoted;
+        for (const QString& field : loss.extraFields.mid(0, 5))
+            quoted.append(u"„"_s + field + u"“"_s);
+        if (loss.extraFields.size() > 5)
+            quoted.append(u"…"_s);
+        parts.append((extra == 1 ? u"das Feld 19"_s : u"die Felder 19 bis %1"_s.arg(loss.fieldCount)) +
+                     u" ("_s + quoted.join(u", "_s) + u')');
+    }
+    if (loss.brokenBytes)
+        parts.append(u"Bytes, die keine gültigen Zeichen sind (die Tabelle zeigt „\uFFFD“)"_s);
+    return parts.join(u" sowie "_s);
+}
+
+QString LossyLinesText(const data::RecordTable& table, const QList<int>& rows)
+{
+    constexpr int kListed = 10;
+    QString text = rows.size() == 1
+                       ? u"In der Datei %1 lässt sich 1 Zeile nicht als 18 Felder lesen:\n"_s.arg(
+                             data::RecordDatabase::fileName())
+                       : u"In der Datei %1 lassen sich %2 Zeilen nicht als 18 Felder lesen:\n"_s
+                             .arg(data::RecordDatabase::fileName())
+                             .arg(rows.size());
+    for (const int row : rows.mid(0, kListed))
+        text += u"Zeile %1: %2\n"_s.arg(row + 1).arg(LostPartText(*data::LossOfRow(table, row)));
+    if (rows.size() > kListed)
+        text += u"… und %1 weitere\n"_s.arg(rows.size() - kListed);
+    return text +
+           u"\nDie Tabelle zeigt sie rot hinterlegt. Beim Speichern bleiben sie in der Datei unverändert, "
+           u"solange ihr Datensatz nicht geändert oder gelöscht wird."_s;
+}
+
 QString RecordsKeptText(int count)
 {
     return (count == 1 ? QStringLiteral("Ein Datensatz, den ein anderes Programm inzwischen gespeichert hat, "
@@ -94,7 +142,7 @@ DatabaseEditorWindow::DatabaseEditorWindow(data::RecordTable& table, data::Recor
     setWindowFlag(Qt::Window);
     setUpControls();
     setUpGrid();
-    FormCreate();
+    setUp();
 }
 
 DatabaseEditorWindow::~DatabaseEditorWindow() = default;
@@ -128,13 +176,13 @@ void DatabaseEditorWindow::setUpControls()
     m_ui->Edit1->setFont(italic);
     SetDesignFont(m_ui->SGbearbeiten, GridFontPixelSize, false);
 
-    connect(m_ui->Btspeichern, &QPushButton::clicked, this, &DatabaseEditorWindow::BtspeichernClick);
-    connect(m_ui->Btbearbeiten, &QPushButton::clicked, this, &DatabaseEditorWindow::BtbearbeitenClick);
-    connect(m_ui->BtDSloeschen, &QPushButton::clicked, this, &DatabaseEditorWindow::BtDSloeschenClick);
-    connect(m_ui->Button3, &QPushButton::clicked, this, &DatabaseEditorWindow::Button3Click);
-    connect(m_ui->Button2, &QPushButton::clicked, this, &DatabaseEditorWindow::Button2Click);
+    connect(m_ui->Btspeichern, &QPushButton::clicked, this, &DatabaseEditorWindow::goBack);
+    connect(m_ui->Btbearbeiten, &QPushButton::clicked, this, &DatabaseEditorWindow::changeCurrentCell);
+    connect(m_ui->BtDSloeschen, &QPushButton::clicked, this, &DatabaseEditorWindow::deleteCurrentRecord);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &DatabaseEditorWindow::deleteAllRecords);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &DatabaseEditorWindow::fitToScreen);
     SetDesignFont(m_ui->BtVerlauf, 13, true);
-    connect(m_ui->BtVerlauf, &QPushButton::clicked, this, &DatabaseEditorWindow::BtVerlaufClick);
+    connect(m_ui->BtVerlauf, &QPushButton::clicked, this, &DatabaseEditorWindow::requestHistory);
 }
 
 void DatabaseEditorWindow::setUpGrid()
@@ -142,7 +190,7 @@ void DatabaseEditorWindow::setUpGrid()
     QTableView* view = m_ui->SGbearbeiten;
     m_grid = new StringGrid(
         view, m_table, RecordGridPainting(), StringGrid::AppendedRow::BecomesCurrent,
-        [this] { SGbearbeitenClick(); }, this);
+        [this] { showCurrentCell(); }, this);
     GridHeaderRow* header = m_grid->header();
     header->setDefaultSectionSize(InitialColumnWidth);
     header->setRowHeight(InitialHeaderRowHeight);
@@ -175,7 +223,7 @@ std::optional<data::RecordDatabase::LoadedFile> DatabaseEditorWindow::readRecord
     return file;
 }
 
-void DatabaseEditorWindow::FormCreate()
+void DatabaseEditorWindow::setUp()
 {
     // A cancelled read leaves the table empty; the file is then read again before a save.
     std::optional<data::RecordDatabase::LoadedFile> file = readRecordFile(nullptr);
@@ -183,6 +231,8 @@ void DatabaseEditorWindow::FormCreate()
         return;
     if (const auto error = m_database.adopt(std::move(*file)))
         reportLoadFailure(*error);
+    else
+        reportLossyLines();
 }
 
 void DatabaseEditorWindow::showEvent(QShowEvent* event)
@@ -203,6 +253,8 @@ void DatabaseEditorWindow::FormShow()
             Dialogs::error(this, UnsavedChangesText(*reload.error));
         else
             reportLoadFailure(*reload.error);
+    } else {
+        reportLossyLines();
     }
     setWindowTitle(DatabaseCaption(m_database.filePath()));
     SetBackground(this, grid::WindowGreen());
@@ -213,7 +265,7 @@ void DatabaseEditorWindow::FormShow()
         m_ui->Edit1->setText(typed);
         Dialogs::notice(this, ConflictText());
     } else {
-        SGbearbeitenClick();
+        showCurrentCell();
     }
 }
 
@@ -247,7 +299,7 @@ bool DatabaseEditorWindow::saveRecordTable()
 bool DatabaseEditorWindow::saved(const data::RecordDatabase::SaveResult& result, const QString& typed)
 {
     if (result.error) {
-        SGbearbeitenClick();
+        showCurrentCell();
         Dialogs::error(this, KeptChangeText(*result.error));
         return false;
     }
@@ -259,8 +311,66 @@ bool DatabaseEditorWindow::saved(const data::RecordDatabase::SaveResult& result,
         return false;
     }
     // The current cell may hold another text now (a row moved up, a reload).
-    SGbearbeitenClick();
+    showCurrentCell();
     return true;
+}
+
+void DatabaseEditorWindow::reportLossyLines()
+{
+    QList<int> rows;
+    const data::detail::TextRows& all = m_table.rows();
+    for (int r = 1; r < all.size(); ++r) {
+        if (all.flags(r) & data::detail::RowLineLossy)
+            rows.append(r);
+    }
+    if (rows == m_reportedLossyRows)
+        return;
+    m_reportedLossyRows = rows;
+    if (!rows.isEmpty())
+        Dialogs::notice(isVisible() ? this : nullptr, LossyLinesText(m_table, rows));
+}
+
+bool DatabaseEditorWindow::acceptLoss(int row)
+{
+    const std::optional<data::LineLoss> loss = data::LossOfRow(m_table, row);
+    if (!loss)
+        return true;
+    return Dialogs::question(this, u"Zeile %1 der Datei enthält mehr, als die Tabelle zeigt: %2. Wird der "
+                                   u"Datensatz geändert, schreibt das Programm die Zeile neu, und das geht "
+                                   u"verloren.\n\nSoll der Datensatz trotzdem geändert werden?"_s.arg(row + 1)
+                                       .arg(LostPartText(*loss)));
+}
+
+void DatabaseEditorWindow::goBack()
+{
+    if (mayClose())
+        hide();
+}
+
+bool DatabaseEditorWindow::mayClose()
+{
+    if (!m_database.hasUnsavedChanges())
+        return true;
+    QWidget* parent = isVisible() ? this : parentWidget();
+    switch (Dialogs::message(parent, BoxIcon::Warning, UnsavedOnCloseText(), BoxButtons::SaveDiscardCancel)) {
+    case BoxAnswer::Save:
+        return saveRecordTable();
+    case BoxAnswer::Discard:
+        if (const std::optional<data::FileError> error = m_database.discardUnsavedChanges())
+            reportLoadFailure(*error);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DatabaseEditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void DatabaseEditorWindow::autoSizeColumns()
@@ -272,7 +382,12 @@ void DatabaseEditorWindow::autoSizeColumns()
     }
 }
 
-void DatabaseEditorWindow::SGbearbeitenClick()
+bool DatabaseEditorWindow::hasTypedCellText() const
+{
+    return m_ui->Edit1->isModified();
+}
+
+void DatabaseEditorWindow::showCurrentCell()
 {
     const GridCell cell = m_grid->currentCell();
     if (cell.row == m_table.rowCount() - 1)
@@ -281,13 +396,15 @@ void DatabaseEditorWindow::SGbearbeitenClick()
         m_ui->Edit1->setText(m_table.cell(cell.row, cell.column));
 }
 
-void DatabaseEditorWindow::BtbearbeitenClick()
+void DatabaseEditorWindow::changeCurrentCell()
 {
     const GridCell cell = m_grid->currentCell();
     if (m_table.rowCount() == 2) {
         Dialogs::notice(this, QStringLiteral("In diese Zeile können keine Daten eingefügt werden"));
         return;
     }
+    if (!acceptLoss(cell.row))
+        return;
     // Text typed into the new-record row makes it a record with a fresh
     // empty row behind it, so that the next stored assessment cannot overwrite it.
     const QString typed = m_ui->Edit1->text();
@@ -296,7 +413,7 @@ void DatabaseEditorWindow::BtbearbeitenClick()
     applyDesignColumnWidths();
 }
 
-void DatabaseEditorWindow::BtDSloeschenClick()
+void DatabaseEditorWindow::deleteCurrentRecord()
 {
     if (m_table.rowCount() == 2) {
         Dialogs::notice(this, QStringLiteral("Es ist kein Datensatz vorhanden."));
@@ -307,8 +424,14 @@ void DatabaseEditorWindow::BtDSloeschenClick()
         Dialogs::notice(this, QStringLiteral("Die letzte Zeile kann nicht gelöscht werden."));
         return;
     }
-    if (!Dialogs::question(this, QStringLiteral("Soll der Datensatz wirklich gelöscht werden?\r\n"
-                                                "Er wird auch aus der Datenbankdatei gelöscht!")))
+    QString question = QStringLiteral("Soll der Datensatz wirklich gelöscht werden?\r\n"
+                                      "Er wird auch aus der Datenbankdatei gelöscht!");
+    if (const std::optional<data::LineLoss> loss = data::LossOfRow(m_table, cell.row)) {
+        question += u"\r\n\r\nZeile %1 der Datei enthält mehr, als die Tabelle zeigt: %2. Das geht mit dem "
+                    u"Datensatz verloren."_s.arg(cell.row + 1)
+                        .arg(LostPartText(*loss));
+    }
+    if (!Dialogs::question(this, question))
         return;
     const QString typed = m_ui->Edit1->text();
     if (!saved(m_database.deleteRecord(cell.row), typed))
@@ -316,15 +439,26 @@ void DatabaseEditorWindow::BtDSloeschenClick()
     applyDesignColumnWidths();
 }
 
-void DatabaseEditorWindow::BtVerlaufClick()
+void DatabaseEditorWindow::requestHistory()
 {
     Q_EMIT historyRequested(m_ui->SGbearbeiten->currentIndex().row());
 }
 
-void DatabaseEditorWindow::Button3Click()
+void DatabaseEditorWindow::deleteAllRecords()
 {
-    if (!Dialogs::question(this, QStringLiteral("Sollen wirklich alle Daten gelöscht werden?\r\n"
-                                                "Die Daten werden auch aus der Datenbankdatei gelöscht!")))
+    QString question = QStringLiteral("Sollen wirklich alle Daten gelöscht werden?\r\n"
+                                      "Die Daten werden auch aus der Datenbankdatei gelöscht!");
+    int lossy = 0;
+    for (int r = 1; r < m_table.rowCount() - 1; ++r)
+        lossy += (m_table.rows().flags(r) & data::detail::RowLineLossy) != 0;
+    if (lossy > 0) {
+        question += lossy == 1
+                        ? u"\r\n\r\nEine Zeile der Datei enthält mehr, als die Tabelle zeigt; auch das "
+                          u"geht verloren."_s
+                        : u"\r\n\r\n%1 Zeilen der Datei enthalten mehr, als die Tabelle zeigt; auch das "
+                          u"geht verloren."_s.arg(lossy);
+    }
+    if (!Dialogs::question(this, question))
         return;
     const QString typed = m_ui->Edit1->text();
     const data::RecordDatabase::SaveResult result = m_database.deleteAll();
@@ -337,12 +471,7 @@ void DatabaseEditorWindow::Button3Click()
     close();
 }
 
-void DatabaseEditorWindow::BtspeichernClick()
-{
-    hide();
-}
-
-void DatabaseEditorWindow::Button2Click()
+void DatabaseEditorWindow::fitToScreen()
 {
     MaximizeAndScale(this);
     // Cell sizes are not touched by the scaling.

@@ -3,9 +3,21 @@
 // all of them; the file is rewritten after each change. The window is created
 // once at program start (which loads the table) and only hidden and shown
 // afterwards; every showing reloads the table from the file.
+//
+// The form's handlers and what serves them here: FormCreate → setUp,
+// SGbearbeitenClick → showCurrentCell, BtbearbeitenClick → changeCurrentCell,
+// BtDSloeschenClick → deleteCurrentRecord, Button3Click → deleteAllRecords,
+// BtVerlaufClick → requestHistory, BtspeichernClick → goBack, Button2Click →
+// fitToScreen.
+//
+// A change that could not be saved stays in the table; closing the window or
+// the program then asks whether to save it, drop it or stay (mayClose).
+// Records whose file line holds more than the grid shows (more than 18
+// fields, broken characters) are marked; a load names them once, and
+// changing or deleting one asks first, naming what would be lost.
 #pragma once
 
-#include "data/RecordDatabase.h"
+#include "data/records/RecordDatabase.h"
 
 #include <QWidget>
 #include <memory>
@@ -35,7 +47,7 @@ class DatabaseEditorWindow : public QWidget
     Q_OBJECT
 
 public:
-    // Loads the table from the file (FormCreate); a failure shows the read error box.
+    // Loads the table from the file (setUp); a failure shows the read error box.
     DatabaseEditorWindow(data::RecordTable& table, data::RecordDatabase& database, QWidget* parent = nullptr);
     ~DatabaseEditorWindow() override;
 
@@ -51,14 +63,22 @@ public:
     bool saveRecordTable();
     void autoSizeColumns();
 
+    // The edit box holds a text the user typed and has not yet written into
+    // the table: a reload of the file waits for it.
+    bool hasTypedCellText() const;
+
     // Handlers of the window's controls.
-    void SGbearbeitenClick();
-    void BtbearbeitenClick();
-    void BtDSloeschenClick();
-    void Button3Click();
-    void BtVerlaufClick();
-    void BtspeichernClick();
-    void Button2Click();
+    void showCurrentCell();
+    void changeCurrentCell();
+    void deleteCurrentRecord();
+    void deleteAllRecords();
+    void requestHistory();
+    void fitToScreen();
+    void goBack();
+
+    // While a change is not saved: asks "Speichern", "Verwerfen" or
+    // "Abbrechen"; true when the window or the program may close now.
+    bool mayClose();
 
 Q_SIGNALS:
     // "Verlauf": the history of the athlete in this table row (-1: none current).
@@ -66,10 +86,11 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void setUp();
     void FormShow();
     void setUpControls();
     void setUpGrid();
@@ -82,6 +103,10 @@ private:
     // program changed meanwhile (the table was reloaded, `typed` stays in the
     // edit box); true when the change is in the file.
     bool saved(const data::RecordDatabase::SaveResult& result, const QString& typed = QString());
+    // Names the lossy lines of the file, when they are not those named last.
+    void reportLossyLines();
+    // For a lossy record: asks whether to change (or delete) it all the same.
+    bool acceptLoss(int row);
 
     std::unique_ptr<Ui::DatabaseEditorWindow> m_ui;
     data::RecordTable& m_table;
@@ -89,6 +114,7 @@ private:
     StringGrid* m_grid = nullptr;
     editor::ColumnWidthCache* m_widths = nullptr;
     bool m_shownBefore = false;
+    QList<int> m_reportedLossyRows;
 };
 
 } // namespace tolvanix::ui

@@ -3,8 +3,8 @@
 // unit onto a line of its own when the header row wraps its texts.
 #pragma once
 
+#include "drawing/GridColours.h"
 #include "ui/common/GridDelegate.h"
-#include "ui/drawing/GridColours.h"
 
 #include <QString>
 #include <array>
@@ -54,11 +54,19 @@ inline constexpr std::array<AutoSizeColumn, 8> AutoSizeColumns = {{
 
 QString DisplayHeaderText(int column);
 
-// White cells; the current cell keeps the normal text colour also when the
-// grid has lost the focus; every header text centred, in the whole cell.
+// The background of a record whose file line holds more than the grid shows.
+inline QColor LossyRecordColour()
+{
+    return QColor(255, 214, 214);
+}
+
+// White cells, those of a lossy record light red; the current cell keeps the
+// normal text colour also when the grid has lost the focus; every header
+// text centred, in the whole cell.
 inline GridPainting RecordGridPainting()
 {
-    return {QColor(Qt::white), GridPainting::CurrentCellText::Plain, 0, Qt::AlignHCenter};
+    return {QColor(Qt::white), GridPainting::CurrentCellText::Plain, 0, Qt::AlignHCenter,
+            LossyRecordColour()};
 }
 
 } // namespace tolvanix::ui::editor

@@ -1,7 +1,7 @@
 #include "ui/help/InfoBox.h"
 
+#include "data/records/Organisation.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/Organisation.h"
 #include "ui/common/RecordFileText.h"
 
 namespace tolvanix::ui {
@@ -9,7 +9,7 @@ namespace tolvanix::ui {
 QString InfoBoxText(const QString& recordFilePath)
 {
     const QStringList lines =
-        OrganisationSettings().infoBoxLines + QStringList{QString(), DatabaseCaption(recordFilePath)};
+        data::OrganisationSettings().infoBoxLines + QStringList{QString(), DatabaseCaption(recordFilePath)};
     return lines.join(QStringLiteral("\n\r"));
 }
 

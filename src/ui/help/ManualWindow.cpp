@@ -1,6 +1,6 @@
 #include "ui/help/ManualWindow.h"
 
-#include "data/ProgramFiles.h"
+#include "data/records/ProgramFiles.h"
 #include "ui/common/Appearance.h"
 #include "ui/help/ManualPageView.h"
 #include "ui/help/PdfLinks.h"

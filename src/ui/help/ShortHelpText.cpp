@@ -1,6 +1,6 @@
 #include "ui/help/ShortHelpText.h"
 
-#include "ui/common/Organisation.h"
+#include "data/records/Organisation.h"
 
 namespace tolvanix::ui {
 
@@ -97,7 +97,7 @@ QStringList ShortHelpLines()
         else
             lines.append(QString::fromUtf16(line));
     }
-    lines.append(OrganisationSettings().helpContactBlock);
+    lines.append(data::OrganisationSettings().helpContactBlock);
     return lines;
 }
 

@@ -1,7 +1,8 @@
 #include "ui/history/AthleteListModel.h"
 
-#include "data/AssessmentInput.h"
-#include "data/HistoryJson.h"
+#include "data/monitoring/HistoryJson.h"
+#include "data/records/AssessmentInput.h"
+#include "data/text/Collation.h"
 
 namespace tolvanix::ui {
 
@@ -13,21 +14,22 @@ void AthleteListModel::setAthletes(const QList<data::Athlete>* athletes)
 {
     beginResetModel();
     m_athletes = athletes;
-    for (std::vector<QString>& keys : m_folded)
+    for (std::vector<QCollatorSortKey>& keys : m_keys)
         keys.clear();
     endResetModel();
 }
 
-const QString& AthleteListModel::foldedText(int row, int column) const
+const QCollatorSortKey& AthleteListModel::sortKey(int row, int column) const
 {
-    std::vector<QString>& keys = m_folded[static_cast<std::size_t>(column == Surname     ? 0
-                                                                   : column == FirstName ? 1
-                                                                                         : 2)];
+    std::vector<QCollatorSortKey>& keys = m_keys[column == Surname ? 0 : 1];
     if (keys.empty()) {
+        const data::NameCollator collator;
         const int rows = rowCount();
         keys.reserve(static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r)
-            keys.push_back(data(index(r, column), Qt::DisplayRole).toString().toCaseFolded());
+        for (int r = 0; r < rows; ++r) {
+            const data::Athlete& a = m_athletes->at(r);
+            keys.push_back(collator.sortKey(column == Surname ? a.surname : a.firstName));
+        }
     }
     return keys[static_cast<std::size_t>(row)];
 }
@@ -45,8 +47,9 @@ int AthleteListModel::compare(int rowA, int rowB, int column) const
         return static_cast<int>(a->assessments.size() - b->assessments.size());
     case Surname:
     case FirstName:
+        return sortKey(rowA, column).compare(sortKey(rowB, column));
     case Sex:
-        return QString::compare(foldedText(rowA, column), foldedText(rowB, column));
+        return static_cast<int>(a->sex) - static_cast<int>(b->sex);
     default:
         return 0;
     }

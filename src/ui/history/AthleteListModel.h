@@ -2,9 +2,10 @@
 // sex and the number of assessments; and the search over it.
 #pragma once
 
-#include "data/AthleteHistory.h"
+#include "data/monitoring/AthleteHistory.h"
 
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 #include <array>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     void setAthletes(const QList<data::Athlete>* athletes);
     const data::Athlete* athlete(int row) const;
     // Negative, zero or positive as row a comes before, with or after row b
-    // by the column's sort key; names without regard to case.
+    // by the column's sort key; names in the German order (data/text/Collation.h).
     int compare(int rowA, int rowB, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,12 +44,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const QString& foldedText(int row, int column) const;
+    const QCollatorSortKey& sortKey(int row, int column) const;
 
     const QList<data::Athlete>* m_athletes = nullptr;
-    // Surnames, first names and sexes folded once per list, when first sorted:
-    // folding them in every comparison made sorting 80,000 athletes take half a second.
-    mutable std::array<std::vector<QString>, 3> m_folded;
+    // The keys of surnames and first names, made once per list when first
+    // sorted: comparing the names themselves is many times slower.
+    mutable std::array<std::vector<QCollatorSortKey>, 2> m_keys;
 };
 
 // Rows whose search text holds every word typed, without regard to case.

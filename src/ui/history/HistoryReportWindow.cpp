@@ -11,11 +11,11 @@ HistoryReportWindow::HistoryReportWindow(QWidget* parent)
 
 HistoryReportWindow::~HistoryReportWindow() = default;
 
-void HistoryReportWindow::showReport(HistoryReport report)
+void HistoryReportWindow::showReports(QList<HistoryReport> reports)
 {
-    m_report = std::move(report);
-    showPages(QSize(HistoryReport::Width, HistoryReport::Height), 1,
-              [this](QPainter* painter, int) { m_report->paint(painter); });
+    m_reports = std::move(reports);
+    showPages(QSize(HistoryReport::Width, HistoryReport::Height), static_cast<int>(m_reports.size()),
+              [this](QPainter* painter, int page) { m_reports[page].paint(painter); });
 }
 
 } // namespace tolvanix::ui

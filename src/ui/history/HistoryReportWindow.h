@@ -1,13 +1,13 @@
 // The window "Verlaufsbericht" (object name TFormVerlaufBericht): the
-// one-page report of the athlete shown in "Verlauf", on screen as it will be
-// printed, with the printer choice in front of it. The printer choice prints
-// the report this window shows.
+// one-page reports of the athletes chosen in "Verlauf", one below the other
+// on screen as they will be printed, with the printer choice in front of it.
+// The printer choice prints the reports this window shows.
 #pragma once
 
-#include "ui/drawing/HistoryReport.h"
+#include "drawing/HistoryReport.h"
 #include "ui/report/PageView.h"
 
-#include <optional>
+#include <QList>
 
 namespace tolvanix::ui {
 
@@ -19,15 +19,16 @@ public:
     explicit HistoryReportWindow(QWidget* parent = nullptr);
     ~HistoryReportWindow() override;
 
-    // Shows `report`, replacing the one shown before, and brings the window up.
-    void showReport(HistoryReport report);
-    // The report shown; null before the first.
-    const HistoryReport* report() const { return m_report ? &*m_report : nullptr; }
-    // The page as drawn on screen; null before the first report.
+    // Shows `reports`, one page each, replacing those shown before, and
+    // brings the window up.
+    void showReports(QList<HistoryReport> reports);
+    // The reports shown; none before the first.
+    const QList<HistoryReport>& reports() const { return m_reports; }
+    // The first page as drawn on screen; null before the first report.
     QWidget* page() const { return pages().value(0); }
 
 private:
-    std::optional<HistoryReport> m_report;
+    QList<HistoryReport> m_reports;
 };
 
 } // namespace tolvanix::ui

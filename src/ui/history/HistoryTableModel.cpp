@@ -1,6 +1,6 @@
 #include "ui/history/HistoryTableModel.h"
 
-#include "data/HistoryTexts.h"
+#include "data/monitoring/HistoryTexts.h"
 #include "ui/common/Appearance.h"
 
 #include <QBrush>

@@ -2,7 +2,7 @@
 // assessment in order, the columns of data::HistoryColumn.
 #pragma once
 
-#include "data/AthleteHistory.h"
+#include "data/monitoring/AthleteHistory.h"
 
 #include <QAbstractTableModel>
 

@@ -1,12 +1,19 @@
 // The window "Verlauf" (object name TFormVerlauf): every assessment of one
 // athlete over time. On the left a searchable list of the athletes of the
-// record table; on the right the chosen athlete's table, flags, skipped lines
-// and two charts. "Drucken oder PDF erstellen" asks for the printer choice,
-// which prints the one-page HistoryReport. The window follows the record
+// record table, where several can be chosen (Ctrl, Shift, or "alle des
+// Kaders …" for every athlete whose latest assessment names that squad); on
+// the right the current athlete's table, flags, skipped lines and two charts,
+// scrolled when the window is too low for them. "Drucken oder PDF erstellen"
+// asks for the printer choice, which prints the one-page HistoryReport of
+// each athlete chosen, in the list's order. The window follows the record
 // table: a change rebuilds the history the next time the event loop runs.
+//
+// The form's handlers and what serves them here: EditSucheChange →
+// filterAthletes, SGSportlerSelect → showSelectedAthlete, BtKaderClick →
+// chooseSquad, BtDruckenClick → printReport.
 #pragma once
 
-#include "data/AthleteHistory.h"
+#include "data/monitoring/AthleteHistory.h"
 
 #include <QDate>
 #include <QWidget>
@@ -17,6 +24,8 @@
 class QChartView;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPushButton;
 class QTableView;
 
 namespace Ui {
@@ -57,6 +66,16 @@ public:
     const data::Athlete* currentAthlete() const;
     // The report of the athlete shown; call only with an athlete shown.
     HistoryReport currentReport() const;
+    // The athletes chosen in the list, in its order; the one shown when the
+    // list has no selection.
+    QList<const data::Athlete*> chosenAthletes() const;
+    QList<HistoryReport> chosenReports() const;
+    // "Verlauf_Mueller_Jonas_2026-12-14.pdf", "Verlauf_Kader_A_2026-12-14.pdf"
+    // for a squad's athletes, else "Verlauf_3_Sportler_2026-12-14.pdf".
+    QString chosenFileName() const;
+    // "alle des Kaders …": every athlete whose latest assessment names the
+    // squad, the search emptied; false when there is none.
+    bool chooseSquad(const QString& squad);
     QDate today() const;
 
     QLineEdit* EditSuche() const;
@@ -67,11 +86,13 @@ public:
     QLabel* LabelSportler() const;
     QLabel* LabelHinweise() const;
     QLabel* LabelUebersprungen() const;
+    QPushButton* BtKader() const;
+    QPushButton* BtDrucken() const;
 
     // Handlers of the window's controls.
-    void EditSucheChange();
-    void SGSportlerSelect();
-    void BtDruckenClick();
+    void filterAthletes();
+    void showSelectedAthlete();
+    void printReport();
 
 Q_SIGNALS:
     // The printer choice should print currentReport().
@@ -82,9 +103,12 @@ protected:
 
 private:
     void setUpControls();
+    void setUpTable();
     void rebuild();
     void showCurrent();
     void selectInList(int index);
+    void fillSquadMenu();
+    void showCount();
 
     std::unique_ptr<Ui::HistoryWindow> m_ui;
     const data::TextTable& m_table;
@@ -95,6 +119,7 @@ private:
     AthleteSearchModel* m_search;
     HistoryTableModel* m_assessments;
     TableFollower* m_follower;
+    QMenu* m_squadMenu;
 };
 
 } // namespace tolvanix::ui

@@ -2,8 +2,8 @@
 // "Bildschirm anpassen", and the way its cells are painted.
 #pragma once
 
+#include "drawing/GridColours.h"
 #include "ui/common/GridDelegate.h"
-#include "ui/drawing/GridColours.h"
 
 #include <array>
 

@@ -1,7 +1,8 @@
 #include "ui/mainform/EvaluationRun.h"
 
-#include "data/AssessmentInput.h"
-#include "data/RecordDatabase.h"
+#include "data/records/AssessmentInput.h"
+#include "data/records/MeasurementReview.h"
+#include "data/records/RecordDatabase.h"
 #include "engine/Assessment.h"
 #include "engine/NumberText.h"
 #include "engine/ResultTexts.h"
@@ -32,8 +33,9 @@ QString Fixed(double value)
 
 } // namespace
 
-EvaluationRun::EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDatabase& database)
-    : m_ui(ui), m_window(window), m_database(database)
+EvaluationRun::EvaluationRun(Ui::MainWindow& ui, QWidget& window, data::RecordDatabase& database,
+                             const data::AthleteIndex& athletes)
+    : m_ui(ui), m_window(window), m_database(database), m_athletes(athletes)
 {}
 
 bool EvaluationRun::run()
@@ -139,6 +141,8 @@ void EvaluationRun::offerToStore()
     if (!Dialogs::question(&m_window, u"Soll der Datensatz übernommen und gespeichert werden?"_s,
                            m_window.frameGeometry().topLeft()))
         return;
+    if (!agreedToDuplicateAndSlips())
+        return;
 
     // The record goes behind those now in the file, also those another program stored.
     const data::RecordDatabase::SaveResult saved = m_database.store(ReadMainWindowTexts(m_ui).cells());
@@ -147,6 +151,36 @@ void EvaluationRun::offerToStore()
                                       u"\n\nDer Datensatz bleibt erhalten und wird beim nächsten Speichern "
                                       u"erneut in die Datei geschrieben."_s);
     }
+}
+
+bool EvaluationRun::agreedToDuplicateAndSlips()
+{
+    const engine::Sex sex =
+        m_ui.CBoxGeschlecht->currentIndex() == 1 ? engine::Sex::Female : engine::Sex::Male;
+    const QString surname = m_ui.editName->text();
+    const QString firstName = m_ui.editVorname->text();
+    data::NewMeasurement measured;
+    measured.key = data::MakeAthleteKey(surname, firstName, m_ui.DateTimePickerGeb->date(), sex);
+    measured.testDate = m_ui.DateTimePickerDate->date();
+    measured.testTime = TimeText(m_ui.DateTimePickerTime->time());
+    // The run has read the three numbers already.
+    measured.values = {ReadDecimal(m_ui.EditHoSt->text()).value_or(0),
+                       ReadDecimal(m_ui.EditHoSi->text()).value_or(0),
+                       ReadDecimal(m_ui.EditMasse->text()).value_or(0)};
+    const data::MeasurementReview review = data::ReviewMeasurement(m_athletes, measured);
+    if (review.duplicateRow) {
+        const QString name = data::NormalizedName(surname) + u", "_s + data::NormalizedName(firstName);
+        if (!Dialogs::cautiousQuestion(&m_window,
+                                       data::DuplicateText(name, measured.testDate, measured.testTime) +
+                                           data::StoreAnywayText()))
+            return false;
+    }
+    for (const engine::MeasuringSlip& slip : review.slips) {
+        if (!Dialogs::cautiousQuestion(&m_window,
+                                       data::SlipText(slip, review.earlierDate) + data::StoreAnywayText()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace tolvanix::ui

@@ -1,8 +1,12 @@
 #include "ui/mainform/MainWindow.h"
 
+#include "data/records/Organisation.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/StoredAssessment.h"
+#include "drawing/OrganisationLogo.h"
 #include "ui/common/Appearance.h"
+#include "ui/common/AthletePicker.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/Organisation.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/mainform/EvaluationRun.h"
 #include "ui_MainWindow.h"
@@ -50,17 +54,21 @@ MainWindow::MainWindow(data::RecordDatabase& database, QWidget* parent)
 
     m_ui->PanelAuswertung->hide();
     m_ui->BtInternet->hide();
-    m_ui->BtInternet->setText(OrganisationSettings().webAddress);
-    m_ui->Image1->setPicture(OrganisationSettings().logo);
+    m_ui->BtInternet->setText(data::OrganisationSettings().webAddress);
+    m_ui->Image1->setPicture(OrganisationLogo());
+    setWindowTitle(QStringLiteral("Tolvanix " TOLVANIX_VERSION));
     fitLabelsToText();
 
     // Return in an entry field presses it.
     m_ui->BtAuswertung->setDefault(true);
+    // The organisation's squads, the first chosen.
+    m_ui->CBoxKader->addItems(data::SquadNames());
+    m_picker = new AthletePicker(m_ui->editName, m_database.table(), this);
 
     m_ui->ClientArea->installEventFilter(this);
     resize(DesignedClientWidth, DesignedClientHeight + m_ui->MainMenu1->sizeHint().height());
     connectHandlers();
-    FormCreate();
+    setUp();
 }
 
 MainWindow::~MainWindow() = default;
@@ -164,32 +172,34 @@ void MainWindow::applyDesignColours()
 
 void MainWindow::connectHandlers()
 {
-    connect(m_ui->ffnen1, &QAction::triggered, this, &MainWindow::ffnen1Click);
-    connect(m_ui->Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
-    connect(m_ui->Beenden1, &QAction::triggered, this, &MainWindow::Beenden1Click);
-    connect(m_ui->Daten1, &QMenu::aboutToShow, this, &MainWindow::Daten1Click);
-    connect(m_ui->Bearbeiten1, &QAction::triggered, this, &MainWindow::Bearbeiten1Click);
-    connect(m_ui->Button3, &QPushButton::clicked, this, &MainWindow::Button3Click);
-    connect(m_ui->NeueEingabe1, &QAction::triggered, this, &MainWindow::NeueEingabe1Click);
-    connect(m_ui->ButtonNeu, &QPushButton::clicked, this, &MainWindow::ButtonNeuClick);
-    connect(m_ui->Import1, &QAction::triggered, this, &MainWindow::Import1Click);
+    connect(m_ui->ffnen1, &QAction::triggered, this, &MainWindow::showEntry);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &MainWindow::quickStart);
+    connect(m_ui->Beenden1, &QAction::triggered, this, &MainWindow::quit);
+    connect(m_ui->Daten1, &QMenu::aboutToShow, this, &MainWindow::enableNewEntryItem);
+    connect(m_ui->Bearbeiten1, &QAction::triggered, this, &MainWindow::editorRequested);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &MainWindow::editorRequested);
+    connect(m_ui->NeueEingabe1, &QAction::triggered, this, &MainWindow::clearEntry);
+    connect(m_ui->ButtonNeu, &QPushButton::clicked, this, &MainWindow::clearEntry);
+    connect(m_ui->Import1, &QAction::triggered, this, &MainWindow::importRequested);
+    connect(m_ui->Messtag1, &QAction::triggered, this, &MainWindow::measuringDayRequested);
+    connect(m_picker, &AthletePicker::picked, this, &MainWindow::fillFromAthlete);
     connect(m_ui->Verlauf1, &QAction::triggered, this, &MainWindow::historyRequested);
     connect(m_ui->Kaderuebersicht1, &QAction::triggered, this, &MainWindow::squadRequested);
-    connect(m_ui->Hilfe1, &QAction::triggered, this, &MainWindow::Hilfe1Click);
-    connect(m_ui->Info1, &QAction::triggered, this, &MainWindow::Info1Click);
-    connect(m_ui->ButtonInfo, &QPushButton::clicked, this, &MainWindow::ButtonInfoClick);
-    connect(m_ui->BtManual, &QPushButton::clicked, this, &MainWindow::BtManualClick);
-    connect(m_ui->BtPDF, &QPushButton::clicked, this, &MainWindow::BtPDFClick);
-    connect(m_ui->Image1, &PictureBox::clicked, this, &MainWindow::Image1Click);
-    connect(m_ui->BtInternet, &QPushButton::clicked, this, &MainWindow::BtInternetClick);
-    connect(m_ui->LabelBMI2, &ClickableLabel::clicked, this, &MainWindow::LabelBMI2Click);
-    connect(m_ui->LabelAnmerkung, &ClickableLabel::clicked, this, &MainWindow::LabelAnmerkungClick);
-    connect(m_ui->MemoAnmerkung, &QPlainTextEdit::textChanged, this, &MainWindow::MemoAnmerkungChange);
-    connect(m_ui->Button2, &QPushButton::clicked, this, &MainWindow::Button2Click);
-    connect(m_ui->BtAuswertung, &QPushButton::clicked, this, &MainWindow::BtAuswertungClick);
+    connect(m_ui->Hilfe1, &QAction::triggered, this, &MainWindow::helpRequested);
+    connect(m_ui->Info1, &QAction::triggered, this, &MainWindow::infoRequested);
+    connect(m_ui->ButtonInfo, &QPushButton::clicked, this, &MainWindow::infoRequested);
+    connect(m_ui->BtManual, &QPushButton::clicked, this, &MainWindow::manualRequested);
+    connect(m_ui->BtPDF, &QPushButton::clicked, this, &MainWindow::printoutRequested);
+    connect(m_ui->Image1, &PictureBox::clicked, this, &MainWindow::openWebAddress);
+    connect(m_ui->BtInternet, &QPushButton::clicked, this, &MainWindow::openWebAddress);
+    connect(m_ui->LabelBMI2, &ClickableLabel::clicked, this, &MainWindow::explainBodyMassIndex);
+    connect(m_ui->LabelAnmerkung, &ClickableLabel::clicked, this, &MainWindow::shrinkRemark);
+    connect(m_ui->MemoAnmerkung, &QPlainTextEdit::textChanged, this, &MainWindow::remarkChanged);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &MainWindow::fitToScreen);
+    connect(m_ui->BtAuswertung, &QPushButton::clicked, this, &MainWindow::evaluate);
 }
 
-void MainWindow::FormCreate()
+void MainWindow::setUp()
 {
     for (QWidget* widget :
          {static_cast<QWidget*>(m_ui->GroupBoxSportler), static_cast<QWidget*>(m_ui->GroupBoxAnthro),
@@ -259,7 +269,7 @@ void MainWindow::centrePanelMain()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    setLogoSize();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -304,7 +314,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::ffnen1Click()
+void MainWindow::showEntry()
 {
     m_ui->LabelTitel->setText(
         u"Bestimmung des biologischen Reifegrades sowie Prognose der finalen Körperhöhe\n\rbei Mädchen und Jungen"_s);
@@ -318,18 +328,18 @@ void MainWindow::ffnen1Click()
     m_ui->editName->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::Button1Click()
+void MainWindow::quickStart()
 {
     m_ui->ffnen1->trigger();
     m_ui->Button1->hide();
 }
 
-void MainWindow::Beenden1Click()
+void MainWindow::quit()
 {
     QCoreApplication::exit(0); // at once, nothing asked
 }
 
-void MainWindow::Daten1Click()
+void MainWindow::enableNewEntryItem()
 {
     bool anyText = false;
     for (const QLineEdit* edit :
@@ -338,77 +348,22 @@ void MainWindow::Daten1Click()
     m_ui->NeueEingabe1->setEnabled(anyText);
 }
 
-void MainWindow::Bearbeiten1Click()
-{
-    Q_EMIT editorRequested();
-}
-
-void MainWindow::Button3Click()
-{
-    Q_EMIT editorRequested();
-}
-
-void MainWindow::NeueEingabe1Click()
-{
-    clearEntry();
-}
-
-void MainWindow::ButtonNeuClick()
-{
-    clearEntry();
-}
-
-void MainWindow::Import1Click()
-{
-    Q_EMIT importRequested();
-}
-
-void MainWindow::Hilfe1Click()
-{
-    Q_EMIT helpRequested();
-}
-
-void MainWindow::Info1Click()
-{
-    Q_EMIT infoRequested();
-}
-
-void MainWindow::ButtonInfoClick()
-{
-    Q_EMIT infoRequested();
-}
-
-void MainWindow::BtManualClick()
-{
-    Q_EMIT manualRequested();
-}
-
-void MainWindow::BtPDFClick()
-{
-    Q_EMIT printoutRequested();
-}
-
-void MainWindow::Image1Click()
-{
-    m_ui->BtInternet->click();
-}
-
-void MainWindow::BtInternetClick()
+void MainWindow::openWebAddress()
 {
     QDesktopServices::openUrl(QUrl::fromUserInput(m_ui->BtInternet->text()));
 }
 
-void MainWindow::LabelBMI2Click()
+void MainWindow::explainBodyMassIndex()
 {
     Dialogs::notice(this, u"BMI wird berechnet!"_s);
 }
 
-void MainWindow::LabelAnmerkungClick()
+void MainWindow::shrinkRemark()
 {
     m_ui->MemoAnmerkung->resize(105, 27);
 }
 
-void MainWindow::MemoAnmerkungChange()
+void MainWindow::remarkChanged()
 {
     replaceTabsInRemark();
     if (!m_clearing)
@@ -425,7 +380,7 @@ void MainWindow::replaceTabsInRemark()
         tab.insertText(u" "_s);
 }
 
-void MainWindow::Button2Click()
+void MainWindow::fitToScreen()
 {
     m_ui->Button2->hide();
     MaximizeAndScale(this);
@@ -433,15 +388,28 @@ void MainWindow::Button2Click()
     setLogoSize();
 }
 
-void MainWindow::FormResize()
+void MainWindow::evaluate()
 {
-    setLogoSize();
+    if (EvaluationRun(*m_ui, *this, m_database, m_picker->index()).run())
+        Q_EMIT shownAssessmentChanged();
 }
 
-void MainWindow::BtAuswertungClick()
+// The athlete as the latest record has it; the test date and time stay, for
+// on a test day they are the same for everyone. A squad of old that the list
+// lacks leaves the list as it is.
+void MainWindow::fillFromAthlete(int athlete)
 {
-    if (EvaluationRun(*m_ui, *this, m_database).run())
-        Q_EMIT shownAssessmentChanged();
+    const data::AthleteIndex::Athlete& a = m_picker->index().athlete(athlete);
+    m_ui->editName->setText(a.surname);
+    m_ui->editVorname->setText(a.firstName);
+    m_ui->DateTimePickerGeb->setDate(a.birthDate);
+    m_ui->CBoxGeschlecht->setCurrentIndex(a.sex == engine::Sex::Female ? 1 : 0);
+    if (const int squad = m_ui->CBoxKader->findText(a.squad); squad >= 0)
+        m_ui->CBoxKader->setCurrentIndex(squad);
+    m_ui->EditSport->setText(a.sport);
+    // The first measurement next; what it holds is typed over.
+    m_ui->EditMasse->setFocus(Qt::OtherFocusReason);
+    m_ui->EditMasse->selectAll();
 }
 
 } // namespace tolvanix::ui

@@ -1,6 +1,17 @@
 // The main window "Tolvanix 3.4" (object name TStartfenster): start screen, entry form for one athlete,
 // result display, and the hub from which every other window is opened. The
 // controls are the state; other windows read them through displayedTexts().
+//
+// The form's handlers and what serves them here: FormCreate → setUp,
+// ffnen1Click → showEntry, Button1Click → quickStart, Beenden1Click → quit,
+// Daten1Click → enableNewEntryItem, NeueEingabe1Click/ButtonNeuClick →
+// clearEntry, LabelBMI2Click → explainBodyMassIndex, LabelAnmerkungClick →
+// shrinkRemark, MemoAnmerkungChange → remarkChanged, Button2Click →
+// fitToScreen, FormResize → setLogoSize, Image1Click/BtInternetClick →
+// openWebAddress, BtAuswertungClick → evaluate; the handlers that open
+// another window emit its request signal. Typing into "Name" offers the
+// athletes of the record table (AthletePicker); choosing one fills the
+// athlete's fields (fillFromAthlete).
 #pragma once
 
 #include "ui/mainform/MainWindowTexts.h"
@@ -18,6 +29,8 @@ class RecordDatabase;
 
 namespace tolvanix::ui {
 
+class AthletePicker;
+
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -29,14 +42,17 @@ public:
 
     // Entries and results exactly as shown.
     MainWindowTexts displayedTexts() const;
+    // The offers of the athletes under "Name".
+    AthletePicker& athletePicker() { return *m_picker; }
 
 Q_SIGNALS:
     // The window asks for another window to be shown (or the info box).
     void editorRequested();
     void importRequested();
-    void historyRequested();  // "Daten" → "Verlauf …"
-    void squadRequested();    // "Daten" → "Kaderübersicht"
-    void printoutRequested(); // the printout sheet, then the printer choice on top
+    void measuringDayRequested(); // "Daten" → "Messtag …"
+    void historyRequested();      // "Daten" → "Verlauf …"
+    void squadRequested();        // "Daten" → "Kaderübersicht"
+    void printoutRequested();     // the printout sheet, then the printer choice on top
     void manualRequested();
     void helpRequested();
     void infoRequested();
@@ -50,7 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void setUp();
     void applyDesignFonts();
     void applyDesignColours();
     void connectHandlers();
@@ -61,31 +77,21 @@ private:
     void replaceTabsInRemark();
     bool isEntryField(const QWidget* widget) const;
 
-    void ffnen1Click();
-    void Button1Click();
-    void Beenden1Click();
-    void Daten1Click();
-    void Bearbeiten1Click();
-    void Button3Click();
-    void NeueEingabe1Click();
-    void ButtonNeuClick();
-    void Import1Click();
-    void Hilfe1Click();
-    void Info1Click();
-    void ButtonInfoClick();
-    void BtManualClick();
-    void BtPDFClick();
-    void Image1Click();
-    void BtInternetClick();
-    void LabelBMI2Click();
-    void LabelAnmerkungClick();
-    void MemoAnmerkungChange();
-    void Button2Click();
-    void FormResize();
-    void BtAuswertungClick();
+    void showEntry();
+    void quickStart();
+    void quit();
+    void enableNewEntryItem();
+    void openWebAddress();
+    void explainBodyMassIndex();
+    void shrinkRemark();
+    void remarkChanged();
+    void fitToScreen();
+    void evaluate();
+    void fillFromAthlete(int athlete);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     data::RecordDatabase& m_database;
+    AthletePicker* m_picker = nullptr;
     bool m_clearing = false;
 };
 

@@ -2,7 +2,7 @@
 // evaluation run stores them as one record; the printout sheet shows them.
 #pragma once
 
-#include "data/StoredAssessment.h"
+#include "data/records/StoredAssessment.h"
 
 #include <QDate>
 #include <QString>

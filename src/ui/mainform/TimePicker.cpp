@@ -1,6 +1,6 @@
 #include "ui/mainform/TimePicker.h"
 
-#include "data/TypedDateTime.h"
+#include "data/text/TypedDateTime.h"
 
 namespace tolvanix::ui {
 

@@ -1,9 +1,13 @@
 #include "ui/report/PageView.h"
 
+#include "ui/common/Keyboard.h"
+#include "ui/common/ScreenFit.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -38,10 +42,30 @@ ReportPagesWindow::ReportPagesWindow(const QString& objectName, const QString& t
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    QSize size(largestPage.width() + 60, largestPage.height() + 30);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize());
-    resize(size);
+    m_wanted = QSize(largestPage.width() + 60, largestPage.height() + 30);
+    resize(m_wanted);
+    CloseOnEscape(this);
+}
+
+// The first time only; then where the user puts it.
+void ReportPagesWindow::fitToScreen()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The owner's decoration stands for the one this window will get.
+    const QMargins decoration = owner ? FrameMargins(owner) : QMargins();
+    const QSize room = available.marginsRemoved(decoration).size();
+    QRect frame(QPoint(0, 0), m_wanted.boundedTo(room).grownBy(decoration));
+    frame.moveCenter(owner ? owner->frameGeometry().center() : available.center());
+    frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() + 1 - frame.height()));
+    setGeometry(frame.marginsRemoved(decoration));
 }
 
 ReportPagesWindow::~ReportPagesWindow() = default;
@@ -63,6 +87,7 @@ void ReportPagesWindow::showPages(QSize size, int count,
         view->setObjectName(u"ReportPage%1"_s.arg(page + 1));
         m_pageStack->addWidget(view, 0, Qt::AlignHCenter);
     }
+    fitToScreen();
     show();
     raise();
     activateWindow();

@@ -30,10 +30,11 @@ private:
     Paint m_paint;
 };
 
+// Escape closes it. It opens sized for its largest page and placed over the
+// window it belongs to, its frame within the screen's available area.
 class ReportPagesWindow : public QWidget
 {
 public:
-    // Sized for `largestPage`, within the screen's available area.
     ReportPagesWindow(const QString& objectName, const QString& title, QSize largestPage,
                       QWidget* parent = nullptr);
     ~ReportPagesWindow() override;
@@ -47,6 +48,10 @@ protected:
     void showPages(QSize size, int count, const std::function<void(QPainter* painter, int page)>& paint);
 
 private:
+    void fitToScreen();
+
+    QSize m_wanted; // the client size that shows the largest page whole
+    bool m_placed = false;
     QScrollArea* m_scroll;
     QWidget* m_sheet;         // holds the pages
     QVBoxLayout* m_pageStack; // of m_sheet

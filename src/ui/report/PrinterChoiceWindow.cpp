@@ -1,12 +1,15 @@
 #include "ui/report/PrinterChoiceWindow.h"
 
-#include "data/FileReplacement.h"
+#include "data/files/FileReplacement.h"
+#include "data/files/WrittenOutput.h"
+#include "drawing/SheetPrinting.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
+#include "ui/common/Keyboard.h"
+#include "ui/common/PageProgress.h"
 #include "ui/common/SaveTarget.h"
 #include "ui/report/PrintoutWindow.h"
-#include "ui/report/SheetPrinting.h"
 #include "ui_PrinterChoiceWindow.h"
 
 #include <QDir>
@@ -36,8 +39,9 @@ PrinterChoiceWindow::PrinterChoiceWindow(PrintoutWindow* sheetWindow, QWidget* p
     m_ui->Label1->adjustSize();
     m_ui->Label2->adjustSize();
     setFixedSize(626, 121);
-    connect(m_ui->Button1, &QPushButton::clicked, this, &PrinterChoiceWindow::Button1Click);
-    FormCreate();
+    connect(m_ui->Button1, &QPushButton::clicked, this, &PrinterChoiceWindow::print);
+    CloseOnEscape(this);
+    fillPrinterList();
 }
 
 PrinterChoiceWindow::~PrinterChoiceWindow() = default;
@@ -57,7 +61,7 @@ QString PrinterChoiceWindow::pdfFileEntry()
     return u"PDF-Datei speichern …"_s;
 }
 
-void PrinterChoiceWindow::FormCreate()
+void PrinterChoiceWindow::fillPrinterList()
 {
     m_printerNames = QPrinterInfo::availablePrinterNames();
     m_ui->ComboBox1->clear();
@@ -66,20 +70,9 @@ void PrinterChoiceWindow::FormCreate()
     m_ui->ComboBox1->setCurrentIndex(0);
 }
 
-// The entry whose text stands in the box; a typed text that names no entry
-// selects none (-1).
-int PrinterChoiceWindow::selectedPosition() const
+void PrinterChoiceWindow::print()
 {
-    const QComboBox* combo = m_ui->ComboBox1;
-    const int index = combo->currentIndex();
-    if (index >= 0 && combo->itemText(index) == combo->currentText())
-        return index;
-    return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-void PrinterChoiceWindow::Button1Click()
-{
-    const int position = selectedPosition();
+    const int position = m_ui->ComboBox1->currentIndex();
     if (position == m_printerNames.size()) {
         saveAsPdf();
         return;
@@ -108,7 +101,7 @@ void PrinterChoiceWindow::saveAsPdf()
     QString directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (directory.isEmpty() || !QDir(directory).exists())
         directory = QDir::homePath();
-    QString fileName = Dialogs::saveFileName(this, directory, u"PDF-Dateien (*.pdf)"_s);
+    QString fileName = Dialogs::saveFileName(this, directory, u"PDF-Dateien (*.pdf)"_s, m_job.fileName);
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -131,8 +124,19 @@ void PrinterChoiceWindow::saveAsPdf()
                                       QMarginsF(7.0, 7.0, 7.0, 7.0), QPageLayout::Millimeter));
     if (!printOn(printer, fileName))
         return;
-    if (const std::optional<data::FileError> error = output.commit())
+    // The PDF engine goes on when the disk is full: a cut file never replaces the old one.
+    if (const std::optional<QString> reason = data::IncompletePdfReason(output.temporaryPath())) {
+        ReportError(output.writeFailed(*reason).message(), this);
+        return;
+    }
+    if (const std::optional<data::FileError> error = output.commit()) {
         ReportError(error->message(), this);
+        return;
+    }
+    Dialogs::notice(this, u"PDF gespeichert: "_s + QDir::toNativeSeparators(fileName));
+    if (m_job.pages)
+        m_job.pages->close();
+    close();
 }
 
 bool PrinterChoiceWindow::printOn(QPrinter& printer, const QString& targetName)
@@ -140,10 +144,16 @@ bool PrinterChoiceWindow::printOn(QPrinter& printer, const QString& targetName)
     printer.setCreator(u"Tolvanix"_s);
     if (m_job.print) {
         printer.setDocName(m_job.documentName);
-        const QString fault = m_job.print(printer, targetName);
+        PageProgress progress(this, u"Die Seiten werden gedruckt …"_s);
+        const QString fault = m_job.print(printer, targetName, [&](int page, int pageCount) {
+            if (progress.next(page, pageCount))
+                return true;
+            printer.abort(); // a printer's job is dropped; a PDF file is not kept
+            return false;
+        });
         if (!fault.isEmpty())
             ReportError(fault, this);
-        return fault.isEmpty();
+        return fault.isEmpty() && !progress.cancelled();
     }
     if (!m_sheetWindow) {
         ReportError(u"Der Ausdruck ist nicht verfügbar"_s, this);

@@ -1,8 +1,16 @@
 // The printer choice "Drucken" (object name TForm3): the system's printers,
-// read once at creation, plus Tolvanix's own PDF file output; its button
-// prints the printout sheet of PrintoutWindow, or another window's pages
-// handed over as a PrintJob.
+// read once at creation, plus Tolvanix's own PDF file output, to be picked
+// from the list (nothing can be typed); its button prints the printout sheet
+// of PrintoutWindow, or another window's pages handed over as a PrintJob.
+// Pages that take more than half a second show a progress dialog with
+// "Abbrechen". A saved PDF file is confirmed with its name, and then the
+// printer choice and the window of the pages close. Escape closes it.
+//
+// The form's handlers and what serves them here: FormCreate →
+// fillPrinterList, Button1Click → print.
 #pragma once
+
+#include "drawing/ReportPages.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -21,14 +29,21 @@ namespace tolvanix::ui {
 
 class PrintoutWindow;
 
-// Pages of another window: their document name, and the drawing of all of
-// them on a printer that is set up but not yet started, which returns the
-// fault's German text (naming the target, else the printer or its output
-// file) or an empty text.
+// What the button prints: pages of another window or, without `print`, the
+// printout sheet.
 struct PrintJob
 {
     QString documentName;
-    std::function<QString(QPrinter& printer, const QString& targetName)> print;
+    // Draws all pages on a printer that is set up but not yet started and
+    // returns the fault's German text (naming the target, else the printer or
+    // its output file) or an empty text; asks `check` before each page
+    // (ReportPages.h) and stops when it says no.
+    std::function<QString(QPrinter& printer, const QString& targetName, const PageCheck& check)> print;
+    // The name the PDF file's dialog offers ("Verlauf_Mueller_Jonas_2026-12-14.pdf").
+    QString fileName;
+    // The window that shows the pages; it closes with the printer choice
+    // once their PDF file is saved.
+    QPointer<QWidget> pages;
 };
 
 class PrinterChoiceWindow : public QWidget
@@ -49,13 +64,13 @@ public:
     static QString pdfFileEntry();
 
     // Fills the list; runs once, from the constructor.
-    void FormCreate();
+    void fillPrinterList();
     // "Drucken oder PDF erstellen".
-    void Button1Click();
+    void print();
 
 private:
-    int selectedPosition() const;
-    // False when a fault was reported; `targetName` names the output in messages.
+    // False when a fault was reported or the user cancelled; `targetName`
+    // names the output in messages.
     bool printOn(QPrinter& printer, const QString& targetName = QString());
     void saveAsPdf();
 

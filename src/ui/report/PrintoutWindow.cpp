@@ -1,6 +1,7 @@
 #include "ui/report/PrintoutWindow.h"
 
 #include "ui/common/Appearance.h"
+#include "ui/common/Keyboard.h"
 #include "ui/report/PageView.h"
 
 #include <QGuiApplication>
@@ -28,22 +29,24 @@ PrintoutWindow::PrintoutWindow(TextSource texts, QWidget* parent)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     resize(PrintoutSheet::Width, PrintoutSheet::Height);
-    FormCreate();
+    CloseOnEscape(this);
+    fill();
 }
 
 void PrintoutWindow::showAndFill()
 {
     // A window that is already open is filled here; a hidden one fills when it is shown.
     if (isVisible())
-        FormCreate();
+        fill();
     show();
     raise();
     activateWindow();
 }
 
-void PrintoutWindow::FormCreate()
+void PrintoutWindow::fill()
 {
-    m_sheet.fillFrom(m_texts());
+    const MainWindowTexts texts = m_texts();
+    m_sheet.fillFrom(texts, texts.maturityDescription);
     m_view->update();
 }
 
@@ -53,7 +56,7 @@ void PrintoutWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     dockToRightEdge();
-    FormCreate();
+    fill();
 }
 
 void PrintoutWindow::dockToRightEdge()

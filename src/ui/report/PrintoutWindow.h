@@ -1,9 +1,10 @@
 // The printout sheet "Ausdruck" (object name TForm4): one page showing the current
-// assessment of the main window, docked to the right edge of the screen.
+// assessment of the main window, docked to the right edge of the screen;
+// Escape closes it. Its FormCreate handler, which fills the sheet, is fill().
 #pragma once
 
+#include "drawing/PrintoutSheet.h"
 #include "ui/mainform/MainWindowTexts.h"
-#include "ui/report/PrintoutSheet.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,8 +28,8 @@ public:
 
     const PrintoutSheet& sheet() const { return m_sheet; }
 
-    // The fill routine, run at creation and whenever the window becomes visible.
-    void FormCreate();
+    // Fills the sheet; run at creation and whenever the window becomes visible.
+    void fill();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,7 +4,7 @@
 // The printer choice prints the pages this window shows.
 #pragma once
 
-#include "ui/drawing/SquadReport.h"
+#include "drawing/SquadReport.h"
 #include "ui/report/PageView.h"
 
 #include <optional>

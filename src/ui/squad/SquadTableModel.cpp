@@ -1,6 +1,7 @@
 #include "ui/squad/SquadTableModel.h"
 
-#include "data/SquadTexts.h"
+#include "data/monitoring/SquadTexts.h"
+#include "data/text/Collation.h"
 #include "ui/common/Appearance.h"
 
 #include <QColor>
@@ -40,43 +41,12 @@ std::optional<engine::GrowthRate> Rate(const SquadMember& m)
 
 const QString& TextOf(SquadColumn column, const SquadMember& m)
 {
-    return column == SquadColumn::Surname     ? m.surname
-           : column == SquadColumn::FirstName ? m.firstName
-                                              : m.latest.squad;
+    return column == SquadColumn::Surname ? m.surname : m.firstName;
 }
 
-// Without regard to case first (on the folded texts), then with it; the
-// squad without a name last.
-int CompareTexts(SquadColumn column, const QString& foldedA, const SquadMember& a, const QString& foldedB,
-                 const SquadMember& b)
+bool IsNameColumn(SquadColumn column)
 {
-    const QString& textA = TextOf(column, a);
-    const QString& textB = TextOf(column, b);
-    if (column == SquadColumn::Squad && textA.isEmpty() != textB.isEmpty())
-        return textA.isEmpty() ? 1 : -1;
-    if (const int c = QString::compare(foldedA, foldedB))
-        return c;
-    return QString::compare(textA, textB);
-}
-
-// As QString::toCaseFolded, quicker for the short names of a table: each
-// UTF-16 unit folded on its own (surrogates are kept, which only ever
-// changes the order among characters outside the BMP).
-QString Folded(const QString& text)
-{
-    QString folded(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        *out++ = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u)
-                          : static_cast<char16_t>(QChar::toCaseFolded(char32_t(u)));
-    }
-    return folded;
-}
-
-bool IsTextColumn(SquadColumn column)
-{
-    return column == SquadColumn::Surname || column == SquadColumn::FirstName || column == SquadColumn::Squad;
+    return column == SquadColumn::Surname || column == SquadColumn::FirstName;
 }
 
 int CompareBy(SquadColumn column, const SquadMember& a, const SquadMember& b)
@@ -86,14 +56,17 @@ int CompareBy(SquadColumn column, const SquadMember& a, const SquadMember& b)
     switch (column) {
     case SquadColumn::Surname:
     case SquadColumn::FirstName:
-    case SquadColumn::Squad:
         return 0; // sorted on their keys
+    case SquadColumn::Squad:
+        return data::CompareSquadNames(a.latest.squad, b.latest.squad);
     case SquadColumn::Age:
         return Compare(ra.AgeYears, rb.AgeYears);
     case SquadColumn::TestDate:
         return Compare(a.latest.testDate, b.latest.testDate);
     case SquadColumn::PercentOfAdultHeight:
         return Compare(ra.PercentOfAdultHeight, rb.PercentOfAdultHeight);
+    case SquadColumn::AdultHeight:
+        return Compare(ra.AdultHeight, rb.AdultHeight);
     case SquadColumn::Band:
         return Compare(a.latest.band, b.latest.band);
     case SquadColumn::PhvPhase:
@@ -125,7 +98,7 @@ void SquadTableModel::setMembers(const QList<const SquadMember*>& members)
     m_rows.resize(m_members.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         m_rows[i] = static_cast<int>(i);
-    for (std::vector<QString>& keys : m_folded)
+    for (std::vector<QCollatorSortKey>& keys : m_keys)
         keys.clear();
     sortRows();
     endResetModel();
@@ -136,6 +109,15 @@ const SquadMember* SquadTableModel::member(int row) const
     return row >= 0 && row < static_cast<int>(m_rows.size())
                ? m_members[static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)])]
                : nullptr;
+}
+
+int SquadTableModel::rowOf(const SquadMember* member) const
+{
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_members[static_cast<std::size_t>(m_rows[row])] == member)
+            return static_cast<int>(row);
+    }
+    return -1;
 }
 
 QList<const SquadMember*> SquadTableModel::members() const
@@ -222,31 +204,28 @@ void SquadTableModel::sortRows()
     const auto column = static_cast<SquadColumn>(m_sortColumn);
     const int sign = m_sortOrder == Qt::AscendingOrder ? 1 : -1;
     const auto& members = m_members;
-    if (!IsTextColumn(column)) {
+    if (!IsNameColumn(column)) {
         std::stable_sort(m_rows.begin(), m_rows.end(), [&members, column, sign](int a, int b) {
             return sign * CompareBy(column, *members[std::size_t(a)], *members[std::size_t(b)]) < 0;
         });
         return;
     }
-    const std::vector<QString>& folded = foldedTexts(column);
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) {
-        const auto i = std::size_t(a);
-        const auto j = std::size_t(b);
-        return sign * CompareTexts(column, folded[i], *members[i], folded[j], *members[j]) < 0;
+    const std::vector<QCollatorSortKey>& keys = sortKeys(column);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&keys, sign](int a, int b) {
+        return sign * keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
     });
 }
 
-// Folded once per column and set of members, for every later sort.
-const std::vector<QString>& SquadTableModel::foldedTexts(SquadColumn column)
+// Made once per column and set of members, for every later sort.
+const std::vector<QCollatorSortKey>& SquadTableModel::sortKeys(SquadColumn column)
 {
-    std::vector<QString>& keys = m_folded[static_cast<std::size_t>(column == SquadColumn::Surname     ? 0
-                                                                   : column == SquadColumn::FirstName ? 1
-                                                                                                      : 2)];
+    std::vector<QCollatorSortKey>& keys = m_keys[column == SquadColumn::Surname ? 0 : 1];
     if (keys.size() != m_members.size()) {
+        const data::NameCollator collator;
         keys.clear();
         keys.reserve(m_members.size());
         for (const SquadMember* m : m_members)
-            keys.push_back(Folded(TextOf(column, *m)));
+            keys.push_back(collator.sortKey(TextOf(column, *m)));
     }
     return keys;
 }

@@ -1,14 +1,16 @@
 // The table of the window "Kaderübersicht": one row per athlete of the
 // chosen squads, the columns of data::SquadColumn. It sorts itself by any
-// column on typed keys (numbers as numbers, bands and phases in their order,
-// a missing velocity first), stable, so that equal keys keep the order they
+// column on typed keys (names in the German order, squads in the
+// organisation's, numbers as numbers, bands and phases in their order, a
+// missing velocity first), stable, so that equal keys keep the order they
 // had: quick enough for a file of 100,000 records.
 #pragma once
 
-#include "data/SquadOverview.h"
-#include "data/SquadTexts.h"
+#include "data/monitoring/SquadOverview.h"
+#include "data/monitoring/SquadTexts.h"
 
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
 #include <QList>
 #include <array>
 #include <vector>
@@ -26,6 +28,8 @@ public:
     // The rows come in the given order, then sorted as last asked.
     void setMembers(const QList<const data::SquadMember*>& members);
     const data::SquadMember* member(int row) const;
+    // The row that shows `member`; -1 when none does.
+    int rowOf(const data::SquadMember* member) const;
     // The rows in the order shown.
     QList<const data::SquadMember*> members() const;
 
@@ -37,12 +41,12 @@ public:
 
 private:
     void sortRows();
-    const std::vector<QString>& foldedTexts(data::SquadColumn column);
+    const std::vector<QCollatorSortKey>& sortKeys(data::SquadColumn column);
 
-    std::vector<const data::SquadMember*> m_members; // in the order given
-    std::vector<int> m_rows;                         // row -> index into m_members
-    std::array<std::vector<QString>, 3> m_folded;    // surnames, first names, squads; made when first sorted
-    int m_sortColumn = -1;                           // none: the order given
+    std::vector<const data::SquadMember*> m_members;     // in the order given
+    std::vector<int> m_rows;                             // row -> index into m_members
+    std::array<std::vector<QCollatorSortKey>, 2> m_keys; // of surnames, first names; made when first sorted
+    int m_sortColumn = -1;                               // none: the order given
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 

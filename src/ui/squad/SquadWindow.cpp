@@ -1,16 +1,18 @@
 #include "ui/squad/SquadWindow.h"
 
-#include "data/AssessmentInput.h"
-#include "data/SquadTexts.h"
-#include "data/TextTable.h"
+#include "data/monitoring/SquadTexts.h"
+#include "data/records/AssessmentInput.h"
+#include "data/text/FileNames.h"
+#include "data/text/TextTable.h"
+#include "drawing/SquadChart.h"
+#include "drawing/SquadReport.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/DateField.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
 #include "ui/common/HistoryBuild.h"
 #include "ui/common/SaveTarget.h"
-#include "ui/drawing/SquadChart.h"
-#include "ui/drawing/SquadReport.h"
+#include "ui/squad/SquadChartView.h"
 #include "ui/squad/SquadTableModel.h"
 #include "ui_SquadWindow.h"
 
@@ -30,13 +32,6 @@ namespace tolvanix::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void SetChart(QChartView* view, std::unique_ptr<QChart> chart)
-{
-    QChart* old = view->chart();
-    view->setChart(chart.release());
-    delete old; // the view does not delete the chart it had
-}
 
 QTableWidgetItem* CountItem(int count)
 {
@@ -79,7 +74,6 @@ void SquadWindow::setUpControls()
     m_ui->SGKader->horizontalHeader()->setSortIndicatorShown(true);
     // Shown as it comes (squad, then name) until a column is clicked.
     m_ui->SGKader->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_ui->ChartBaender->setRenderHint(QPainter::Antialiasing);
 
     QTableWidget* counts = m_ui->SGBaender;
     QStringList headers{u"Kader"_s};
@@ -101,17 +95,20 @@ void SquadWindow::setUpControls()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(size().boundedTo(screen->availableSize()));
 
-    connect(m_ui->CBoxKader, &QComboBox::currentIndexChanged, this, &SquadWindow::CBoxKaderChange);
-    connect(m_ui->DateStand, &QDateTimeEdit::dateChanged, this, &SquadWindow::DateStandChange);
-    connect(m_ui->SGKader, &QTableView::doubleClicked, this, &SquadWindow::SGKaderDblClick);
+    connect(m_ui->CBoxKader, &QComboBox::currentIndexChanged, this, &SquadWindow::showPicked);
+    connect(m_ui->DateStand, &QDateTimeEdit::dateChanged, this, &SquadWindow::renew);
+    connect(m_ui->SGKader, &QTableView::doubleClicked, this, &SquadWindow::showHistoryOf);
+    connect(m_ui->SGKader->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &SquadWindow::ringCurrentMember);
+    connect(m_ui->ChartBaender, &SquadChartView::memberClicked, this, &SquadWindow::chooseMember);
     // Return on a row opens the history as the double-click does.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, m_ui->SGKader, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this,
-                [this] { SGKaderDblClick(m_ui->SGKader->currentIndex()); });
+                [this] { showHistoryOf(m_ui->SGKader->currentIndex()); });
     }
-    connect(m_ui->BtExportieren, &QPushButton::clicked, this, &SquadWindow::BtExportierenClick);
-    connect(m_ui->BtDrucken, &QPushButton::clicked, this, &SquadWindow::BtDruckenClick);
+    connect(m_ui->BtExportieren, &QPushButton::clicked, this, &SquadWindow::exportTable);
+    connect(m_ui->BtDrucken, &QPushButton::clicked, this, &SquadWindow::printReport);
     connect(m_ui->BtSchliessen, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -241,7 +238,8 @@ void SquadWindow::showPicked()
     m_ui->SGKader->setColumnHidden(static_cast<int>(data::SquadColumn::Squad), picked != nullptr);
     m_ui->SGKader->resizeColumnsToContents();
     fillCounts();
-    SetChart(m_ui->ChartBaender, MakeSquadChart(members));
+    m_ui->ChartBaender->showMembers(members);
+    ringCurrentMember();
 
     const qsizetype skipped = m_overview.skipped.size();
     QString count = data::AthleteCountText(members.size());
@@ -265,24 +263,15 @@ void SquadWindow::fillCounts()
             squads.append(&squad);
     }
     QTableWidget* counts = m_ui->SGBaender;
-    counts->setRowCount(static_cast<int>(squads.size() + (squads.size() > 1 ? 1 : 0)));
-    data::BandCounts sum{};
-    const auto fillRow = [counts](int row, const QString& name, const data::BandCounts& bands) {
-        counts->setItem(row, 0, new QTableWidgetItem(name));
-        int total = 0;
-        for (std::size_t b = 0; b < bands.size(); ++b) {
-            counts->setItem(row, static_cast<int>(b) + 1, CountItem(bands[b]));
-            total += bands[b];
-        }
-        counts->setItem(row, engine::BioBandCount + 1, CountItem(total));
-    };
-    for (qsizetype i = 0; i < squads.size(); ++i) {
-        fillRow(static_cast<int>(i), data::SquadDisplayName(squads[i]->name), squads[i]->bandCounts);
-        for (std::size_t b = 0; b < sum.size(); ++b)
-            sum[b] += squads[i]->bandCounts[b];
+    const QList<data::BandCountLine> lines = data::BandCountLines(squads);
+    counts->setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < lines.size(); ++row) {
+        const data::BandCountLine& line = lines.at(row);
+        counts->setItem(row, 0, new QTableWidgetItem(line.name));
+        for (std::size_t b = 0; b < line.counts.size(); ++b)
+            counts->setItem(row, static_cast<int>(b) + 1, CountItem(line.counts[b]));
+        counts->setItem(row, engine::BioBandCount + 1, CountItem(line.total));
     }
-    if (squads.size() > 1)
-        fillRow(static_cast<int>(squads.size()), u"zusammen"_s, sum);
     counts->resizeColumnsToContents();
 }
 
@@ -308,23 +297,29 @@ void SquadWindow::showAllSquads()
     m_ui->CBoxKader->setCurrentIndex(0);
 }
 
-void SquadWindow::CBoxKaderChange()
-{
-    showPicked();
-}
-
-void SquadWindow::DateStandChange()
-{
-    renew();
-}
-
-void SquadWindow::SGKaderDblClick(const QModelIndex& index)
+void SquadWindow::showHistoryOf(const QModelIndex& index)
 {
     if (const data::SquadMember* member = m_rows->member(index.row()))
         Q_EMIT historyRequested(member->latest.line - 1);
 }
 
-void SquadWindow::BtExportierenClick()
+void SquadWindow::ringCurrentMember()
+{
+    m_ui->ChartBaender->ring(m_rows->member(m_ui->SGKader->currentIndex().row()));
+}
+
+void SquadWindow::chooseMember(const data::SquadMember* member)
+{
+    const int row = m_rows->rowOf(member);
+    if (row < 0)
+        return;
+    const QModelIndex index = m_rows->index(row, static_cast<int>(data::SquadColumn::Surname));
+    m_ui->SGKader->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    m_ui->SGKader->scrollTo(index);
+}
+
+void SquadWindow::exportTable()
 {
     if (!anyShown()) {
         Dialogs::notice(this, u"Keine Sportler zum Exportieren."_s);
@@ -335,7 +330,10 @@ void SquadWindow::BtExportierenClick()
         if (m_exportFolder.isEmpty() || !QDir(m_exportFolder).exists())
             m_exportFolder = QDir::homePath();
     }
-    const QString chosen = Dialogs::saveFileName(this, m_exportFolder, u"CSV-Dateien (*.csv *.CSV)"_s);
+    const data::SquadOverview shown = shownOverview();
+    const QString chosen = Dialogs::saveFileName(
+        this, m_exportFolder, u"CSV-Dateien (*.csv)"_s,
+        data::SuggestedFileName({u"Kader"_s, data::SquadsShownText(shown)}, shown.day, u".csv"_s));
     if (chosen.isEmpty())
         return;
     m_exportFolder = QFileInfo(chosen).absolutePath();
@@ -343,12 +341,19 @@ void SquadWindow::BtExportierenClick()
     const std::optional<data::FileReplacement::Existing> existing = AgreeToReplace(this, target);
     if (!existing)
         return;
+    // The rows in the table's order, as the print has them.
     if (const std::optional<data::FileError> error =
-            data::SaveSquadExport(shownOverview(), target, *existing))
+            data::SaveSquadExport(shown, target, *existing, m_rows->members()))
         ReportError(error->message(), this);
 }
 
-void SquadWindow::BtDruckenClick()
+QString SquadWindow::reportFileName() const
+{
+    const data::SquadOverview shown = shownOverview();
+    return data::SuggestedFileName({u"Kaderbericht"_s, data::SquadsShownText(shown)}, shown.day, u".pdf"_s);
+}
+
+void SquadWindow::printReport()
 {
     if (!anyShown()) {
         Dialogs::notice(this, u"Keine Sportler zum Drucken."_s);
@@ -377,7 +382,7 @@ QTableWidget* SquadWindow::SGBaender() const
     return m_ui->SGBaender;
 }
 
-QChartView* SquadWindow::ChartBaender() const
+SquadChartView* SquadWindow::ChartBaender() const
 {
     return m_ui->ChartBaender;
 }

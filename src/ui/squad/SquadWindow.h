@@ -3,22 +3,27 @@
 // the day) and the date on top; the band counts of the squads shown and the
 // scatter of age against percent of adult height; the table of the athletes,
 // sortable by any column; a double-click or Return on a row opens the
-// athlete's "Verlauf".
-// "Exportieren …" writes the overview for a spreadsheet, "Drucken oder PDF
-// erstellen" asks for the printer choice, which prints the SquadReport. The
-// window follows the record table: a change rebuilds the overview the next
-// time the event loop runs.
+// athlete's "Verlauf". A dot of the scatter names its athlete under the
+// pointer and chooses the athlete's row when clicked; the current row's dot
+// is ringed.
+// "Exportieren …" writes the overview for a spreadsheet, rows in the table's
+// order, "Drucken oder PDF erstellen" asks for the printer choice, which
+// prints the SquadReport. The window follows the record table: a change
+// rebuilds the overview the next time the event loop runs.
+//
+// The form's handlers and what serves them here: CBoxKaderChange →
+// showPicked, DateStandChange → renew, SGKaderDblClick → showHistoryOf,
+// BtExportierenClick → exportTable, BtDruckenClick → printReport.
 #pragma once
 
-#include "data/AthleteHistory.h"
-#include "data/SquadOverview.h"
+#include "data/monitoring/AthleteHistory.h"
+#include "data/monitoring/SquadOverview.h"
 
 #include <QDate>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class QChartView;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -36,6 +41,7 @@ class TextTable;
 namespace tolvanix::ui {
 
 class DateField;
+class SquadChartView;
 class TableFollower;
 class SquadReport;
 class SquadTableModel;
@@ -60,6 +66,8 @@ public:
     data::SquadOverview shownOverview() const;
     // The printed overview of the squads shown, rows in the table's order.
     SquadReport currentReport() const;
+    // "Kaderbericht_A_2026-12-14.pdf", "Kaderbericht_alle_2026-12-14.pdf".
+    QString reportFileName() const;
     // Picks the squad of this name; false when the day has no such squad.
     bool showSquad(const QString& name);
     void showAllSquads();
@@ -68,17 +76,15 @@ public:
     DateField* DateStand() const;
     QTableView* SGKader() const;
     QTableWidget* SGBaender() const;
-    QChartView* ChartBaender() const;
+    SquadChartView* ChartBaender() const;
     QLabel* LabelAnzahl() const;
     QPushButton* BtExportieren() const;
     QPushButton* BtDrucken() const;
 
     // Handlers of the window's controls.
-    void CBoxKaderChange();
-    void DateStandChange();
-    void SGKaderDblClick(const QModelIndex& index);
-    void BtExportierenClick();
-    void BtDruckenClick();
+    void showHistoryOf(const QModelIndex& index);
+    void exportTable();
+    void printReport();
 
 Q_SIGNALS:
     // The athlete's "Verlauf", by the record-table row of the latest assessment shown.
@@ -98,6 +104,8 @@ private:
     void fillSquadList();
     void showPicked();
     void fillCounts();
+    void ringCurrentMember();
+    void chooseMember(const data::SquadMember* member);
     const data::Squad* pickedSquad() const;
     bool anyShown() const;
 

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+#include "data/files/FileReplacement.h"
 #include "ui/common/Application.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ErrorReport.h"
@@ -6,10 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tolvanix::ui;
 using namespace Qt::StringLiterals;
@@ -59,41 +64,32 @@ private Q_SLOTS:
         Dialogs::clear();
     }
 
-    void uncaughtFaultsReachTheErrorReport_data()
+    // A fault is caught where the work was started (BackgroundWork); the
+    // application object does not swallow it on its way through Qt's own
+    // code, where Qt cannot recover from it.
+    void faultsAreNotCaughtInTheEventLoop_data()
     {
         QTest::addColumn<int>("fault");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("standard exception")
-            << int(FaultyReceiver::Fault::Standard)
-            << u"Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden."_s;
-        QTest::newRow("lack of memory") << int(FaultyReceiver::Fault::Memory)
-                                        << u"Die Daten sind zu groß für den verfügbaren Arbeitsspeicher."_s;
-        QTest::newRow("anything else") << int(FaultyReceiver::Fault::Other) << u"Unbekannter Fehler."_s;
+        QTest::newRow("standard exception") << int(FaultyReceiver::Fault::Standard);
+        QTest::newRow("lack of memory") << int(FaultyReceiver::Fault::Memory);
+        QTest::newRow("anything else") << int(FaultyReceiver::Fault::Other);
     }
 
-    void uncaughtFaultsReachTheErrorReport()
+    void faultsAreNotCaughtInTheEventLoop()
     {
         QFETCH(int, fault);
-        QFETCH(QString, text);
         FaultyReceiver receiver;
         receiver.fault = FaultyReceiver::Fault(fault);
-
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-
+        QEvent event(QEvent::User);
+        bool thrown = false;
+        try {
+            QCoreApplication::sendEvent(&receiver, &event);
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
         QCOMPARE(receiver.handled, 1);
-        QCOMPARE(Dialogs::shownBoxes().size(), 1);
-        const ShownBox& box = Dialogs::shownBoxes().first();
-        QCOMPARE(box.icon, BoxIcon::Error);
-        QCOMPARE(box.buttons, BoxButtons::Ok);
-        QCOMPARE(box.text, text);
-
-        // The program goes on: the next event is handled as usual.
-        receiver.fault = FaultyReceiver::Fault::None;
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QCoreApplication::processEvents();
-        QCOMPARE(receiver.handled, 2);
-        QCOMPARE(Dialogs::shownBoxes().size(), 1);
+        QVERIFY(Dialogs::shownBoxes().isEmpty());
     }
 
     // A full stop follows a last character above '.' only.
@@ -144,6 +140,51 @@ private Q_SLOTS:
         char text[16];
         std::snprintf(text, sizeof text, "%.1f", 2.5);
         QCOMPARE(QByteArray(text), QByteArray("2.5"));
+    }
+
+    void signalsToEndRemoveTemporaryFiles_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    // A save of the program goes to a temporary file beside its target; a
+    // signal to end the program (Ctrl+C, the end of the session) removes it,
+    // and the program ends as the signal asks, the target as it was.
+    void signalsToEndRemoveTemporaryFiles()
+    {
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
+        QVERIFY(tolvanix::test::WriteBytes(target, "alt"));
+        int channel[2];
+        QCOMPARE(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            tolvanix::data::FileReplacement replacement(target);
+            const bool writing = !replacement.open() && replacement.device().write("halb") == 4;
+            if (::write(channel[1], writing ? "1" : "0", 1) != 1 || !writing)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(channel[1]);
+        char state = 0;
+        QCOMPARE(::read(channel[0], &state, 1), ssize_t(1));
+        ::close(channel[0]);
+        QCOMPARE(state, '1');
+        QCOMPARE(tolvanix::test::FolderEntries(dir.path()).size(), 2);
+
+        ::kill(child, number);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), number);
+        QCOMPARE(tolvanix::test::FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
+        QCOMPARE(tolvanix::test::ReadBytes(target), QByteArray("alt"));
     }
 
     void eventsWithoutFaultShowNothing()

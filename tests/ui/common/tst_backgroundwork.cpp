@@ -1,18 +1,20 @@
 // The helper that runs long loads and calculations off the GUI thread: the
 // work's result, its progress in the dialog, "Abbrechen" with the work ending
-// early, a failure of the work reaching the caller, and large results freed
-// off the GUI thread.
+// early, a failure of the work reported in German where it was started (and
+// never thrown through Qt's event loop), and large results freed off the GUI
+// thread.
 #include "ProgressCanceller.h"
 #include "ui/common/BackgroundWork.h"
+#include "ui/common/Dialogs.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +29,9 @@ private Q_SLOTS:
     void quickWorkShowsNoDialog();
     void dialogShowsProgress();
     void cancelEndsTheWork();
-    void failureReachesTheCaller();
+    void failureIsReported_data();
+    void failureIsReported();
+    void failureOfCancelledWorkIsDropped();
     void disposedOffTheGuiThread();
 };
 
@@ -99,11 +103,80 @@ void TestBackgroundWork::cancelEndsTheWork()
     QVERIFY(sawCancel);
 }
 
-void TestBackgroundWork::failureReachesTheCaller()
+void TestBackgroundWork::failureIsReported_data()
 {
-    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, BackgroundWork::run(nullptr, u"Fehler"_s, [](TaskProgress&) {
-                                 throw std::bad_alloc();
-                             }));
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("onTheGuiThread");
+    QTest::addColumn<QString>("report");
+    const QString memory = u"Die Daten sind zu groß für den verfügbaren Arbeitsspeicher."_s;
+    for (const bool here : {false, true}) {
+        const QString where = here ? u"here: "_s : u"in the background: "_s;
+        QTest::newRow(qPrintable(where + u"lack of memory"_s)) << 0 << here << memory;
+        QTest::newRow(qPrintable(where + u"row too long"_s))
+            << 1 << here << u"Eine Tabellenzeile ist zu groß."_s;
+        QTest::newRow(qPrintable(where + u"other fault"_s))
+            << 2 << here << u"Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden."_s;
+        QTest::newRow(qPrintable(where + u"anything else"_s)) << 3 << here << u"Unbekannter Fehler."_s;
+    }
+}
+
+// A failure of the work is caught where the work was started and shown in
+// the default error report, in German; the caller hears "nothing done" and
+// goes on.
+void TestBackgroundWork::failureIsReported()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, onTheGuiThread);
+    QFETCH(QString, report);
+    tolvanix::ui::Dialogs::setTestMode(true);
+    tolvanix::ui::Dialogs::clear();
+    const auto fail = [fault] {
+        switch (fault) {
+        case 0:
+            throw std::bad_alloc();
+        case 1:
+            throw std::length_error("table row too long");
+        case 2:
+            throw std::runtime_error("Datei \"C:\\x\\Datenbank_Tolvanix.csv\" kann nicht erstellt werden");
+        default:
+            throw 42;
+        }
+    };
+    bool done = true;
+    try {
+        done = onTheGuiThread ? BackgroundWork::runHere(nullptr, fail)
+                              : BackgroundWork::run(nullptr, u"Fehler"_s, [&](TaskProgress&) { fail(); });
+    } catch (...) {
+        QFAIL("the failure left the place where the work was started");
+    }
+    QVERIFY(!done);
+    QCOMPARE(tolvanix::ui::Dialogs::shownBoxes().size(), 1);
+    const tolvanix::ui::ShownBox& box = tolvanix::ui::Dialogs::shownBoxes().first();
+    QCOMPARE(box.icon, tolvanix::ui::BoxIcon::Error);
+    QCOMPARE(box.text, report);
+    tolvanix::ui::Dialogs::clear();
+    QVERIFY(BackgroundWork::runHere(nullptr, [] {}));
+    QVERIFY(tolvanix::ui::Dialogs::shownBoxes().isEmpty());
+}
+
+// Work that the user cancelled may end any way it likes: nothing is reported.
+void TestBackgroundWork::failureOfCancelledWorkIsDropped()
+{
+    tolvanix::ui::Dialogs::setTestMode(true);
+    tolvanix::ui::Dialogs::clear();
+    BackgroundWork::setDialogDelay(0);
+    bool finished = true;
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        finished = BackgroundWork::run(nullptr, u"Lang"_s, [&](TaskProgress& progress) {
+            for (int i = 0; i < 20000 && !progress.cancelled; ++i)
+                QThread::msleep(1);
+            throw std::bad_alloc();
+        });
+    }
+    BackgroundWork::setDialogDelay(500);
+    QVERIFY(!finished);
+    QVERIFY(tolvanix::ui::Dialogs::shownBoxes().isEmpty());
 }
 
 namespace {
@@ -138,7 +211,7 @@ void TestBackgroundWork::disposedOffTheGuiThread()
             BackgroundWork::dispose(std::move(goner));
             QCOMPARE(goner.where, nullptr);
         }
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundWork::waitForDisposals();
         QVERIFY(where.load() != nullptr);
         QVERIFY(where.load() != QThread::currentThread());
     }

@@ -4,8 +4,8 @@
 
 #include "GridDriving.h"
 #include "TestFiles.h"
-#include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordTable.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 
 #include <QByteArray>

@@ -6,8 +6,9 @@
 #include "DialogsTestCase.h"
 #include "EditorRig.h"
 #include "Ink.h"
+#include "LockHolder.h"
 #include "ProgressCanceller.h"
-#include "data/RecordFile.h"
+#include "data/records/RecordFile.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
 #include "ui/common/ScreenFit.h"
@@ -15,6 +16,7 @@
 #include "ui/editor/EditorColumns.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QProcess>
 #include <QtTest>
@@ -48,8 +50,9 @@ const QByteArray Record3 = Bytes(QStringLiteral(
     "04.03.2024;14:05;männlich;Schulz;Tom;30.01.2012;ohne;Judo;\"Test; Nachmessung\";\"  142,7\";\"   71,9\";"
     "\"   35,0\";\"   17,2\";\"   14,6\";\"  178,9\";\"   79,8\";\"   36,2\";\"spät entwickelt\""));
 
-// The new-record row as written by "Alle Daten löschen", and as written after
-// it was read back (every empty field is read as a single blank).
+// The new-record row as written by "Alle Daten löschen" (and kept so by every
+// save that does not change it), and as the program's form writes it after it
+// was read back and changed (every empty field is read as a single blank).
 const QByteArray EmptyLine = QByteArray(17, ';');
 const QByteArray BlankLine = [] {
     QByteArrayList blanks;
@@ -64,9 +67,10 @@ const QString DeleteQuestion = QStringLiteral(
 const QString DeleteAllQuestion = QStringLiteral(
     "Sollen wirklich alle Daten gelöscht werden?\r\nDie Daten werden auch aus der Datenbankdatei gelöscht!");
 
+// three_records.csv: a save writes back every line it does not change.
 QList<QByteArray> ThreeRecordsSaved()
 {
-    return {HeaderLine, Record1, Record2, Record3, BlankLine};
+    return {HeaderLine, Record1, Record2, Record3, EmptyLine};
 }
 
 QList<int> FitWidthsOf(const QTableView* grid)
@@ -187,6 +191,12 @@ private Q_SLOTS:
     void failedRewrite_nextShowingSavesAgain();
     void failedRewrite_nextShowingFailsAgain();
     void largeFile_cancelledReadKeepsTable();
+    void closingWithUnsavedChange_data();
+    void closingWithUnsavedChange();
+    void lossyRecords_markedAndNamedOnce();
+    void lossyRecords_changeAsksFirst_data();
+    void lossyRecords_changeAsksFirst();
+    void otherProgramsLock_windowsKeepPainting();
 };
 
 void TestDatabaseEditor::creation_loadsTableBeforeFirstShowing()
@@ -584,7 +594,7 @@ void TestDatabaseEditor::changeCell_newRecordRowBecomesRecord()
     QCOMPARE(rig.table.rowCount(), 6);
     QCOMPARE(rig.table.cell(4, 0), QStringLiteral("05.03.2024"));
     QList<QByteArray> expected = ThreeRecordsSaved();
-    QList<QByteArray> fields = SplitFields(expected[4]);
+    QList<QByteArray> fields = SplitFields(BlankLine);
     fields[0] = "05.03.2024";
     expected[4] = fields.join(';');
     expected.append(EmptyLine);
@@ -713,7 +723,7 @@ void TestDatabaseEditor::deleteRecord_middleRow()
     QCOMPARE(rig.grid()->model()->rowCount(), 4);
     QCOMPARE(rig.grid()->model()->index(2, 3).data().toString(), QStringLiteral("Schulz"));
     QCOMPARE(rig.grid()->model()->index(3, 0).data().toString(), QStringLiteral(" "));
-    QCOMPARE(rig.lines(), QList<QByteArray>({HeaderLine, Record1, Record3, BlankLine}));
+    QCOMPARE(rig.lines(), QList<QByteArray>({HeaderLine, Record1, Record3, EmptyLine}));
     // The current cell keeps its place and the edit box shows the record that moved up.
     QCOMPARE(rig.currentCell(), QPoint(3, 2));
     QCOMPARE(rig.edit()->text(), QStringLiteral("Schulz"));
@@ -730,7 +740,7 @@ void TestDatabaseEditor::deleteRecord_onlyRecord()
 
     QCOMPARE(rig.table.rowCount(), 2);
     QCOMPARE(rig.grid()->model()->rowCount(), 2);
-    QCOMPARE(rig.lines(), QList<QByteArray>({HeaderLine, BlankLine}));
+    QCOMPARE(rig.lines(), QList<QByteArray>({HeaderLine, EmptyLine}));
 
     // Now there is nothing left to delete.
     Dialogs::clear();
@@ -1128,7 +1138,8 @@ void TestDatabaseEditor::failedRewrite_nextShowingSavesAgain()
     rig.edit()->setText(QStringLiteral("Neu"));
     rig.button("Btbearbeiten")->click();
     QCOMPARE(Dialogs::shownBoxes().size(), 1);
-    rig.button("Btspeichern")->click();
+    // Hidden while the change waits (as when a store of the main window failed).
+    rig.editor->hide();
 
     // The obstacle is gone: showing writes the kept change before it reads.
     QVERIFY(QDir().rmdir(rig.filePath()));
@@ -1150,7 +1161,7 @@ void TestDatabaseEditor::failedRewrite_nextShowingFailsAgain()
     Dialogs::setNextAnswer(BoxAnswer::Yes);
     QVERIFY(BlockFile(rig));
     rig.button("BtDSloeschen")->click();
-    rig.button("Btspeichern")->click();
+    rig.editor->hide();
     Dialogs::clear();
 
     QVERIFY(rig.show());
@@ -1200,6 +1211,203 @@ void TestDatabaseEditor::largeFile_cancelledReadKeepsTable()
     QVERIFY(rig.show());
     QCOMPARE(rig.table.rowCount(), 100002);
     QCOMPARE(rig.table.row(100000), before[0]);
+}
+
+void TestDatabaseEditor::closingWithUnsavedChange_data()
+{
+    QTest::addColumn<QString>("how"); // "zurück" or the window's close box
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("roomAgain"); // the obstacle gone before the answer
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("fileHolds"); // the surname in the record's line afterwards
+    for (const QString& how : {u"zurück"_s, u"close box"_s}) {
+        const QByteArray name = how.toUtf8();
+        QTest::addRow("%s, Speichern", name.constData())
+            << how << int(BoxAnswer::Save) << true << true << u"Neu"_s;
+        QTest::addRow("%s, Speichern fails again", name.constData())
+            << how << int(BoxAnswer::Save) << false << false << QString();
+        QTest::addRow("%s, Verwerfen", name.constData())
+            << how << int(BoxAnswer::Discard) << true << true << u"\"van Dijk\""_s;
+        QTest::addRow("%s, Abbrechen", name.constData())
+            << how << int(BoxAnswer::Cancel) << true << false << u"\"van Dijk\""_s;
+    }
+}
+
+// A change that could not be saved is never dropped without a question:
+// closing asks "Speichern", "Verwerfen" or "Abbrechen".
+void TestDatabaseEditor::closingWithUnsavedChange()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, roomAgain);
+    QFETCH(bool, closes);
+    QFETCH(QString, fileHolds);
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    QVERIFY(rig.show());
+    const QByteArray before = rig.bytes();
+    rig.clickCell(2, 3);
+    QVERIFY(BlockFile(rig));
+    rig.edit()->setText(QStringLiteral("Neu"));
+    rig.button("Btbearbeiten")->click();
+    QVERIFY(rig.database->hasUnsavedChanges());
+    if (roomAgain) {
+        QVERIFY(QDir().rmdir(rig.filePath()));
+        QVERIFY(WriteBytes(rig.filePath(), before));
+    }
+    Dialogs::clear();
+    Dialogs::setNextAnswer(BoxAnswer(answer));
+    if (how == u"zurück")
+        rig.button("Btspeichern")->click();
+    else
+        rig.editor->close();
+
+    const ui::ShownBox& question = Dialogs::shownBoxes().value(0);
+    QCOMPARE(question.buttons, BoxButtons::SaveDiscardCancel);
+    QCOMPARE(question.text,
+             u"Die letzten Änderungen an der Datenbank sind noch nicht gespeichert; beim Schließen "
+             u"gingen sie verloren.\n\nSollen sie jetzt gespeichert werden?"_s);
+    QCOMPARE(rig.editor->isVisible(), !closes);
+    if (!roomAgain) {
+        // Told why, and the change still waits.
+        QCOMPARE(Dialogs::shownBoxes().size(), 2);
+        QCOMPARE(Dialogs::shownBoxes()[1].icon, BoxIcon::Error);
+        QVERIFY(rig.database->hasUnsavedChanges());
+        return;
+    }
+    QCOMPARE(rig.database->hasUnsavedChanges(), answer == int(BoxAnswer::Cancel));
+    QCOMPARE(rig.lines().value(2).split(';').value(3), fileHolds.toLatin1());
+}
+
+namespace {
+
+// three_records.csv with a spreadsheet's line between Meyer and van Dijk:
+// "von Berg" and "Ski alpin" without quotes make 20 fields.
+const QByteArray SpreadsheetLine = Bytes(QStringLiteral(
+    "03.03.2024;11:00;weiblich;von Berg;Vera;01.02.2011;D;Ski alpin;;150,0;75,0;40,0;17,8;12,5;168,0;89,3;"
+    "18,0;durchschnittlich entwickelt"));
+
+QByteArray WithSpreadsheetLine()
+{
+    return HeaderLine + "\r\n" + Record1 + "\r\n" + SpreadsheetLine + "\r\n" + Record2 + "\r\n" + Record3 +
+           "\r\n" + EmptyLine + "\r\n";
+}
+
+const QString LossyLoadText =
+    u"In der Datei Datenbank_Tolvanix.csv lässt sich 1 Zeile nicht als 18 Felder lesen:\nZeile 3: die Felder "
+    u"19 bis 21 („18,0“, „durchschnittlich“, „entwickelt“)\n\nDie Tabelle zeigt sie rot hinterlegt. Beim "
+    u"Speichern bleiben "
+    u"sie in der Datei unverändert, solange ihr Datensatz nicht geändert oder gelöscht wird."_s;
+
+} // namespace
+
+// A line that holds more than the grid shows is named when the file is
+// loaded (once, not again at every showing) and its cells are marked.
+void TestDatabaseEditor::lossyRecords_markedAndNamedOnce()
+{
+    EditorRig rig(QString{});
+    QVERIFY(WriteBytes(rig.filePath(), WithSpreadsheetLine()));
+    Dialogs::clear(); // the missing file at the window's creation
+    QVERIFY(rig.show());
+    QCOMPARE(BoxTexts(), QStringList{LossyLoadText});
+    QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Information);
+    rig.clickCell(1, 0);
+    rig.settle();
+    const QImage image = rig.gridImage();
+    const auto background = [&](int row) {
+        const QRect cell = rig.grid()->visualRect(rig.grid()->model()->index(row, 4));
+        return image.pixelColor(cell.right() - 3, cell.bottom() - 3);
+    };
+    QCOMPARE(background(2), ui::editor::LossyRecordColour());
+    QCOMPARE(background(3), QColor(Qt::white));
+
+    rig.editor->hide();
+    Dialogs::clear();
+    QVERIFY(rig.show());
+    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(rig.bytes(), WithSpreadsheetLine());
+}
+
+void TestDatabaseEditor::lossyRecords_changeAsksFirst_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("change, no") << u"change"_s << int(BoxAnswer::No);
+    QTest::newRow("change, yes") << u"change"_s << int(BoxAnswer::Yes);
+    QTest::newRow("delete, no") << u"delete"_s << int(BoxAnswer::No);
+    QTest::newRow("delete, yes") << u"delete"_s << int(BoxAnswer::Yes);
+}
+
+// Changing or deleting such a record asks first, naming what would be lost;
+// the other lines stay as they were either way.
+void TestDatabaseEditor::lossyRecords_changeAsksFirst()
+{
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    EditorRig rig(QString{});
+    QVERIFY(WriteBytes(rig.filePath(), WithSpreadsheetLine()));
+    QVERIFY(rig.show());
+    Dialogs::clear();
+    rig.clickCell(2, 3);
+    Dialogs::setNextAnswer(BoxAnswer(answer));
+    const QString lost =
+        u"Zeile 3 der Datei enthält mehr, als die Tabelle zeigt: die Felder 19 bis 21 („18,0“, "
+        u"„durchschnittlich“, „entwickelt“)."_s;
+    QByteArray expected = WithSpreadsheetLine();
+    if (action == u"change") {
+        rig.edit()->setText(QStringLiteral("Berg"));
+        rig.button("Btbearbeiten")->click();
+        QCOMPARE(BoxTexts().value(0),
+                 lost + u" Wird der Datensatz geändert, schreibt das Programm die Zeile neu, "
+                        u"und das geht verloren.\n\nSoll der Datensatz trotzdem geändert "
+                        u"werden?"_s);
+        expected.replace(SpreadsheetLine,
+                         "03.03.2024;11:00;weiblich;Berg;Berg;Vera;01.02.2011;D;Ski;alpin;\" \";"
+                         "150,0;75,0;40,0;17,8;12,5;168,0;89,3");
+    } else {
+        rig.button("BtDSloeschen")->click();
+        QCOMPARE(BoxTexts().value(0), DeleteQuestion + u"\r\n\r\n"_s + lost +
+                                          u" Das geht mit dem Datensatz "
+                                          u"verloren."_s);
+        expected.replace(QByteArray(SpreadsheetLine + "\r\n"), QByteArray());
+    }
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(rig.bytes(), answer == int(BoxAnswer::Yes) ? expected : WithSpreadsheetLine());
+}
+
+// While another program holds the lock, a store from the main window waits;
+// meanwhile the windows keep painting (their timers run) under a busy pointer.
+void TestDatabaseEditor::otherProgramsLock_windowsKeepPainting()
+{
+    EditorRig rig(QStringLiteral("three_records.csv"));
+    rig.database->setLockWait(&ui::BackgroundWork::lockWait());
+    rig.database->setLockTimeout(400);
+    QVERIFY(rig.show());
+    const QByteArray before = rig.bytes();
+    tolvanix::test::LockHolder holder(rig.filePath() + u".lock"_s);
+    QVERIFY(holder.locked());
+
+    int ticks = 0;
+    std::optional<Qt::CursorShape> pointer;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (QGuiApplication::overrideCursor())
+            pointer = QGuiApplication::overrideCursor()->shape();
+    });
+    timer.start(20);
+    QStringList record = rig.table.row(1);
+    const data::RecordDatabase::SaveResult waited = rig.database->store(record);
+    timer.stop();
+    QVERIFY(waited.error);
+    QCOMPARE(waited.error->kind, data::FileError::Kind::Locked);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY(pointer == Qt::WaitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(rig.bytes(), before);
+
+    holder.kill();
+    QVERIFY(!rig.database->save());
+    QCOMPARE(rig.lines().size(), 6);
 }
 
 int main(int argc, char* argv[])

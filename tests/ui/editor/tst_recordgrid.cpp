@@ -1,7 +1,7 @@
 // The editor grid's parts without the window: the item model over the record
 // table and the cache of the widest texts per column.
 #include "ColumnMeasure.h"
-#include "data/RecordTable.h"
+#include "data/records/RecordTable.h"
 #include "ui/common/TextGridModel.h"
 #include "ui/editor/ColumnWidthCache.h"
 #include "ui/editor/TextWidthMemo.h"

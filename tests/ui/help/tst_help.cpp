@@ -1,5 +1,5 @@
+#include "data/records/Organisation.h"
 #include "ui/common/Dialogs.h"
-#include "ui/common/Organisation.h"
 #include "ui/help/InfoBox.h"
 #include "ui/help/ManualPageView.h"
 #include "ui/help/ManualWindow.h"
@@ -31,6 +31,9 @@
 #include <QWheelEvent>
 
 using namespace tolvanix::ui;
+using tolvanix::data::LoadOrganisation;
+using tolvanix::data::Organisation;
+using tolvanix::data::OrganisationSettings;
 
 namespace {
 
@@ -135,7 +138,7 @@ void TestHelp::settingsFileIsRead()
                        "E-Mail: kontakt@example.org"));
     QCOMPARE(o.infoBoxLines.size(), 15);
     QCOMPARE(o.helpContactBlock.size(), 11);
-    QCOMPARE(o.logo.size(), QSize(400, 164));
+    QCOMPARE(QImage(o.logoFile).size(), QSize(400, 164));
     // Read once: the same object every time.
     QCOMPARE(&OrganisationSettings(), &o);
 
@@ -164,7 +167,7 @@ void TestHelp::settingsParsing()
     QCOMPARE(o.infoBoxLines.value(14), QStringLiteral("Großstadt 2024"));
     QCOMPARE(o.helpContactBlock.value(0), QStringLiteral("Prof. Dr. Jörg Beispiel   "));
     QCOMPARE(o.helpContactBlock.value(7), QString());
-    QVERIFY(o.logo.isNull());
+    QVERIFY(o.logoFile.isEmpty());
 
     const Organisation none = LoadOrganisation(kFixtures + QStringLiteral("does-not-exist.ini"), QString());
     QCOMPARE(none.webAddress, QString());

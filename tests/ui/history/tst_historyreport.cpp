@@ -5,12 +5,12 @@
 #include "Ink.h"
 #include "PdfText.h"
 #include "PrintedPage.h"
-#include "data/AthleteRecord.h"
-#include "data/HistoryTexts.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
+#include "data/monitoring/HistoryTexts.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
+#include "drawing/HistoryReport.h"
 #include "ui/common/Dialogs.h"
-#include "ui/drawing/HistoryReport.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
 
@@ -24,6 +24,7 @@
 using tolvanix::ui::Dialogs;
 using tolvanix::ui::HistoryReport;
 using tolvanix::ui::HistoryWindow;
+using tolvanix::ui::PageCheck;
 using tolvanix::ui::PrinterChoiceWindow;
 using tolvanix::ui::PrintJob;
 namespace data = tolvanix::data;
@@ -101,7 +102,7 @@ void TestHistoryReport::init()
 
 void TestHistoryReport::textsOfThePage()
 {
-    const HistoryReport report = ReportOf(m_history, 1); // Muster, the boy
+    const HistoryReport report = ReportOf(m_history, 2); // Muster, the boy
     QCOMPARE(report.heading(), u"Muster, Max Peter – geb. 15.03.2003, männlich – 5 Messungen"_s);
     QCOMPARE(report.flagLines(),
              (QStringList{u"schnelles Wachstum"_s, u"letzte Messung älter als 6 Monate"_s}));
@@ -115,12 +116,27 @@ void TestHistoryReport::textsOfThePage()
     const QStringList pages = tolvanix::test::PdfPageTexts(file);
     QCOMPARE(pages.size(), 1);
     const QString& page = pages[0];
-    for (const QString& text :
-         {u"Entwicklungsverlauf"_s, u"Stand: 01.03.2018"_s, report.heading(), u"8,78"_s, u"8,49"_s, u"7,10"_s,
-          u"14,09 ± 0,5 Jahre"_s, u"13,81 ± 0,5 Jahre"_s, u"frühpubertär"_s, u"schnell"_s,
-          u"Hinweise zur letzten Messung (15.03.2016):"_s, u"letzte Messung älter als 6 Monate"_s,
-          u"Zeile 12: Geburtsdatum „15.3.03“"_s, u"Körperhöhe nach Alter"_s, u"Wachstumsgeschwindigkeit"_s,
-          u"Malina & Kozieł 2014"_s})
+    for (const QString& text : {u"Entwicklungsverlauf"_s,
+                                u"Stand: 01.03.2018"_s,
+                                report.heading(),
+                                u"8,78"_s,
+                                u"8,49"_s,
+                                u"7,10"_s,
+                                u"14,09 ± 0,5 Jahre"_s,
+                                u"13,81 ± 0,5 Jahre"_s,
+                                u"frühpubertär"_s,
+                                u"schnell"_s,
+                                u"Hinweise zur letzten Messung (15.03.2016):"_s,
+                                u"letzte Messung älter als 6 Monate"_s,
+                                u"Zeile 12: Geburtsdatum „15.3.03“"_s,
+                                u"Körperhöhe, Alter bei PHV"_s,
+                                u"Wachstumsgeschwindigkeit"_s,
+                                u"181,07 ± 5,4 cm"_s,
+                                u"Kader"_s,
+                                u"D/C"_s,
+                                u"PHV Mirwald"_s,
+                                u"mäßig"_s,
+                                u"Malina & Kozieł 2014"_s})
         QVERIFY2(page.contains(text), qPrintable(text + u" is missing from:\n"_s + page));
 }
 
@@ -189,11 +205,14 @@ void TestHistoryReport::printsOnTheCupsPdfQueue()
     QVERIFY(!data::LoadRecordTableFromFile(kRecords, table));
     HistoryWindow window(table, nullptr, [] { return kToday; });
     window.show();
-    window.showAthlete(1);
+    window.showAthlete(2);
     PrinterChoiceWindow form;
-    form.setPrintJob({u"Tolvanix Verlauf"_s, [&window](QPrinter& printer, const QString& target) {
-                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer, target);
-                      }});
+    form.setPrintJob({u"Tolvanix Verlauf"_s,
+                      [&window](QPrinter& printer, const QString& target, const PageCheck& check) {
+                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer, target,
+                                                                   check);
+                      },
+                      QString(), nullptr});
     auto* list = form.findChild<QComboBox*>(u"ComboBox1"_s);
     const int position = list->findText(u"PDF"_s);
     QVERIFY2(position >= 0, "the PDF queue is in the list");
@@ -221,16 +240,20 @@ void TestHistoryReport::savesPdfFile()
     window.show();
     window.showAthlete(5);
     PrinterChoiceWindow form;
-    form.setPrintJob({u"Tolvanix Verlauf"_s, [&window](QPrinter& printer, const QString& target) {
-                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer, target);
-                      }});
+    form.setPrintJob({u"Tolvanix Verlauf"_s,
+                      [&window](QPrinter& printer, const QString& target, const PageCheck& check) {
+                          return tolvanix::ui::PrintHistoryReports({window.currentReport()}, printer, target,
+                                                                   check);
+                      },
+                      QString(), nullptr});
     auto* list = form.findChild<QComboBox*>(u"ComboBox1"_s);
     list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
     Dialogs::setNextFileName(m_work.filePath(u"schmidt"_s));
     form.findChild<QPushButton*>(u"Button1"_s)->click();
-    QVERIFY(Dialogs::shownBoxes().isEmpty());
-
     const QString file = m_work.filePath(u"schmidt.pdf"_s);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"PDF gespeichert: "_s + file);
+
     const QStringList pages = tolvanix::test::PdfPageTexts(file);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains(u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s));
@@ -239,6 +262,7 @@ void TestHistoryReport::savesPdfFile()
 
     // Without a job the button prints the sheet again.
     form.setPrintJob({});
+    Dialogs::clear();
     Dialogs::setNextFileName(m_work.filePath(u"blatt.pdf"_s));
     form.findChild<QPushButton*>(u"Button1"_s)->click();
     QCOMPARE(Dialogs::shownBoxes().size(), 1);

@@ -5,15 +5,16 @@
 #include "PdfText.h"
 #include "ProgressCanceller.h"
 #include "TestFiles.h"
-#include "data/AthleteRecord.h"
-#include "data/HistoryTexts.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
+#include "data/monitoring/HistoryJson.h"
+#include "data/monitoring/HistoryTexts.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
+#include "drawing/HistoryCharts.h"
+#include "drawing/HistoryReport.h"
 #include "ui/AppWindows.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
-#include "ui/drawing/HistoryCharts.h"
-#include "ui/drawing/HistoryReport.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 #include "ui/history/AthleteListModel.h"
 #include "ui/history/HistoryReportWindow.h"
@@ -27,11 +28,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,14 +50,15 @@ namespace {
 const QString kRecords = QStringLiteral(TOLVANIX_FIXTURES_DIR "/history/golden/records.csv");
 const QDate kToday(2018, 3, 1);
 
-// Index of the athletes in the golden file's order.
+// Index of the athletes in the golden file's order: the German order of
+// names puts MÜLLER before Muster.
 enum Golden
 {
     Klein,
+    Mueller,
     MusterBoy,
     MusterGirl,
     MusterYounger,
-    Mueller,
     Schmidt,
     Weber,
 };
@@ -125,6 +130,8 @@ private Q_SLOTS:
     void printButton();
     void keyboardOrder();
     void openedFromEditorAndMenu();
+    void severalAthletes();
+    void severalAthletesPrinted();
     void largeTableBuiltOffTheGuiThread();
 
 private:
@@ -134,6 +141,7 @@ private:
 
 void TestHistoryWindow::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // window places go to a settings file of the tests
     Dialogs::setTestMode(true);
     QVERIFY(!data::LoadRecordTableFromFile(kRecords, m_table));
 }
@@ -150,8 +158,8 @@ void TestHistoryWindow::init()
 void TestHistoryWindow::listOfAthletes()
 {
     const QTableView* list = m_window->SGSportler();
-    QCOMPARE(ListedSurnames(list), (QStringList{u"Klein"_s, u"Muster"_s, u"Muster"_s, u"Muster"_s,
-                                                u"MÜLLER"_s, u"schmidt"_s, u"Weber"_s})); // sorted by name
+    QCOMPARE(ListedSurnames(list), (QStringList{u"Klein"_s, u"MÜLLER"_s, u"Muster"_s, u"Muster"_s,
+                                                u"Muster"_s, u"schmidt"_s, u"Weber"_s})); // German order
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), u"Name"_s);
     const QAbstractItemModel* model = list->model();
     QCOMPARE(model->index(5, 1).data().toString(), u"anna"_s);
@@ -169,16 +177,16 @@ void TestHistoryWindow::listOfAthletes()
     QCOMPARE(m_window->LabelSportler()->text(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
 }
 
-// A click on a column's header sorts the list: names without regard to
-// case, birth dates as dates, not as their texts.
+// A click on a column's header sorts the list: names in the German order,
+// birth dates as dates, not as their texts.
 void TestHistoryWindow::sortedListOfAthletes_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("Name absteigend") << int(AthleteListModel::Surname) << Qt::DescendingOrder
-                                     << QStringList{u"Weber"_s,  u"schmidt"_s, u"MÜLLER"_s, u"Muster"_s,
-                                                    u"Muster"_s, u"Muster"_s,  u"Klein"_s};
+                                     << QStringList{u"Weber"_s,  u"schmidt"_s, u"Muster"_s, u"Muster"_s,
+                                                    u"Muster"_s, u"MÜLLER"_s,  u"Klein"_s};
     QTest::newRow("Vorname") << int(AthleteListModel::FirstName) << Qt::AscendingOrder
                              << QStringList{u"anna"_s,      u"Jonas"_s,     u"Lea"_s,   u"Max Peter"_s,
                                             u"Max Peter"_s, u"Max Peter"_s, u"Sophie"_s};
@@ -276,7 +284,7 @@ void TestHistoryWindow::chartSeries()
     m_window->showAthlete(MusterBoy);
     const QChartView* growth = m_window->ChartWachstum();
     QCOMPARE(SeriesNames(growth),
-             (QStringList{HistorySeries::MirwaldBand, HistorySeries::MirwaldPhv, HistorySeries::MooreBand,
+             (QStringList{u"PHV Mirwald ± 0,5 Jahre"_s, HistorySeries::MirwaldPhv, u"PHV Moore ± 0,5 Jahre"_s,
                           HistorySeries::MoorePhv, HistorySeries::StandingHeight,
                           HistorySeries::SittingHeight, HistorySeries::AdultHeight}));
     QCOMPARE(PointCount(growth, HistorySeries::StandingHeight), 5);
@@ -376,7 +384,7 @@ void TestHistoryWindow::printButton()
 {
     QSignalSpy printing(m_window.get(), &HistoryWindow::printRequested);
     m_window->showAthlete(Schmidt);
-    QPushButton* button = m_window->findChild<QPushButton*>(u"BtDrucken"_s);
+    QPushButton* button = m_window->BtDrucken();
     QCOMPARE(button->text(), u"Drucken oder PDF erstellen"_s);
     QVERIFY(button->isEnabled());
     button->click();
@@ -384,27 +392,29 @@ void TestHistoryWindow::printButton()
     QCOMPARE(m_window->currentReport().athlete().surname, u"schmidt"_s);
 }
 
-// Tab runs search, list, table, the two buttons; the arrow keys choose in the list.
+// Tab runs search, list, squad button, table, the two buttons; the arrow
+// keys choose in the list.
 void TestHistoryWindow::keyboardOrder()
 {
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_window->EditSuche()->setFocus();
     QStringList visited;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(visited, (QStringList{u"SGSportler"_s, u"SGVerlauf"_s, u"BtDrucken"_s, u"BtSchliessen"_s,
-                                   u"EditSuche"_s}));
+    QCOMPARE(visited, (QStringList{u"SGSportler"_s, u"BtKader"_s, u"SGVerlauf"_s, u"BtDrucken"_s,
+                                   u"BtSchliessen"_s, u"EditSuche"_s}));
 
     QTest::keyClick(m_window->EditSuche(), Qt::Key_Tab);
-    QTest::keyClick(m_window->SGSportler(), Qt::Key_Down); // from no row to the first: Klein
     QTest::keyClick(m_window->SGSportler(), Qt::Key_Down);
-    QCOMPARE(m_window->currentAthlete()->surname, u"Muster"_s);
+    const int row = m_window->SGSportler()->currentIndex().row();
+    QTest::keyClick(m_window->SGSportler(), Qt::Key_Down);
+    QCOMPARE(m_window->SGSportler()->currentIndex().row(), row + 1);
+    QCOMPARE(m_window->currentAthlete(), &m_window->history().athletes[row + 1]);
     QSignalSpy printing(m_window.get(), &HistoryWindow::printRequested);
-    QTest::keyClick(m_window->SGSportler(), Qt::Key_Tab);
-    QTest::keyClick(m_window->SGVerlauf(), Qt::Key_Tab);
+    m_window->BtDrucken()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(printing.size(), 1);
 }
@@ -415,7 +425,7 @@ void TestHistoryWindow::openedFromEditorAndMenu()
     tolvanix::test::CopyWritable(kRecords, folder.filePath(u"Datenbank_Tolvanix.csv"_s));
     AppWindows windows(folder.path());
     windows.start();
-    QCOMPARE(windows.mainWindow().findChild<HistoryWindow*>(), nullptr); // made when first asked for
+    QCOMPARE(windows.historyWindow(), nullptr); // made when first asked for
 
     // The editor's button, with the record of line 10 current.
     auto* editor = windows.mainWindow().findChild<DatabaseEditorWindow*>();
@@ -424,48 +434,159 @@ void TestHistoryWindow::openedFromEditorAndMenu()
     QPushButton* button = editor->findChild<QPushButton*>(u"BtVerlauf"_s);
     QCOMPARE(button->text(), u"Verlauf"_s);
     button->click();
-    auto* history = windows.mainWindow().findChild<HistoryWindow*>();
+    HistoryWindow* history = windows.historyWindow();
     QVERIFY(history);
     QVERIFY(history->isVisible());
     QCOMPARE(history->windowTitle(), u"Verlauf"_s);
     QCOMPARE(history->currentAthlete()->surname, u"schmidt"_s);
+    // A window of its own beside the main window, not one of its secondary windows.
+    QCOMPARE(history->parentWidget(), nullptr);
+    QCOMPARE(history->windowHandle()->transientParent(), nullptr);
 
     // The menu "Daten" → "Verlauf …" shows the same window.
     history->hide();
     auto* action = windows.mainWindow().findChild<QAction*>(u"Verlauf1"_s);
-    QCOMPARE(action->text(), u"Verlauf …"_s);
+    QCOMPARE(action->text(), u"&Verlauf …"_s);
     action->trigger();
     QVERIFY(history->isVisible());
-    QCOMPARE(windows.mainWindow().findChildren<HistoryWindow*>().size(), 1);
+    QCOMPARE(windows.historyWindow(), history);
 
     // Its print button shows the report on screen with the printer choice in
     // front, which prints that report.
-    history->findChild<QPushButton*>(u"BtDrucken"_s)->click();
-    auto* report = windows.mainWindow().findChild<HistoryReportWindow*>();
+    history->BtDrucken()->click();
+    HistoryReportWindow* report = windows.historyReport();
     QVERIFY(report && report->isVisible());
     QCOMPARE(report->windowTitle(), u"Verlaufsbericht"_s);
-    QCOMPARE(report->report()->heading(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
+    QCOMPARE(report->parentWidget(), history); // in front of "Verlauf"
+    QCOMPARE(report->reports().size(), 1);
+    QCOMPARE(report->reports()[0].heading(), u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
     QCOMPARE(report->page()->size(), QSize(HistoryReport::Width, HistoryReport::Height));
-    QVERIFY(report->page()->grab().toImage() == report->report()->toImage());
-    auto* printerChoice = windows.mainWindow().findChild<PrinterChoiceWindow*>();
-    QVERIFY(printerChoice->isVisible());
+    QVERIFY(report->screen()->availableGeometry().contains(report->frameGeometry())); // lower than the page
+    QVERIFY(report->page()->grab().toImage() == report->reports()[0].toImage());
+    PrinterChoiceWindow& printerChoice = windows.printerChoice();
+    QVERIFY(printerChoice.isVisible());
+    QCOMPARE(printerChoice.parentWidget(), report); // in front of the report
 
-    // Another athlete in "Verlauf" does not change what is printed until the button is pressed again.
+    // Another athlete in "Verlauf" does not change what is printed until the
+    // button is pressed again. The file dialog offers the athlete's name;
+    // the saved file is confirmed, and the printer choice and the report close.
     history->showAthlete(Weber);
-    auto* list = printerChoice->findChild<QComboBox*>(u"ComboBox1"_s);
+    auto* list = printerChoice.findChild<QComboBox*>(u"ComboBox1"_s);
     list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
-    Dialogs::setNextFileName(folder.filePath(u"verlauf.pdf"_s));
-    printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
-    QVERIFY(Dialogs::shownBoxes().isEmpty());
-    const QStringList pages = tolvanix::test::PdfPageTexts(folder.filePath(u"verlauf.pdf"_s));
+    const QString pdf = folder.filePath(u"verlauf.pdf"_s);
+    Dialogs::setNextFileName(pdf);
+    printerChoice.findChild<QPushButton*>(u"Button1"_s)->click();
+    QCOMPARE(Dialogs::shownFileDialogs().constLast().suggestedName,
+             u"Verlauf_schmidt_anna_%1.pdf"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"PDF gespeichert: "_s + pdf);
+    QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Information);
+    QVERIFY(!printerChoice.isVisible());
+    QVERIFY(!report->isVisible());
+    QVERIFY(history->isVisible());
+    const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains(u"schmidt, anna"_s));
 
     // The main window's printout takes the printer choice back for the sheet.
     windows.showPrintout();
+    QCOMPARE(printerChoice.parentWidget(), &windows.mainWindow());
     Dialogs::setNextFileName(folder.filePath(u"blatt.pdf"_s));
-    printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
+    printerChoice.findChild<QPushButton*>(u"Button1"_s)->click();
     QVERIFY(tolvanix::test::PdfPageTexts(folder.filePath(u"blatt.pdf"_s)).value(0).contains(u"Testdatum"_s));
+}
+
+// Several athletes chosen with Ctrl, or every athlete whose latest
+// assessment names a squad ("alle des Kaders …"): in the list's order.
+void TestHistoryWindow::severalAthletes()
+{
+    const auto surnames = [this] {
+        QStringList names;
+        for (const data::Athlete* athlete : m_window->chosenAthletes())
+            names.append(athlete->surname + u' ' + data::RecordDateText(athlete->birthDate));
+        return names;
+    };
+    QTableView* list = m_window->SGSportler();
+    const auto ctrlClick = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualRect(list->model()->index(row, 0)).center());
+    };
+    QCOMPARE(surnames(), QStringList());
+    ctrlClick(4);
+    ctrlClick(0);
+    QCOMPARE(surnames(), (QStringList{u"Klein 01.01.2010"_s, u"Muster 20.08.2004"_s}));
+    QCOMPARE(m_window->chosenFileName(), u"Verlauf_2_Sportler_2018-03-01.pdf"_s);
+    QVERIFY(m_window->findChild<QLabel*>(u"LabelAnzahl"_s)->text().endsWith(u"; 2 ausgewählt"_s));
+    // The list's order, also after sorting it anew.
+    list->horizontalHeader()->setSortIndicator(AthleteListModel::BirthDate, Qt::DescendingOrder);
+    QCOMPARE(surnames(), (QStringList{u"Klein 01.01.2010"_s, u"Muster 20.08.2004"_s}));
+    list->horizontalHeader()->setSortIndicator(AthleteListModel::Surname, Qt::AscendingOrder);
+
+    // The squads of the latest assessments, in the organisation's order.
+    QMenu* menu = m_window->BtKader()->menu();
+    QVERIFY(menu);
+    Q_EMIT menu->aboutToShow();
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{u"A"_s, u"C"_s, u"D"_s, u"ohne Angabe"_s}));
+    m_window->EditSuche()->setText(u"Klein"_s);
+    menu->actions()[0]->trigger();
+    QCOMPARE(m_window->EditSuche()->text(), QString()); // every athlete of the squad in view
+    QCOMPARE(surnames(),
+             (QStringList{u"MÜLLER 10.10.2000"_s, u"schmidt 01.06.2004"_s, u"Weber 15.05.2005"_s}));
+    QCOMPARE(m_window->chosenFileName(), u"Verlauf_Kader_A_2018-03-01.pdf"_s);
+    QCOMPARE(m_window->chosenReports().size(), 3);
+    QCOMPARE(m_window->chosenReports()[1].heading(),
+             u"schmidt, anna – geb. 01.06.2004, weiblich – 3 Messungen"_s);
+    QVERIFY(m_window->chooseSquad(u"D"_s));
+    QCOMPARE(surnames(), (QStringList{u"Muster 15.03.2003"_s, u"Muster 20.08.2004"_s}));
+    QVERIFY(!m_window->chooseSquad(u"B"_s)); // only earlier assessments name it
+
+    // One athlete: the name.
+    m_window->showAthlete(Weber);
+    QCOMPARE(m_window->chosenFileName(), u"Verlauf_Weber_Sophie_2018-03-01.pdf"_s);
+}
+
+// "Drucken oder PDF erstellen" with a squad chosen: one page per athlete in
+// the list's order, each shown in the preview; cancelled in the progress
+// dialog, no file is left.
+void TestHistoryWindow::severalAthletesPrinted()
+{
+    QTemporaryDir folder;
+    tolvanix::test::CopyWritable(kRecords, folder.filePath(u"Datenbank_Tolvanix.csv"_s));
+    AppWindows windows(folder.path());
+    windows.start();
+    windows.showHistory();
+    HistoryWindow* history = windows.historyWindow();
+    QVERIFY(history->chooseSquad(u"A"_s));
+    history->BtDrucken()->click();
+    QCOMPARE(windows.historyReport()->pages().size(), 3);
+    PrinterChoiceWindow& printerChoice = windows.printerChoice();
+    auto* list = printerChoice.findChild<QComboBox*>(u"ComboBox1"_s);
+    list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
+
+    const QString pdf = folder.filePath(u"kader-a.pdf"_s);
+    BackgroundWork::setDialogDelay(0);
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        Dialogs::setNextFileName(pdf);
+        printerChoice.findChild<QPushButton*>(u"Button1"_s)->click();
+        QVERIFY(canceller.label().startsWith(u"Die Seiten werden gedruckt …"_s));
+    }
+    BackgroundWork::setDialogDelay(500);
+    QVERIFY(Dialogs::shownBoxes().isEmpty()); // neither a fault nor a confirmation
+    QVERIFY(printerChoice.isVisible());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{u"Datenbank_Tolvanix.csv"_s}));
+
+    Dialogs::setNextFileName(pdf);
+    printerChoice.findChild<QPushButton*>(u"Button1"_s)->click();
+    const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages[0].contains(u"MÜLLER, Jonas"_s));
+    QVERIFY(pages[1].contains(u"schmidt, anna"_s));
+    QVERIFY(pages[2].contains(u"Weber, Sophie"_s));
 }
 
 // A large record table is grouped off the GUI thread with a progress dialog;
@@ -507,6 +628,21 @@ void TestHistoryWindow::largeTableBuiltOffTheGuiThread()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(count->text() != before);
+
+    // A build that a change started and the user cancelled leaves the
+    // athletes stale; the next change is taken up all the same.
+    const QString shown = count->text();
+    BackgroundWork::setDialogDelay(0);
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        m_table.setCell(1, data::RecordColumn::Remark, u"geändert"_s);
+        QTRY_COMPARE(canceller.label(), u"Die Sportler werden zusammengestellt …"_s);
+    }
+    BackgroundWork::setDialogDelay(500);
+    QCOMPARE(count->text(), shown);
+    m_table.clearRecords();
+    QTRY_COMPARE(m_window->SGSportler()->model()->rowCount(), 0);
+    QCOMPARE(count->text(), u"0 Sportler, 0 Messungen, 0 nicht ausgewertete Zeilen"_s);
 }
 
 QTEST_MAIN(TestHistoryWindow)

@@ -1,7 +1,7 @@
 // The import grid on screen: how its cells and header row are painted, and
 // how the current cell follows mouse and keyboard and reaches Edit3.
 #include "ImportRig.h"
-#include "ui/drawing/GridColours.h"
+#include "drawing/GridColours.h"
 
 #include <QImage>
 #include <QtTest>

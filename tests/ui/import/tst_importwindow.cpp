@@ -6,11 +6,11 @@
 #include "ControlChecks.h"
 #include "ImportRig.h"
 #include "ProgressCanceller.h"
-#include "data/AthleteRecord.h"
-#include "data/ImportFile.h"
+#include "data/import/ImportFile.h"
+#include "data/records/AthleteRecord.h"
+#include "drawing/GridColours.h"
 #include "ui/AppWindows.h"
 #include "ui/common/BackgroundWork.h"
-#include "ui/drawing/GridColours.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString OpenFilter = QStringLiteral("CSV files (*.csv *.CSV)");
+const QString OpenFilter = QStringLiteral("CSV-Dateien (*.csv)");
 const QString NoFileChosen = QStringLiteral("Keine Datei ausgewählt!");
 const QString FaultyInput = QStringLiteral("Falsche Dateneingabe! Bitte die Daten bearbeiten!");
 const QString StoringQuestion = QStringLiteral("Soll der Datensatz übernommen und gespeichert werden?");

@@ -1,5 +1,5 @@
-#include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordTable.h"
 #include "ui/AppWindows.h"
 #include "ui/common/Dialogs.h"
 #include "ui/help/InfoBox.h"
@@ -199,6 +199,35 @@ private Q_SLOTS:
         QCOMPARE(windows.recordTable().rowCount(), 3);
         QCOMPARE(windows.recordTable().cell(1, 2), u"männlich"_s);
         QVERIFY(Dialogs::shownBoxes().isEmpty());
+    }
+
+    // Closing the main window ends the program: a change that could not be
+    // saved is asked about first, and "Abbrechen" keeps the program running.
+    void programEndAsksForUnsavedChange()
+    {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(u"Datenbank_Tolvanix.csv"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Datum;Uhrzeit\r\n;;;;;;;;;;;;;;;;;\r\n");
+        file.close();
+        AppWindows windows(folder.path());
+        windows.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&windows.mainWindow()));
+        QVERIFY(QFile::remove(path) && QDir().mkdir(path));
+        QVERIFY(windows.recordDatabase().store(QStringList(18, u"x"_s)).error);
+
+        Dialogs::setNextAnswer(BoxAnswer::Cancel);
+        windows.mainWindow().close();
+        QCOMPARE(Dialogs::shownBoxes().size(), 1);
+        QCOMPARE(Dialogs::shownBoxes()[0].buttons, BoxButtons::SaveDiscardCancel);
+        QVERIFY(windows.mainWindow().isVisible());
+        QVERIFY(windows.recordDatabase().hasUnsavedChanges());
+
+        Dialogs::setNextAnswer(BoxAnswer::Discard);
+        windows.mainWindow().close();
+        QVERIFY(!windows.mainWindow().isVisible());
+        QVERIFY(!windows.recordDatabase().hasUnsavedChanges());
     }
 
     void missingDatabaseReportedOnceAtStart()

@@ -1,6 +1,6 @@
 #include "MainWindowDriver.h"
 #include "TestFiles.h"
-#include "data/StoredAssessment.h"
+#include "data/records/StoredAssessment.h"
 #include "ui/common/Appearance.h"
 #include "ui/common/Shape.h"
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void storingQuestionAtWindowCorner();
     void storeYesWritesTheRecord();
     void storeNoChangesNothing();
-    void storeYesTwiceGivesTwoRecords();
+    void storeYesTwiceAsksAboutTheDuplicate();
     void storeJoinsTheLoadedRecords();
     void storedRemarkKeepsItsLines();
     void recordsAddStoresTheSameRecord_data();
@@ -413,16 +413,23 @@ void TestEvaluationRun::storeNoChangesNothing()
     QCOMPARE(ReadBytes(driver.databasePath()), before);
 }
 
-void TestEvaluationRun::storeYesTwiceGivesTwoRecords()
+// The second "Ja" for the same entries is a duplicate: asked about, with
+// "Nein" the default; "Ja" stores the second record, "Nein" nothing.
+void TestEvaluationRun::storeYesTwiceAsksAboutTheDuplicate()
 {
     MainWindowDriver driver;
     driver.open();
     driver.fill(Entry());
 
     driver.evaluate({BoxAnswer::Yes});
-    driver.evaluate({BoxAnswer::Yes});
+    driver.evaluate({BoxAnswer::Yes, BoxAnswer::No});
+    const QString duplicate =
+        u"Für Muster, Max ist am 15.03.2016 um 09:05 bereits eine Messung gespeichert. Trotzdem speichern?"_s;
+    QCOMPARE(driver.boxTexts(), (QStringList{kStoreQuestion, kStoreQuestion, duplicate}));
+    QCOMPARE(Dialogs::shownBoxes().last().buttons, BoxButtons::YesNoDefaultNo);
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kNewRecordLine);
 
-    QCOMPARE(driver.boxTexts(), (QStringList{kStoreQuestion, kStoreQuestion}));
+    driver.evaluate({BoxAnswer::Yes, BoxAnswer::Yes});
     QCOMPARE(driver.table().rowCount(), 4);
     QCOMPARE(driver.table().row(1), kBoyCells);
     QCOMPARE(driver.table().row(2), kBoyCells);
@@ -459,10 +466,8 @@ void TestEvaluationRun::storeJoinsTheLoadedRecords()
         u"10.05.2016;14:00;weiblich;\"von Berg\";Lena;01.06.2004;D/C;Handball;;152,5;78,5;42,5;"
         "\"  18,27\";\"  12,01\";\" 168,83\";\"  90,33\";\"  16,33\";"
         "\"durchschnittlich entwickelt\"\r\n"_s.toLatin1();
-    // A cell read back empty holds a blank, which is written quoted.
-    QByteArray boyLineReadBack = kBoyLine;
-    boyLineReadBack.replace("Handball;;160,0", "Handball;\" \";160,0");
-    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + boyLineReadBack + girlLine + kNewRecordLine);
+    // The line already stored is written back as it was.
+    QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + girlLine + kNewRecordLine);
 }
 
 void TestEvaluationRun::storedRemarkKeepsItsLines()
@@ -621,10 +626,11 @@ void TestEvaluationRun::failedSaveKeepsTheRecord()
     QVERIFY(driver.shown(u"PanelAuswertung"_s));
 
     if (!folderBelowAFile) {
-        // Once the file can be written, the next save brings the kept record along.
+        // Once the file can be written, the next save brings the kept record
+        // along; the same entries again are a duplicate of it, asked about.
         QVERIFY(QDir(folder).rmdir(u"Datenbank_Tolvanix.csv"_s));
-        driver.evaluate({BoxAnswer::Yes});
-        QCOMPARE(Dialogs::shownBoxes().size(), 3);
+        driver.evaluate({BoxAnswer::Yes, BoxAnswer::Yes});
+        QCOMPARE(Dialogs::shownBoxes().size(), 4);
         QCOMPARE(ReadBytes(driver.databasePath()), kHeaderLine + kBoyLine + kBoyLine + kNewRecordLine);
     }
 }

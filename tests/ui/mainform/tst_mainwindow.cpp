@@ -1,6 +1,7 @@
 #include "MainWindowDriver.h"
+#include "data/records/Organisation.h"
+#include "drawing/OrganisationLogo.h"
 #include "ui/common/Appearance.h"
-#include "ui/common/Organisation.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/common/Shape.h"
@@ -256,15 +257,16 @@ void TestMainWindow::menu_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("Programm1") << u"Programm1"_s << u"Programm"_s << QStringList{u"ffnen1"_s, u"Beenden1"_s}
-                               << QStringList{u"Öffnen"_s, u"Beenden"_s};
-    QTest::newRow("Daten1") << u"Daten1"_s << u"Daten"_s
-                            << QStringList{u"Bearbeiten1"_s, u"NeueEingabe1"_s, u"Import1"_s, u"Verlauf1"_s,
-                                           u"Kaderuebersicht1"_s}
-                            << QStringList{u"Bearbeiten"_s, u"Neue Eingabe"_s, u"Import"_s, u"Verlauf …"_s,
-                                           u"Kaderübersicht"_s};
+    // Each with the letter that Alt (in a menu the letter alone) chooses it by.
+    QTest::newRow("Programm1") << u"Programm1"_s << u"&Programm"_s << QStringList{u"ffnen1"_s, u"Beenden1"_s}
+                               << QStringList{u"&Öffnen"_s, u"&Beenden"_s};
+    QTest::newRow("Daten1") << u"Daten1"_s << u"&Daten"_s
+                            << QStringList{u"Bearbeiten1"_s, u"NeueEingabe1"_s, u"Import1"_s,
+                                           u"Messtag1"_s,    u"Verlauf1"_s,     u"Kaderuebersicht1"_s}
+                            << QStringList{u"&Bearbeiten"_s, u"&Neue Eingabe"_s, u"&Import"_s,
+                                           u"&Messtag …"_s,  u"&Verlauf …"_s,    u"&Kaderübersicht"_s};
     QTest::newRow("N1") << u"N1"_s << u"?"_s << QStringList{u"Hilfe1"_s, u"Info1"_s}
-                        << QStringList{u"Hilfe"_s, u"Info"_s};
+                        << QStringList{u"&Hilfe"_s, u"&Info"_s};
 }
 
 void TestMainWindow::menu()
@@ -326,9 +328,10 @@ void TestMainWindow::startDefaults()
     QVERIFY(qAbs(testTime->time().secsTo(before.time())) < 60);
     QCOMPARE(testTime->text(), testTime->time().toString(u"HH:mm"_s));
 
-    QCOMPARE(driver.control<QPushButton>(u"BtInternet"_s)->text(), OrganisationSettings().webAddress);
-    QVERIFY(!OrganisationSettings().webAddress.isEmpty());
-    QCOMPARE(driver.control<PictureBox>(u"Image1"_s)->picture(), OrganisationSettings().logo);
+    QCOMPARE(driver.control<QPushButton>(u"BtInternet"_s)->text(),
+             tolvanix::data::OrganisationSettings().webAddress);
+    QVERIFY(!tolvanix::data::OrganisationSettings().webAddress.isEmpty());
+    QCOMPARE(driver.control<PictureBox>(u"Image1"_s)->picture(), OrganisationLogo());
     QCOMPARE(driver.label(u"LabelTitel"_s)->text(), u"LabelTitel"_s);
     QCOMPARE(driver.label(u"LabelReife"_s)->text(), u"Reifegrad"_s);
     QCOMPARE(driver.label(u"LabelReifeText"_s)->text(), u"falsche Eingabe"_s);
@@ -548,7 +551,7 @@ void TestMainWindow::logoOpensTheWebAddress()
     MainWindowDriver driver;
 
     QTest::mouseClick(driver.control(u"Image1"_s), Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(OrganisationSettings().webAddress)});
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(tolvanix::data::OrganisationSettings().webAddress)});
     QTest::mouseClick(driver.control(u"Image1"_s), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(catcher.opened.size(), 2);
     QVERIFY(!driver.shown(u"BtInternet"_s));
@@ -582,6 +585,7 @@ void TestMainWindow::navigation_data()
     QTest::newRow("Bearbeiten1") << u"Bearbeiten1"_s << u"editor"_s;
     QTest::newRow("Button3") << u"Button3"_s << u"editor"_s;
     QTest::newRow("Import1") << u"Import1"_s << u"import"_s;
+    QTest::newRow("Messtag1") << u"Messtag1"_s << u"measuringDay"_s;
     QTest::newRow("Hilfe1") << u"Hilfe1"_s << u"help"_s;
     QTest::newRow("Info1") << u"Info1"_s << u"info"_s;
     QTest::newRow("ButtonInfo") << u"ButtonInfo"_s << u"info"_s;
@@ -600,6 +604,7 @@ void TestMainWindow::navigation()
     MainWindow* window = driver.window.get();
     QSignalSpy editor(window, &MainWindow::editorRequested);
     QSignalSpy import(window, &MainWindow::importRequested);
+    QSignalSpy measuringDay(window, &MainWindow::measuringDayRequested);
     QSignalSpy help(window, &MainWindow::helpRequested);
     QSignalSpy info(window, &MainWindow::infoRequested);
     QSignalSpy manual(window, &MainWindow::manualRequested);
@@ -610,10 +615,13 @@ void TestMainWindow::navigation()
     else
         QTest::mouseClick(driver.control(control), Qt::LeftButton);
 
-    const QMap<QString, int> counts = {
-        {u"editor"_s, int(editor.size())}, {u"import"_s, int(import.size())},
-        {u"help"_s, int(help.size())},     {u"info"_s, int(info.size())},
-        {u"manual"_s, int(manual.size())}, {u"printout"_s, int(printout.size())}};
+    const QMap<QString, int> counts = {{u"editor"_s, int(editor.size())},
+                                       {u"import"_s, int(import.size())},
+                                       {u"measuringDay"_s, int(measuringDay.size())},
+                                       {u"help"_s, int(help.size())},
+                                       {u"info"_s, int(info.size())},
+                                       {u"manual"_s, int(manual.size())},
+                                       {u"printout"_s, int(printout.size())}};
     for (auto it = counts.begin(); it != counts.end(); ++it)
         QCOMPARE(it.value(), it.key() == request ? 1 : 0);
 }

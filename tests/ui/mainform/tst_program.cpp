@@ -1,16 +1,16 @@
 // The whole program in one process: the windows created by AppWindows working
 // together as the user meets them (evaluation, printout, editor, import).
 #include "TestFiles.h"
-#include "data/ProgramFiles.h"
-#include "data/RecordDatabase.h"
-#include "data/RecordTable.h"
+#include "data/records/ProgramFiles.h"
+#include "data/records/RecordDatabase.h"
+#include "data/records/RecordTable.h"
+#include "drawing/PrintoutSheet.h"
 #include "ui/AppWindows.h"
 #include "ui/common/Dialogs.h"
 #include "ui/editor/DatabaseEditorWindow.h"
 #include "ui/import/ImportWindow.h"
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
-#include "ui/report/PrintoutSheet.h"
 #include "ui/report/PrintoutWindow.h"
 
 #include <QAction>

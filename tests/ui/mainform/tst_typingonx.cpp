@@ -4,6 +4,7 @@
 // stored record's bytes, and the editor window transient for the main window.
 // Skipped only when no X server can be started here.
 #include "TestFiles.h"
+#include "XSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,80 +35,6 @@ const QByteArray kExpectedRecordFile =
     "\"  19,53\";\"  14,02\";\" 185,63\";\"  86,19\";\"  25,63\";\"durchschnittlich entwickelt\"\r\n"
     ";;;;;;;;;;;;;;;;;\r\n";
 
-struct Output
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-};
-
-// An X server of its own on a free display, for as long as the object lives.
-class XServer
-{
-public:
-    ~XServer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Empty on success, else why no server runs.
-    QString start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (xvfb.isEmpty())
-            return u"Xvfb is not installed (./dev test installs it)"_s;
-        // -displayfd: the server picks a free display and writes its number to stdout.
-        m_process.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
-                               u"-nolisten"_s, u"tcp"_s});
-        if (!m_process.waitForStarted(5000))
-            return u"Xvfb did not start: "_s + m_process.errorString();
-        const QDeadlineTimer deadline(15000);
-        QByteArray number;
-        while (!number.endsWith('\n') && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(200);
-            number += m_process.readAllStandardOutput();
-        }
-        if (!number.endsWith('\n'))
-            return u"Xvfb gave no display: "_s + QString::fromLocal8Bit(m_process.readAllStandardError());
-        m_display = u':' + QString::fromLatin1(number.trimmed());
-        return {};
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, m_display);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        return environment;
-    }
-
-    // Runs an X client (xdotool, xprop) on this server.
-    Output run(const QString& program, const QStringList& args, int timeoutMs = 15000) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(program, args);
-        Output output;
-        output.finished = process.waitForFinished(timeoutMs);
-        if (!output.finished) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-        output.exitCode = process.exitCode();
-        output.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        return output;
-    }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
-
 } // namespace
 
 class TestTypingOnX : public QObject
@@ -118,57 +45,20 @@ private Q_SLOTS:
     void boyExampleTypedAndStored();
 
 private:
-    bool xdotool(const QStringList& args);
-    // The window whose whole title matches the pattern.
-    qulonglong waitForWindow(const QString& titlePattern);
-    QRect geometry(qulonglong window);
     void click(const QPoint& at);
 
-    XServer* m_x = nullptr;
+    tolvanix::test::XSession* m_x = nullptr;
 };
-
-bool TestTypingOnX::xdotool(const QStringList& args)
-{
-    const Output output = m_x->run(u"xdotool"_s, args);
-    return output.finished && output.exitCode == 0;
-}
-
-qulonglong TestTypingOnX::waitForWindow(const QString& titlePattern)
-{
-    const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        const Output found = m_x->run(
-            u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + titlePattern + u'$'});
-        if (found.exitCode == 0 && !found.out.trimmed().isEmpty())
-            return found.out.split(u'\n', Qt::SkipEmptyParts).constLast().toULongLong();
-        QThread::msleep(100);
-    }
-    return 0;
-}
-
-QRect TestTypingOnX::geometry(qulonglong window)
-{
-    const Output shell =
-        m_x->run(u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, QString::number(window)});
-    QMap<QString, int> values;
-    for (const QString& line : shell.out.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList pair = line.split(u'=');
-        if (pair.size() == 2)
-            values.insert(pair[0], pair[1].toInt());
-    }
-    return QRect(values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
-                 values.value(u"HEIGHT"_s));
-}
 
 void TestTypingOnX::click(const QPoint& at)
 {
-    QVERIFY(xdotool(
+    QVERIFY(m_x->xdotool(
         {u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}));
 }
 
 void TestTypingOnX::boyExampleTypedAndStored()
 {
-    XServer x;
+    tolvanix::test::XSession x;
     if (const QString why = x.start(); !why.isEmpty())
         QSKIP(qPrintable(u"No X server can be started here, so nothing can be typed: "_s + why));
     m_x = &x;
@@ -194,20 +84,20 @@ void TestTypingOnX::boyExampleTypedAndStored()
         tolvanix.waitForFinished(5000);
     });
 
-    const qulonglong main = waitForWindow(u"Tolvanix 3\\.4"_s);
+    const qulonglong main = x.waitForWindow(u"Tolvanix 3\\.4"_s);
     QVERIFY2(main != 0, "the main window did not appear");
-    const QRect window = geometry(main);
+    const QRect window = x.geometry(main);
     QVERIFY(window.width() >= 986);
     // The panel lies 5,4 inside the client area, which is 650 high under the menu bar.
     const QPoint panel = window.topLeft() + QPoint(5, window.height() - 650 + 4);
-    QVERIFY(xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
+    QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
 
     click(panel + QPoint(55 + 154 / 2, 29 + 33 / 2)); // "Schnellstart"
     // The focus is in "Name" now; from there Tab goes along the form.
-    const auto type = [this](const QString& text) {
-        return xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
+    const auto type = [&x](const QString& text) {
+        return x.xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
     };
-    const auto key = [this](const QString& name) { return xdotool({u"key"_s, u"--delay"_s, u"40"_s, name}); };
+    const auto key = [&x](const QString& name) { return x.xdotool({u"key"_s, u"--delay"_s, u"40"_s, name}); };
     QVERIFY(type(u"Muster"_s) && key(u"Tab"_s));
     QVERIFY(type(u"Max"_s) && key(u"Tab"_s));
     QVERIFY(type(u"15.03.2003"_s) && key(u"Tab"_s));
@@ -221,9 +111,9 @@ void TestTypingOnX::boyExampleTypedAndStored()
     QVERIFY(type(u"160,0"_s));
     QVERIFY(key(u"Return"_s)); // "Auswertung", the default button
 
-    const qulonglong question = waitForWindow(u"Information"_s);
+    const qulonglong question = x.waitForWindow(u"Frage"_s);
     QVERIFY2(question != 0, "the storing question did not appear");
-    QVERIFY(xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(question)}));
+    QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(question)}));
     QVERIFY(key(u"Return"_s)); // "Ja"
 
     const QByteArray empty =
@@ -234,11 +124,12 @@ void TestTypingOnX::boyExampleTypedAndStored()
     QCOMPARE(tolvanix::test::ReadBytes(records), kExpectedRecordFile);
 
     // "zur Datenbank": the editor is a window of the main window's.
-    QVERIFY(xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
+    QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
     click(panel + QPoint(511 + 151 / 2, 599 + 29 / 2));
-    const qulonglong editor = waitForWindow(u"Datenbank: .*Datenbank_Tolvanix\\.csv"_s);
+    const qulonglong editor = x.waitForWindow(u"Datenbank: .*Datenbank_Tolvanix\\.csv"_s);
     QVERIFY2(editor != 0, "the editor did not appear");
-    const Output transient = x.run(u"xprop"_s, {u"-id"_s, QString::number(editor), u"WM_TRANSIENT_FOR"_s});
+    const tolvanix::test::XOutput transient =
+        x.run(u"xprop"_s, {u"-id"_s, QString::number(editor), u"WM_TRANSIENT_FOR"_s});
     const QRegularExpressionMatch owner =
         QRegularExpression(u"window id # (0x[0-9a-f]+)"_s).match(transient.out);
     QVERIFY2(owner.hasMatch(), qPrintable(transient.out));

@@ -3,10 +3,10 @@
 // faults that reach the default error report.
 #include "MainWindowDriver.h"
 #include "PrintedPage.h"
+#include "drawing/SheetPrinting.h"
 #include "ui/common/Dialogs.h"
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/report/PrintoutWindow.h"
-#include "ui/report/SheetPrinting.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -15,6 +15,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using tolvanix::ui::BoxAnswer;
@@ -53,8 +56,6 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void windowLayout();
-    void printedSize_data();
-    void printedSize();
     void listsTheSystemsPrintersThenThePdfFile();
     void printsOnTheCupsPdfQueue();
     void savesPdfFile_data();
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void pdfFileExists_data();
     void pdfFileExists();
     void pdfFileCannotBeWritten();
+    void pdfFileOnAFullDisk();
     void pdfFileTargets_data();
     void pdfFileTargets();
     void noDefaultPrinter();
@@ -105,7 +107,7 @@ void TestPrinterChoice::windowLayout()
     QCOMPARE(label2->pos(), QPoint(24, 42));
     QVERIFY2(label2->geometry().right() < 626, "the second line fits the window");
     QCOMPARE(list->geometry(), QRect(24, 74, 329, 24));
-    QVERIFY(list->isEditable());
+    QVERIFY(!list->isEditable()); // pick-only: a typed path is no printer
     QCOMPARE(button->geometry(), QRect(368, 74, 233, 24));
     QCOMPARE(button->text(), u"Drucken oder PDF erstellen"_s);
     QCOMPARE(QFontInfo(button->font()).family(), u"Tahoma"_s);
@@ -117,26 +119,6 @@ void TestPrinterChoice::windowLayout()
         QCOMPARE(arial->font().pixelSize(), 13);
         QVERIFY(arial->font().bold());
     }
-}
-
-void TestPrinterChoice::printedSize_data()
-{
-    QTest::addColumn<int>("dpiX");
-    QTest::addColumn<int>("dpiY");
-    QTest::addColumn<QSize>("expected");
-
-    QTest::newRow("screen") << 96 << 96 << QSize(742, 1009);
-    QTest::newRow("300 dpi, rounded") << 300 << 300 << QSize(2319, 3153);
-    QTest::newRow("600 x 300 dpi") << 600 << 300 << QSize(4638, 3153);
-    QTest::newRow("1200 dpi") << 1200 << 1200 << QSize(9275, 12613);
-}
-
-void TestPrinterChoice::printedSize()
-{
-    QFETCH(int, dpiX);
-    QFETCH(int, dpiY);
-    QFETCH(QSize, expected);
-    QCOMPARE(tolvanix::ui::PrintedSheetSize(dpiX, dpiY), expected);
 }
 
 void TestPrinterChoice::listsTheSystemsPrintersThenThePdfFile()
@@ -219,12 +201,16 @@ void TestPrinterChoice::savesPdfFile()
 
     Dialogs::setNextFileName(m_work.filePath(typed));
     Press(form);
-    QVERIFY(Dialogs::shownBoxes().isEmpty());
     QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
     QCOMPARE(Dialogs::shownFileDialogs().first().kind, FileDialogKind::Save);
     QCOMPARE(Dialogs::shownFileDialogs().first().filter, u"PDF-Dateien (*.pdf)"_s);
 
+    // Confirmed with the file's name.
     const QString file = m_work.filePath(written);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].icon, BoxIcon::Information);
+    QCOMPARE(Dialogs::shownBoxes()[0].title, u"Information"_s);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"PDF gespeichert: "_s + file);
     QPdfDocument document;
     QCOMPARE(document.load(file), QPdfDocument::Error::None);
     QCOMPARE(document.pageCount(), 1);
@@ -276,10 +262,11 @@ void TestPrinterChoice::pdfFileExists()
     Dialogs::setNextFileName(u"vorhanden"_s.prepend(m_work.path() + u'/'));
     Dialogs::setNextAnswer(answer);
     Press(form);
-    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes().size(), replaced ? 2 : 1); // and the confirmation
     QCOMPARE(Dialogs::shownBoxes().first().text,
              u"Datei ist bereits vorhanden! Soll sie überschrieben werden?"_s);
     QCOMPARE(Dialogs::shownBoxes().first().buttons, BoxButtons::YesNo);
+    QCOMPARE(Dialogs::shownBoxes().first().title, u"Frage"_s);
     QFile result(file);
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.readAll().startsWith("%PDF"), replaced);
@@ -302,6 +289,48 @@ void TestPrinterChoice::pdfFileCannotBeWritten()
     QCOMPARE(Dialogs::shownBoxes().first().text,
              u"Datei \"%1\" kann nicht erstellt werden. Datei oder Verzeichnis nicht gefunden."_s.arg(file));
     QVERIFY(!QFile::exists(file));
+}
+
+// Qt's PDF engine goes on when the disk is full and leaves a cut file: the
+// window notices before the rename, reports it, and the old file stays (the
+// limit of a file's size works as a full disk, also for root).
+void TestPrinterChoice::pdfFileOnAFullDisk()
+{
+    PrintoutWindow sheet([this] { return m_main.texts(); });
+    PrinterChoiceWindow form(&sheet);
+    QComboBox* list = List(form);
+    list->setCurrentIndex(list->count() - 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"bericht.pdf"_s);
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    Dialogs::setNextFileName(file);
+    Dialogs::setNextAnswer(BoxAnswer::Yes);
+    {
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = 4000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Press(form);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    QCOMPARE(Dialogs::shownBoxes().size(), 2);
+    QCOMPARE(Dialogs::shownBoxes()[1].icon, BoxIcon::Error);
+    QCOMPARE(
+        Dialogs::shownBoxes()[1].text,
+        u"Datei \"%1\" kann nicht erstellt werden. Die PDF-Datei wurde nicht vollständig geschrieben (ist "
+        u"der Datenträger voll?)"_s.arg(file));
+    QFile result(file);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll(), QByteArray("alt"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"bericht.pdf"_s});
 }
 
 void TestPrinterChoice::pdfFileTargets_data()
@@ -343,7 +372,7 @@ void TestPrinterChoice::pdfFileTargets()
     {};
     QVERIFY(::lstat(QFile::encodeName(file).constData(), &info) == 0);
     if (refusal.isEmpty()) {
-        QCOMPARE(Dialogs::shownBoxes().size(), 1); // only the question
+        QCOMPARE(Dialogs::shownBoxes().size(), 2); // the question and the confirmation
         QCOMPARE(int(info.st_mode & 07777), 0640);
         QFile result(file);
         QVERIFY(result.open(QIODevice::ReadOnly));
@@ -391,9 +420,7 @@ void TestPrinterChoice::noDefaultPrinter()
 
     list->setCurrentIndex(-1); // no entry selected: the default printer is asked for
     Press(form);
-    list->setEditText(u"Drucker im Flur"_s); // a typed name selects no entry either
-    Press(form);
-    QCOMPARE(Dialogs::shownBoxes().size(), 2);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
     for (const auto& box : Dialogs::shownBoxes()) {
         QCOMPARE(box.icon, BoxIcon::Error);
         QCOMPARE(box.text, u"Zur Zeit ist kein Standard-Drucker gewählt."_s);

@@ -314,7 +314,7 @@ void TestPrintoutSheet::remarkLinesAreNotWrapped()
     const int oneLine = form.sheet().box(u"Label28"_s).height();
 
     main.set(u"MemoAnmerkung"_s, u"erste Zeile\nzweite Zeile"_s);
-    form.FormCreate();
+    form.fill();
     const int twoLines = form.sheet().box(u"Label28"_s).height();
     QVERIFY2(twoLines >= 2 * oneLine - 1 && twoLines <= 2 * oneLine + 2,
              qPrintable(QString::number(twoLines)));
@@ -326,7 +326,7 @@ void TestPrintoutSheet::remarkLinesAreNotWrapped()
     QVERIFY(second.left() <= 86);
 
     main.set(u"MemoAnmerkung"_s, QString(30, u'x') + Blanks(1) + QString(80, u'y'));
-    form.FormCreate();
+    form.fill();
     const QRect longLine = form.sheet().box(u"Label28"_s);
     QCOMPARE(longLine.height(), oneLine);
     QVERIFY(longLine.width() > 742);

@@ -5,12 +5,12 @@
 #include "Ink.h"
 #include "PdfText.h"
 #include "PrintedPage.h"
-#include "data/AthleteRecord.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
-#include "data/SquadOverview.h"
+#include "data/monitoring/SquadOverview.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
+#include "drawing/SquadReport.h"
 #include "ui/common/Dialogs.h"
-#include "ui/drawing/SquadReport.h"
 #include "ui/report/PrinterChoiceWindow.h"
 #include "ui/squad/SquadWindow.h"
 
@@ -24,6 +24,7 @@
 #include <QTableView>
 
 using tolvanix::ui::Dialogs;
+using tolvanix::ui::PageCheck;
 using tolvanix::ui::PrinterChoiceWindow;
 using tolvanix::ui::SquadReport;
 using tolvanix::ui::SquadWindow;
@@ -138,8 +139,9 @@ void TestSquadReport::textsOfThePage()
           u"zusammen"_s, u"Prozent der geschätzten Erwachsenenhöhe nach Alter"_s, u"85 %"_s, u"95 %"_s,
           u"20.02.2018"_s, u"29.08.2017 *"_s, u"98,55"_s, u"spät entwickelt"_s, u"14,81 ± 0,5 Jahre"_s,
           u"* letzte Messung älter als 6 Monate"_s, u"Cumming et al. 2017"_s, u"Malina et al. 2019"_s,
-          u"Seite 1 von 1"_s})
+          u"Seite 1 von 1"_s, u"Nr."_s, u"183,63 ± 5,4 cm"_s})
         QVERIFY2(page.contains(text), qPrintable(text + u" is missing from:\n"_s + page));
+    QVERIFY(all.numbered());
 }
 
 // Landscape A4, the report within its printable area and nothing beyond.
@@ -201,9 +203,12 @@ void TestSquadReport::printsOnTheCupsPdfQueue()
     SquadWindow window(table, nullptr, [] { return kDay; });
     window.show();
     PrinterChoiceWindow form;
-    form.setPrintJob({u"Tolvanix Kaderübersicht"_s, [&window](QPrinter& printer, const QString& target) {
-                          return tolvanix::ui::PrintSquadReport(window.currentReport(), printer, target);
-                      }});
+    form.setPrintJob({u"Tolvanix Kaderübersicht"_s,
+                      [&window](QPrinter& printer, const QString& target, const PageCheck& check) {
+                          return tolvanix::ui::PrintSquadReport(window.currentReport(), printer, target,
+                                                                check);
+                      },
+                      QString(), nullptr});
     auto* list = form.findChild<QComboBox*>(u"ComboBox1"_s);
     const int position = list->findText(u"PDF"_s);
     QVERIFY2(position >= 0, "the PDF queue is in the list");
@@ -234,16 +239,20 @@ void TestSquadReport::savesPdfFile()
     window.SGKader()->horizontalHeader()->setSortIndicator(int(data::SquadColumn::PercentOfAdultHeight),
                                                            Qt::DescendingOrder);
     PrinterChoiceWindow form;
-    form.setPrintJob({u"Tolvanix Kaderübersicht"_s, [&window](QPrinter& printer, const QString& target) {
-                          return tolvanix::ui::PrintSquadReport(window.currentReport(), printer, target);
-                      }});
+    form.setPrintJob({u"Tolvanix Kaderübersicht"_s,
+                      [&window](QPrinter& printer, const QString& target, const PageCheck& check) {
+                          return tolvanix::ui::PrintSquadReport(window.currentReport(), printer, target,
+                                                                check);
+                      },
+                      QString(), nullptr});
     auto* list = form.findChild<QComboBox*>(u"ComboBox1"_s);
     list->setCurrentIndex(list->findText(PrinterChoiceWindow::pdfFileEntry()));
     Dialogs::setNextFileName(m_work.filePath(u"kader-b"_s));
     form.findChild<QPushButton*>(u"Button1"_s)->click();
-    QVERIFY(Dialogs::shownBoxes().isEmpty());
-
     const QString file = m_work.filePath(u"kader-b.pdf"_s);
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"PDF gespeichert: "_s + file);
+
     const QStringList pages = tolvanix::test::PdfPageTexts(file);
     QCOMPARE(pages.size(), 1);
     const QString& page = pages[0];

@@ -6,20 +6,22 @@
 #include "PdfText.h"
 #include "ProgressCanceller.h"
 #include "TestFiles.h"
-#include "data/AthleteRecord.h"
-#include "data/RecordFile.h"
-#include "data/RecordTable.h"
-#include "data/SquadTexts.h"
+#include "data/monitoring/SquadTexts.h"
+#include "data/records/AthleteRecord.h"
+#include "data/records/RecordFile.h"
+#include "data/records/RecordTable.h"
+#include "drawing/SquadChart.h"
+#include "drawing/SquadReport.h"
 #include "ui/AppWindows.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/DateField.h"
 #include "ui/common/Dialogs.h"
-#include "ui/drawing/SquadChart.h"
-#include "ui/drawing/SquadReport.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/mainform/MainWindow.h"
 #include "ui/report/PrinterChoiceWindow.h"
+#include "ui/squad/SquadChartView.h"
 #include "ui/squad/SquadReportWindow.h"
+#include "ui/squad/SquadTableModel.h"
 #include "ui/squad/SquadWindow.h"
 
 #include <QAbstractSeries>
@@ -29,14 +31,17 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QXYSeries>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +124,7 @@ private Q_SLOTS:
     void selectionFollowsSorting();
     void doubleClickAsksForHistory();
     void exportFile();
+    void chartPointsAtAthletes();
     void followsTheRecordTable();
     void openedFromTheMenu();
     void largeTableBuiltOffTheGuiThread();
@@ -130,6 +136,7 @@ private:
 
 void TestSquadWindow::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // window places go to a settings file of the tests
     Dialogs::setTestMode(true);
 }
 
@@ -169,6 +176,7 @@ void TestSquadWindow::allSquads()
                              u"12,79"_s,
                              u"20.02.2018"_s,
                              u"86,04"_s,
+                             u"183,63 ± 5,4 cm"_s,
                              u"frühpubertär"_s,
                              u"vor PHV"_s,
                              u"8,09"_s,
@@ -188,8 +196,8 @@ void TestSquadWindow::allSquads()
              u"7 Sportler, davon 1 mit letzter Messung älter als 6 Monate; 1 nicht ausgewertete Zeile"_s);
     QCOMPARE(Series(m_window->ChartBaender()),
              (QStringList{u"85 %: 2"_s, u"90 %: 2"_s, u"95 %: 2"_s, u"präpubertär: 1"_s, u"frühpubertär: 3"_s,
-                          u"mittpubertär: 2"_s, u"spätpubertär: 1"_s}));
-    const auto* late = static_cast<QXYSeries*>(m_window->ChartBaender()->chart()->series().last());
+                          u"mittpubertär: 2"_s, u"spätpubertär: 1"_s, u"Auswahl: 0"_s}));
+    const auto* late = static_cast<QXYSeries*>(m_window->ChartBaender()->chart()->series().at(6));
     // Neumann: age against percent of adult height.
     QVERIFY(qAbs(late->at(0).y() - 98.5456) < 1e-4);
     QVERIFY(qAbs(late->at(0).x() - 14.4) < 1e-9);
@@ -208,7 +216,7 @@ void TestSquadWindow::oneSquad()
     QCOMPARE(m_window->LabelAnzahl()->text(),
              u"3 Sportler, davon 1 mit letzter Messung älter als 6 Monate; 1 nicht ausgewertete Zeile"_s);
     QCOMPARE(
-        Series(m_window->ChartBaender()).mid(3),
+        Series(m_window->ChartBaender()).mid(3, 4),
         (QStringList{u"präpubertär: 0"_s, u"frühpubertär: 1"_s, u"mittpubertär: 1"_s, u"spätpubertär: 1"_s}));
     QCOMPARE(m_window->shownOverview().squads.size(), 1);
     QCOMPARE(m_window->currentReport().title(), u"Kader B – 3 Sportler"_s);
@@ -367,6 +375,8 @@ void TestSquadWindow::exportFile()
     m_window->BtExportieren()->click();
     QCOMPARE(Dialogs::shownFileDialogs().size(), 1);
     QCOMPARE(Dialogs::shownFileDialogs()[0].kind, FileDialogKind::Save);
+    QCOMPARE(Dialogs::shownFileDialogs()[0].filter, u"CSV-Dateien (*.csv)"_s);
+    QCOMPARE(Dialogs::shownFileDialogs()[0].suggestedName, u"Kader_alle_2018-03-01.csv"_s);
     QVERIFY(Dialogs::shownBoxes().isEmpty());
     QCOMPARE(tolvanix::test::ReadBytes(target),
              tolvanix::test::ReadBytes(kGolden + u"/expected_export.csv"_s));
@@ -385,10 +395,69 @@ void TestSquadWindow::exportFile()
     Dialogs::setNextFileName(target);
     Dialogs::setNextAnswer(BoxAnswer::Yes);
     m_window->BtExportieren()->click();
+    QCOMPARE(Dialogs::shownFileDialogs()[2].suggestedName, u"Kader_A_2018-03-01.csv"_s);
     const QList<QByteArray> lines = tolvanix::test::ReadBytes(target).split('\n');
-    QCOMPARE(lines.size(), 5); // header, three athletes, the end of the last line
-    QVERIFY(lines[1].startsWith("A;Becker;Tim;") && lines[3].startsWith("A;Wagner;Jonas;"));
+    QCOMPARE(lines.size(), 8); // day, squad, empty line, header, three athletes, the end of the last line
+    QCOMPARE(lines.mid(0, 3), (QList<QByteArray>{"Stand;01.03.2018\r", "Kader;A\r", "\r"}));
+    QVERIFY(lines[4].startsWith("A;Becker;Tim;") && lines[6].startsWith("A;Wagner;Jonas;"));
     QCOMPARE(tolvanix::test::FolderEntries(dir.path()), QStringList{u"kader.csv"_s});
+
+    // The rows as the table is sorted, as the print has them: youngest first.
+    m_window->SGKader()->horizontalHeader()->setSortIndicator(int(C::Age), Qt::AscendingOrder);
+    Dialogs::setNextFileName(target);
+    Dialogs::setNextAnswer(BoxAnswer::Yes);
+    m_window->BtExportieren()->click();
+    QStringList surnames;
+    for (const QByteArray& line : tolvanix::test::ReadBytes(target).split('\n').mid(4, 3))
+        surnames.append(QString::fromLatin1(line.split(';').value(1)));
+    QCOMPARE(surnames, Column(m_window->SGKader(), C::Surname));
+    QCOMPARE(surnames, (QStringList{u"Lang"_s, u"Becker"_s, u"Wagner"_s}));
+}
+
+// A dot names its athlete under the pointer; a click chooses the athlete's
+// row, whose dot is then ringed; the ring follows the row chosen in the table.
+void TestSquadWindow::chartPointsAtAthletes()
+{
+    m_window->resize(1200, 900);
+    SquadChartView* view = m_window->ChartBaender();
+    QTRY_VERIFY(view->chart()->plotArea().width() > 100);
+    QTableView* table = m_window->SGKader();
+    // Koch: 12,55 years, 94,86 %.
+    const int koch = Column(table, C::Surname).indexOf(u"Koch"_s);
+    const data::SquadMember* member = static_cast<const SquadTableModel*>(table->model())->member(koch);
+    QVERIFY(member);
+    QAbstractSeries* anySeries = view->chart()->series().constFirst();
+    const QPointF scene = view->chart()->mapToScene(view->chart()->mapToPosition(
+        QPointF(member->latest.result.AgeYears, member->latest.result.PercentOfAdultHeight), anySeries));
+    const QPoint dot = view->mapFromScene(scene);
+    QCOMPARE(view->memberAt(dot), member);
+    QCOMPARE(view->memberAt(dot + QPoint(3, -3)), member); // near is enough
+    QCOMPARE(view->memberAt(dot + QPoint(40, 40)), nullptr);
+    QCOMPARE(SquadChartTip(*member),
+             u"Koch, Emma – 12,55 Jahre, 94,86 % der Erwachsenenhöhe, mittpubertär"_s);
+    // The pointer resting on the dot, and away from it.
+    const auto rest = [view](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+    };
+    rest(dot);
+    QCOMPARE(QToolTip::text(), SquadChartTip(*member));
+    rest(dot + QPoint(40, 40));
+    QTRY_COMPARE(QToolTip::text(), QString());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dot);
+    QCOMPARE(table->currentIndex().row(), koch);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    const auto ring = [view] {
+        const auto* series = static_cast<const QXYSeries*>(view->chart()->series().constLast());
+        return series->count() == 1 ? series->at(0) : QPointF();
+    };
+    QCOMPARE(ring(), QPointF(member->latest.result.AgeYears, member->latest.result.PercentOfAdultHeight));
+
+    // Chosen in the table, another athlete is ringed; after a new sort too.
+    table->selectRow(0);
+    const data::SquadMember* first = static_cast<const SquadTableModel*>(table->model())->member(0);
+    QCOMPARE(ring(), QPointF(first->latest.result.AgeYears, first->latest.result.PercentOfAdultHeight));
 }
 
 void TestSquadWindow::followsTheRecordTable()
@@ -413,13 +482,14 @@ void TestSquadWindow::openedFromTheMenu()
     tolvanix::test::CopyWritable(kRecords, folder.filePath(u"Datenbank_Tolvanix.csv"_s));
     AppWindows windows(folder.path());
     windows.start();
-    QCOMPARE(windows.mainWindow().findChild<SquadWindow*>(), nullptr); // made when first asked for
+    QCOMPARE(windows.squadWindow(), nullptr); // made when first asked for
     auto* action = windows.mainWindow().findChild<QAction*>(u"Kaderuebersicht1"_s);
-    QCOMPARE(action->text(), u"Kaderübersicht"_s);
+    QCOMPARE(action->text(), u"&Kaderübersicht"_s);
     action->trigger();
-    auto* squad = windows.mainWindow().findChild<SquadWindow*>();
+    SquadWindow* squad = windows.squadWindow();
     QVERIFY(squad);
     QVERIFY(squad->isVisible());
+    QCOMPARE(squad->parentWidget(), nullptr); // a window of its own
     QCOMPARE(squad->DateStand()->date(), QDate::currentDate());
     QCOMPARE(squad->SGKader()->model()->rowCount(), 8); // every athlete, tested long ago
 
@@ -434,7 +504,7 @@ void TestSquadWindow::openedFromTheMenu()
     const QRect cell = table->visualRect(table->model()->index(wagner, int(C::Surname)));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    auto* history = windows.mainWindow().findChild<HistoryWindow*>();
+    HistoryWindow* history = windows.historyWindow();
     QVERIFY(history);
     QVERIFY(history->isVisible());
     QVERIFY(history->currentAthlete());
@@ -444,15 +514,17 @@ void TestSquadWindow::openedFromTheMenu()
     // Its print button shows the pages in "Kaderbericht", the printer choice in front.
     QVERIFY(squad->showSquad(u"B"_s));
     squad->BtDrucken()->click();
-    auto* report = windows.mainWindow().findChild<SquadReportWindow*>();
+    SquadReportWindow* report = windows.squadReport();
     QVERIFY(report);
     QVERIFY(report->isVisible());
     QCOMPARE(report->windowTitle(), u"Kaderbericht"_s);
     QCOMPARE(report->pages().size(), 1);
     QCOMPARE(report->pages()[0]->size(), SquadReport::LandscapeSize);
     QCOMPARE(report->report()->title(), u"Kader B – 4 Sportler"_s);
-    auto* printerChoice = windows.mainWindow().findChild<PrinterChoiceWindow*>();
+    PrinterChoiceWindow* printerChoice = &windows.printerChoice();
     QVERIFY(printerChoice->isVisible());
+    QCOMPARE(report->parentWidget(), squad);
+    QCOMPARE(printerChoice->parentWidget(), report);
     QCOMPARE(windows.windows().last(), static_cast<QWidget*>(report));
 
     // The printer choice prints the pages shown, also when the overview shows another squad meanwhile.
@@ -462,7 +534,12 @@ void TestSquadWindow::openedFromTheMenu()
     const QString pdf = folder.filePath(u"kader.pdf"_s);
     Dialogs::setNextFileName(pdf);
     printerChoice->findChild<QPushButton*>(u"Button1"_s)->click();
-    QVERIFY(Dialogs::shownBoxes().isEmpty());
+    QCOMPARE(Dialogs::shownFileDialogs().constLast().suggestedName,
+             u"Kaderbericht_B_%1.pdf"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
+    QCOMPARE(Dialogs::shownBoxes().size(), 1);
+    QCOMPARE(Dialogs::shownBoxes()[0].text, u"PDF gespeichert: "_s + pdf);
+    QVERIFY(!report->isVisible());
+    QVERIFY(!printerChoice->isVisible());
     const QStringList pages = tolvanix::test::PdfPageTexts(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0].contains(u"Kader B – 4 Sportler"_s));
@@ -529,6 +606,19 @@ void TestSquadWindow::largeTableBuiltOffTheGuiThread()
     QCOMPARE(m_window->DateStand()->date(), day);
     QCOMPARE(m_window->overview().day, day);
     QCOMPARE(m_window->LabelAnzahl()->text(), shown);
+
+    // A build that a change started and the user cancelled leaves the
+    // athletes stale; the next change is taken up all the same.
+    BackgroundWork::setDialogDelay(0);
+    {
+        tolvanix::test::ProgressCanceller canceller;
+        m_table.setCell(1, data::RecordColumn::Remark, u"geändert"_s);
+        QTRY_COMPARE(canceller.label(), u"Die Sportler werden zusammengestellt …"_s);
+    }
+    BackgroundWork::setDialogDelay(500);
+    QCOMPARE(m_window->LabelAnzahl()->text(), shown);
+    m_table.clearRecords();
+    QTRY_COMPARE(m_window->SGKader()->model()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestSquadWindow)

@@ -1,0 +1,203 @@
+#include "data/monitoring/HistoryJson.h"
+
+#include "data/records/AssessmentInput.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace tolvanix::data {
+
+using namespace Qt::StringLiterals;
+namespace engine = tolvanix::engine;
+
+namespace {
+
+// "dd.MM.yyyy" written by hand: a million dates would spend most of a second
+// in QDate's format. Empty for a date outside the years 1 to 9999.
+struct DateText
+{
+    explicit DateText(QDate date)
+    {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        date.getDate(&year, &month, &day);
+        if (!date.isValid() || year < 1 || year > 9999)
+            return;
+        const char16_t digits[] = {
+            char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),        u'.',
+            char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),      u'.',
+            char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+            char16_t(u'0' + year % 10)};
+        std::copy(std::begin(digits), std::end(digits), text);
+        length = 10;
+    }
+    QStringView view() const { return QStringView(text, length); }
+
+    char16_t text[10] = {};
+    qsizetype length = 0;
+};
+
+// The engine's fixed texts (a class, a band, a phase, a rate) made QStrings
+// once: they would be made a million times over otherwise.
+const QString& FixedText(std::string_view utf8)
+{
+    thread_local QHash<const char*, QString> texts;
+    auto found = texts.find(utf8.data());
+    if (found == texts.end())
+        found = texts.insert(utf8.data(), EngineText(utf8));
+    return *found;
+}
+
+} // namespace
+
+QString RecordDateText(QDate date)
+{
+    const DateText text(date);
+    return text.length > 0 ? text.view().toString() : date.toString(u"dd.MM.yyyy"_s);
+}
+
+namespace {
+
+using Member = JsonMember<HistoryAssessment>;
+
+Member Number(const char16_t* key, double (*of)(const HistoryAssessment&))
+{
+    return {QString::fromUtf16(key), [of](JsonWriter& w, const HistoryAssessment& a) { w.value(of(a)); }};
+}
+
+Member Text(const char16_t* key, const QString& (*of)(const HistoryAssessment&))
+{
+    return {QString::fromUtf16(key), [of](JsonWriter& w, const HistoryAssessment& a) { w.value(of(a)); }};
+}
+
+Member Date(const char16_t* key, QDate HistoryAssessment::*date)
+{
+    return {QString::fromUtf16(key), [date](JsonWriter& w, const HistoryAssessment& a) {
+                const DateText text(a.*date);
+                w.value(text.length > 0 ? text.view() : QStringView(RecordDateText(a.*date)));
+            }};
+}
+
+Member Flag(const char16_t* key, bool HistoryAssessment::*flag)
+{
+    return {QString::fromUtf16(key), [flag](JsonWriter& w, const HistoryAssessment& a) { w.value(a.*flag); }};
+}
+
+// A value of the growth since an earlier assessment; null without one.
+Member Growth(const char16_t* key, double engine::GrowthVelocities::*velocity)
+{
+    return {QString::fromUtf16(key), [velocity](JsonWriter& w, const HistoryAssessment& a) {
+                if (a.growth)
+                    w.value(a.growth->velocities.*velocity);
+                else
+                    w.null();
+            }};
+}
+
+void WriteAthlete(JsonWriter& writer, const Athlete& athlete)
+{
+    static const QList<JsonMember<HistoryAssessment>> assessment = SortedJsonMembers(AssessmentJsonMembers());
+    static const QList<JsonMember<Athlete>> members = SortedJsonMembers<Athlete>({
+        {u"surname"_s, [](JsonWriter& w, const Athlete& a) { w.value(a.surname); }},
+        {u"firstName"_s, [](JsonWriter& w, const Athlete& a) { w.value(a.firstName); }},
+        {u"birthDate"_s, [](JsonWriter& w, const Athlete& a) { w.value(RecordDateText(a.birthDate)); }},
+        {u"sex"_s, [](JsonWriter& w, const Athlete& a) { w.value(SexName(a.sex)); }},
+        {u"assessments"_s,
+         [](JsonWriter& w, const Athlete& a) {
+             w.beginArray();
+             for (const HistoryAssessment& each : a.assessments)
+                 WriteJsonObject(w, assessment, each);
+             w.endArray();
+         }},
+    });
+    WriteJsonObject(writer, members, athlete);
+}
+
+} // namespace
+
+QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
+{
+    using A = const HistoryAssessment&;
+    return {
+        {u"line"_s, [](JsonWriter& w, A a) { w.value(a.line); }},
+        Date(u"testDate", &HistoryAssessment::testDate),
+        Text(u"testTime", [](A a) -> const QString& { return a.testTime; }),
+        Text(u"squad", [](A a) -> const QString& { return a.squad; }),
+        Number(u"ageYears", [](A a) { return a.result.AgeYears; }),
+        Number(u"standingHeight", [](A a) { return a.input.StandingHeight; }),
+        Number(u"sittingHeight", [](A a) { return a.input.SittingHeight; }),
+        Number(u"bodyMass", [](A a) { return a.input.BodyMass; }),
+        Number(u"maturityOffset", [](A a) { return a.result.MaturityOffset; }),
+        Number(u"ageAtPhv", [](A a) { return a.result.AgeAtPhv; }),
+        Number(u"adultHeight", [](A a) { return a.result.AdultHeight; }),
+        Number(u"percentOfAdultHeight", [](A a) { return a.result.PercentOfAdultHeight; }),
+        Text(u"maturityClass",
+             [](A a) -> const QString& {
+                 return FixedText(engine::MaturityClassText(a.result.MaturityClass));
+             }),
+        Number(u"mooreMaturityOffset", [](A a) { return a.moore.MaturityOffset; }),
+        Number(u"mooreAgeAtPhv", [](A a) { return a.moore.AgeAtPhv; }),
+        Flag(u"methodsDisagree", &HistoryAssessment::methodsDisagree),
+        Text(u"band", [](A a) -> const QString& { return FixedText(engine::BioBandText(a.band)); }),
+        Text(u"phvPhase", [](A a) -> const QString& { return FixedText(engine::PhvPhaseText(a.phvPhase)); }),
+        Flag(u"outsideValidRange", &HistoryAssessment::outsideValidRange),
+        Growth(u"heightVelocity", &engine::GrowthVelocities::StandingHeight),
+        Growth(u"sittingHeightVelocity", &engine::GrowthVelocities::SittingHeight),
+        Growth(u"legLengthVelocity", &engine::GrowthVelocities::LegLength),
+        Growth(u"bodyMassVelocity", &engine::GrowthVelocities::BodyMass),
+        {u"velocityFromLine"_s,
+         [](JsonWriter& w, A a) {
+             if (a.growth)
+                 w.value(a.growth->fromLine);
+             else
+                 w.null();
+         }},
+        {u"growthRate"_s,
+         [](JsonWriter& w, A a) {
+             if (a.growth)
+                 w.value(FixedText(engine::GrowthRateText(a.growth->rate)));
+             else
+                 w.null();
+         }},
+    };
+}
+
+void WriteSkippedJson(JsonWriter& writer, const QList<SkippedRecord>& records)
+{
+    writer.beginArray();
+    for (const SkippedRecord& record : records) {
+        writer.beginObject();
+        writer.key(u"line");
+        writer.value(record.line);
+        writer.key(u"reason");
+        writer.value(record.reason);
+        writer.endObject();
+    }
+    writer.endArray();
+}
+
+void WriteHistoryJson(JsonWriter& writer, const RecordHistory& history)
+{
+    writer.beginObject();
+    writer.key(u"athletes");
+    writer.beginArray();
+    for (const Athlete& athlete : history.athletes)
+        WriteAthlete(writer, athlete);
+    writer.endArray();
+    writer.key(u"skipped");
+    WriteSkippedJson(writer, history.skipped);
+    writer.endObject();
+    writer.finish();
+}
+
+QByteArray HistoryJsonText(const RecordHistory& history)
+{
+    QByteArray text;
+    JsonWriter writer(
+        [&text](std::string_view piece) { text.append(piece.data(), static_cast<qsizetype>(piece.size())); });
+    WriteHistoryJson(writer, history);
+    return text;
+}
+
+} // namespace tolvanix::data
