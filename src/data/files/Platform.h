@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -97,6 +98,9 @@ void CallBeforeEndRequests(void (*cleanup)());
 // end by signal; the console shows UTF-8.
 void PrepareConsole();
 bool IsTerminal(std::FILE* stream);
+// The arguments after the program's name as the system holds them in UTF-16
+// (Windows); false where they are bytes (POSIX: argv is all there is).
+bool WideArguments(QStringList& arguments);
 
 // Memory for large blocks straight from the system (null when there is none),
 // and giving it back.

@@ -251,6 +251,11 @@ bool IsTerminal(std::FILE* stream)
     return ::isatty(::fileno(stream)) != 0;
 }
 
+bool WideArguments(QStringList&)
+{
+    return false;
+}
+
 void* AllocateBlock(std::size_t size)
 {
     void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -8,7 +8,10 @@
 #include <climits>
 #include <fcntl.h>
 #include <io.h>
+// clang-format off
 #include <windows.h>
+#include <shellapi.h> // after windows.h, which it needs
+// clang-format on
 
 namespace tolvanix::data::platform {
 
@@ -320,6 +323,20 @@ bool IsTerminal(std::FILE* stream)
     // _isatty is true for NUL too; a console has a console mode.
     DWORD mode = 0;
     return ::GetConsoleMode(HandleOf(::_fileno(stream)), &mode) != 0;
+}
+
+bool WideArguments(QStringList& arguments)
+{
+    // main's argv is in the ANSI code page, which cannot hold every name.
+    int count = 0;
+    wchar_t** const words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!words)
+        return false;
+    arguments.clear();
+    for (int i = 1; i < count; ++i)
+        arguments.append(QString::fromWCharArray(words[i]));
+    ::LocalFree(words);
+    return true;
 }
 
 void* AllocateBlock(std::size_t size)
