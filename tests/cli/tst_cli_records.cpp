@@ -287,6 +287,11 @@ void TestCliRecords::pathBesideTheProgram()
 
 void TestCliRecords::pathInTheUserDataFolderWhenInstalled()
 {
+#ifdef Q_OS_WIN
+    QSKIP(
+        "Windows names the user's data folder itself (%APPDATA%), and no environment variable moves it for a "
+        "test; tst_programfiles checks it through Qt's test folders");
+#endif
     // A copy laid out as the package installs it: usr/bin and usr/share/tolvanix.
     QTemporaryDir root;
     QVERIFY(QDir().mkpath(root.filePath(u"usr/bin"_s)) &&
