@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Tolvanix for Windows in build-windows/ with the toolchain that
 # toolchain.sh makes (built first where it is missing) and runs the tests of
-# what is built under Wine, through ctest.
+# what is built under Wine, through ctest (not with --no-tests).
 #
 # What does not build for Windows yet: the manual viewer on Poppler (the
 # system's PDF program shows the manual instead) and the windows' tests,
@@ -13,7 +13,7 @@ repo=$(cd "$here/../.." && pwd)
 build=$repo/build-windows
 
 TEST_LABELS='engine|data|cli'
-MISSING="the manual viewer on Poppler, the windows' tests, the installer"
+MISSING="the manual viewer on Poppler, the windows' tests"
 
 "$here/toolchain.sh"
 
@@ -24,7 +24,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 nice -n "${TOLVANIX_NICE:-5}" cmake --build "$build" -j 2
 
-ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 -j 2
+if [ "${1:-}" != --no-tests ]; then
+  ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 -j 2
+fi
 
 echo
 echo "Built for Windows in $build/bin: tolvanix.exe, tolvanix-cli.exe, the manual and the tests."
