@@ -54,7 +54,10 @@ int FollowLinks(const QString& path, QString& target, platform::FileStatus& info
         QString next;
         if (const int failure = platform::LinkText(current, next))
             return failure;
-        current = QDir::isAbsolutePath(next) ? next : Folder(current) + u'/' + next;
+        // Absolute: "/…", or a drive's "C:/…" on Windows.
+        const bool absolute =
+            next.startsWith(u'/') || (next.size() > 2 && next.at(1) == u':' && next.at(2) == u'/');
+        current = absolute ? next : Folder(current) + u'/' + next;
     }
     return ELOOP;
 }
