@@ -281,7 +281,9 @@ void TestCliRecords::pathBesideTheProgram()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
-             QDir(QStringLiteral(TOLVANIX_BIN_DIR)).filePath(u"Datenbank_Tolvanix.csv"_s) + u'\n');
+             QDir::toNativeSeparators(
+                 QDir(QStringLiteral(TOLVANIX_BIN_DIR)).filePath(u"Datenbank_Tolvanix.csv"_s)) +
+                 u'\n');
     QCOMPARE(FolderEntries(dataHome.path()), QStringList());
 }
 

@@ -67,7 +67,7 @@ QString Expected(const QString& caseName, const QString& file, const QString& re
     const QString path = kFixtures + u'/' + caseName + u'/' + file;
     if (!QFile::exists(path))
         return QString();
-    return QString::fromUtf8(ReadBytes(path)).replace(u"@FILE@"_s, records);
+    return QString::fromUtf8(ReadBytes(path)).replace(u"@FILE@"_s, QDir::toNativeSeparators(records));
 }
 
 } // namespace
