@@ -7,9 +7,15 @@ function(tolvanix_add_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_link_libraries(${name} PRIVATE tolvanix_common Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  # A Windows build tested under Wine sees this machine's / as drive Z:.
+  set(drive "")
+  if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set(drive "Z:")
+  endif()
   target_compile_definitions(${name} PRIVATE
-    TOLVANIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    TOLVANIX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    TOLVANIX_FIXTURES_DIR="${drive}${PROJECT_SOURCE_DIR}/tests/fixtures"
+    TOLVANIX_BIN_DIR="${drive}${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    TOLVANIX_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}")
   add_test(NAME ${name} COMMAND ${name})
   set(environment "QT_QPA_PLATFORM=offscreen")
   if(TOLVANIX_SANITIZE)

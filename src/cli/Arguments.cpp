@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "cli/Console.h"
+#include "data/files/Platform.h"
 #include "data/files/VisibleText.h"
 
 #include <QByteArrayView>
@@ -48,6 +49,8 @@ QString Shown(QByteArrayView bytes)
 OrExit<QStringList> CommandArguments(int argc, char** argv)
 {
     QStringList arguments;
+    if (data::platform::WideArguments(arguments))
+        return arguments;
     for (int i = 1; i < argc; ++i) {
         const QByteArrayView bytes(argv[i], static_cast<qsizetype>(std::strlen(argv[i])));
         if (!bytes.isValidUtf8()) {

@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "data/files/Platform.h"
 #include "data/files/VisibleText.h"
 #include "data/import/BatchEvaluation.h"
 #include "data/import/BatchFile.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <unistd.h>
 
 namespace tolvanix::cli {
 
@@ -246,7 +246,7 @@ int RunBatch(const QStringList& args)
         return 1;
     }
 
-    return Run(request, ::isatty(::fileno(stderr)) != 0);
+    return Run(request, data::platform::IsTerminal(stderr));
 }
 
 } // namespace tolvanix::cli

@@ -2,12 +2,12 @@
 #include "cli/Commands.h"
 #include "cli/Console.h"
 #include "cli/PdfOutput.h"
+#include "data/files/Platform.h"
 #include "data/files/TemporaryFiles.h"
 #include "data/files/VisibleText.h"
 #include "data/records/ProgramFiles.h"
 
 #include <QCoreApplication>
-#include <csignal>
 #include <new>
 
 namespace tolvanix::cli {
@@ -75,8 +75,9 @@ bool Draws(const QStringList& args)
 
 int main(int argc, char* argv[])
 {
-    // A reader that went away is a failed write (exit status 1), not a silent end.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that went away is a failed write (exit status 1), not a silent
+    // end; the umlauts reach a Windows console as they are.
+    tolvanix::data::platform::PrepareConsole();
     // Ctrl+C and the signals to end leave no half-written file behind, whatever the command writes.
     tolvanix::data::TemporaryFiles::RemoveOnSignalsToEnd();
     const OrExit<QStringList> arguments = CommandArguments(argc, argv);

@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QUtf8StringView>
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/types.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -321,6 +323,10 @@ void TestCliBatch::sampleFileBesideTheProgram()
 // removes it and leaves the folder as it was.
 void TestCliBatch::endedRunLeavesNoTemporaryFile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("POSIX signals; a Windows console's Ctrl+C goes through SetConsoleCtrlHandler, which a test cannot "
+          "send to a process without a console of its own");
+#else
     QTemporaryDir dir;
     const QString input = dir.filePath(u"Kader.csv"_s);
     QVERIFY(WriteBytes(input, "Kopf\r\n" + kBoy.repeated(1500000)));
@@ -339,6 +345,7 @@ void TestCliBatch::endedRunLeavesNoTemporaryFile()
         QCOMPARE(FolderEntries(dir.path()), before);
         QCOMPARE(ReadBytes(output), QByteArray("alt"));
     }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliBatch)

@@ -281,12 +281,19 @@ void TestCliRecords::pathBesideTheProgram()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
-             QDir(QStringLiteral(TOLVANIX_BIN_DIR)).filePath(u"Datenbank_Tolvanix.csv"_s) + u'\n');
+             QDir::toNativeSeparators(
+                 QDir(QStringLiteral(TOLVANIX_BIN_DIR)).filePath(u"Datenbank_Tolvanix.csv"_s)) +
+                 u'\n');
     QCOMPARE(FolderEntries(dataHome.path()), QStringList());
 }
 
 void TestCliRecords::pathInTheUserDataFolderWhenInstalled()
 {
+#ifdef Q_OS_WIN
+    QSKIP(
+        "Windows names the user's data folder itself (%APPDATA%), and no environment variable moves it for a "
+        "test; tst_programfiles checks it through Qt's test folders");
+#endif
     // A copy laid out as the package installs it: usr/bin and usr/share/tolvanix.
     QTemporaryDir root;
     QVERIFY(QDir().mkpath(root.filePath(u"usr/bin"_s)) &&

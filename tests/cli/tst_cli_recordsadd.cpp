@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -99,7 +101,9 @@ void TestCliRecordsAdd::storesAsTheMainWindowStores()
     const QByteArray boyLine =
         "15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;ohne;Judo;;" + kBoyResults + "\r\n";
     QCOMPARE(ReadBytes(file), kHeaderLine + boyLine + kNewRecordLine);
+#ifndef Q_OS_WIN // mode bits; Windows keeps the access control list instead
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+#endif
 
     QStringList girl =
         Replaced(Replaced(BoyArgs(file), u"--sex"_s, u"weiblich"_s), u"--name"_s, u"von Berg"_s);
@@ -117,10 +121,12 @@ void TestCliRecordsAdd::storesAsTheMainWindowStores()
                                  "\"Knie\xB6links; \"\"leicht\"\"\";160,0;80,0;50,0;\"  19,53\";"),
              lines[2].constData());
     QCOMPARE(lines[3] + '\n', kNewRecordLine);
+#ifndef Q_OS_WIN
     struct stat info
     {};
     QVERIFY(::stat(QFile::encodeName(file).constData(), &info) == 0);
     QCOMPARE(int(info.st_mode & 07777), 0640);
+#endif
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
 }
 
@@ -199,9 +205,13 @@ void TestCliRecordsAdd::targetsThatAreNoFile()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString target = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
-    if (kind == u"fifo")
+    if (kind == u"fifo") {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no FIFOs in its file system");
+#else
         QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0644) == 0);
-    else
+#endif
+    } else
         QVERIFY(QDir(dir.path()).mkdir(u"Datenbank_Tolvanix.csv"_s));
     const Run run = RunRecords(BoyArgs(target), 30000);
     QCOMPARE(run.exitCode, 1);

@@ -34,13 +34,13 @@ class Academy
 public:
     explicit Academy(const QString& caseName)
     {
-        CopyWritable(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli"), tool());
+        CopyWritable(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix-cli" TOLVANIX_EXE_SUFFIX), tool());
         QFile::setPermissions(tool(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         CopyWritable(kFixtures + u"/organisation.ini"_s, m_dir.filePath(u"organisation.ini"_s));
         CopyWritable(kFixtures + u'/' + caseName + u"/Datenbank_Tolvanix.csv"_s, records());
         m_import = kFixtures + u'/' + caseName + u"/Import.csv"_s;
     }
-    QString tool() const { return m_dir.filePath(u"tolvanix-cli"_s); }
+    QString tool() const { return m_dir.filePath(QStringLiteral("tolvanix-cli" TOLVANIX_EXE_SUFFIX)); }
     QString records() const { return m_dir.filePath(u"Datenbank_Tolvanix.csv"_s); }
 
     Output run(const QStringList& options) const
@@ -67,7 +67,7 @@ QString Expected(const QString& caseName, const QString& file, const QString& re
     const QString path = kFixtures + u'/' + caseName + u'/' + file;
     if (!QFile::exists(path))
         return QString();
-    return QString::fromUtf8(ReadBytes(path)).replace(u"@FILE@"_s, records);
+    return QString::fromUtf8(ReadBytes(path)).replace(u"@FILE@"_s, QDir::toNativeSeparators(records));
 }
 
 } // namespace

@@ -259,6 +259,9 @@ void TestCliSquad::outputIsNoFile()
     QVERIFY2(folder.err.contains(u"kann nicht erstellt werden"_s), qPrintable(folder.err));
     QVERIFY(QFileInfo(dir.filePath(u"Kader.csv"_s)).isDir());
 
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no FIFOs in its file system");
+#endif
     const QString fifo = dir.filePath(u"fifo.csv"_s);
     QCOMPARE(QProcess::execute(u"mkfifo"_s, {fifo}), 0);
     const Run pipe = RunCli({kRecords, u"--output"_s, fifo, u"--force"_s});

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "data/files/FileError.h"
+#include "data/files/Platform.h"
 
 #include <QFile>
 #include <QString>
@@ -59,7 +60,6 @@ private:
     std::optional<FileError> resolveTarget();
     std::optional<FileError> checkTarget(bool atCommit);
     std::optional<FileError> createTemporary();
-    void adoptOldAttributes(int fd);
     void forgetTemporary();
     std::optional<FileError> rename();
     FileError error(FileError::Kind kind, const QString& reason) const;
@@ -71,9 +71,7 @@ private:
     QString m_temporary;
     QFile m_file;
     bool m_targetExists = false;
-    unsigned m_oldMode = 0;
-    unsigned m_oldOwner = 0;
-    unsigned m_oldGroup = 0;
+    platform::FileStatus m_old; // the target's, when it exists
     bool m_committed = false;
     int m_signalEntry = -1; // the temporary file in TemporaryFiles
 };

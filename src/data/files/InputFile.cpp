@@ -4,11 +4,8 @@
 
 #include <QFile>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tolvanix::data {
 
@@ -40,7 +37,7 @@ public:
     ~Descriptor()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            platform::Close(m_fd);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -68,24 +65,23 @@ bool MemoryFor(qint64 fileSize)
 // checks that a regular file of at most `limit` bytes was opened.
 std::optional<FileError> OpenChecked(const QString& path, qint64 limit, bool whole, int& out, qint64& size)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int failure = 0;
+    const int fd = platform::OpenForReading(path, failure);
     if (fd < 0)
-        return OpenError(path, SystemError::Reason(errno, QString()));
+        return OpenError(path, SystemError::Reason(failure, QString()));
     Descriptor descriptor(fd);
-    struct stat info
-    {};
-    if (::fstat(fd, &info) != 0)
-        return OpenError(path, SystemError::Reason(errno, QString()));
-    if (!S_ISREG(info.st_mode))
-        return OpenError(path, NotRegularReason(info.st_mode));
-    if (info.st_size > limit)
+    platform::FileStatus info;
+    if (const int statusFailure = platform::StatusOfOpen(fd, info))
+        return OpenError(path, SystemError::Reason(statusFailure, QString()));
+    if (info.kind != platform::FileKind::Regular)
+        return OpenError(path, NotRegularReason(info.kind));
+    if (info.size > limit)
         return LimitError(path, limit);
-    if (whole && !MemoryFor(info.st_size))
+    if (whole && !MemoryFor(info.size))
         return TooLargeError(path);
     // Regular files never block; reads should simply wait for the disk.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    size = info.st_size;
+    platform::ReadBlocking(fd);
+    size = info.size;
     out = descriptor.release();
     return std::nullopt;
 }
@@ -102,7 +98,7 @@ std::optional<FileError> ReadAll(const QString& path, int fd, qint64 expected, q
                 return LimitError(path, limit);
             data.resize(std::min(data.size() * 2, limit + 1));
         }
-        const ssize_t got = ::read(fd, data.data() + used, static_cast<std::size_t>(data.size() - used));
+        const qint64 got = platform::Read(fd, data.data() + used, data.size() - used);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -185,24 +181,27 @@ QString WriteLimitReason(qint64 limit)
         .arg(size);
 }
 
-QString FileKindText(unsigned mode)
+QString FileKindText(platform::FileKind kind)
 {
-    if (S_ISDIR(mode))
+    switch (kind) {
+    case platform::FileKind::Folder:
         return QStringLiteral("ein Ordner");
-    if (S_ISFIFO(mode))
+    case platform::FileKind::Fifo:
         return QStringLiteral("eine FIFO (benannte Pipe)");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case platform::FileKind::Device:
         return QStringLiteral("eine Gerätedatei");
-    if (S_ISSOCK(mode))
+    case platform::FileKind::Socket:
         return QStringLiteral("ein Socket");
-    if (S_ISLNK(mode))
+    case platform::FileKind::Link:
         return QStringLiteral("eine symbolische Verknüpfung");
-    return {};
+    default:
+        return {};
+    }
 }
 
-QString NotRegularReason(unsigned mode)
+QString NotRegularReason(platform::FileKind fileKind)
 {
-    const QString kind = FileKindText(mode);
+    const QString kind = FileKindText(fileKind);
     return kind.isEmpty() ? QStringLiteral("Es ist keine gewöhnliche Datei")
                           : QStringLiteral("Es ist %1, keine gewöhnliche Datei").arg(kind);
 }

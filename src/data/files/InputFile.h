@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/files/FileError.h"
+#include "data/files/Platform.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,10 +38,10 @@ FileError TooLargeError(const QString& path);
 // `limit`, the most that the program reads (MaxInputFileSize).
 QString WriteLimitReason(qint64 limit);
 
-// "ein Ordner", "eine FIFO (benannte Pipe)", ... for a file mode that is not
-// a regular file; empty for a regular file or an unknown kind.
-QString FileKindText(unsigned mode);
+// "ein Ordner", "eine FIFO (benannte Pipe)", ... for a kind of file that is
+// not a regular file; empty for a regular file or an unknown kind.
+QString FileKindText(platform::FileKind kind);
 // "Es ist ein Ordner, keine gewöhnliche Datei" and the like.
-QString NotRegularReason(unsigned mode);
+QString NotRegularReason(platform::FileKind kind);
 
 } // namespace tolvanix::data

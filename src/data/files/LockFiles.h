@@ -3,7 +3,9 @@
 // holder as long as it holds them. The system drops an flock when its process
 // ends, however it ends, on this host or on another that shares the folder:
 // a lock file that nobody holds an flock on was left by a program that has
-// ended, whoever made it. The system's side of RecordFileLock.
+// ended, whoever made it. The system's side of RecordFileLock; on Windows,
+// where QLockFile keeps its file open and undeletable instead, the same
+// questions are answered by trying to delete it (LockFilesWindows.cpp).
 #pragma once
 
 #include <QString>

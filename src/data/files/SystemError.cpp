@@ -22,8 +22,10 @@ QString Reason(int errnoValue, const QString& fallback)
         return QStringLiteral("Ist ein Verzeichnis");
     case ENOSPC:
         return QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz verfügbar");
+#ifdef EDQUOT // not a C runtime value on Windows
     case EDQUOT:
         return QStringLiteral("Das Speicherkontingent ist erschöpft");
+#endif
     case EROFS:
         return QStringLiteral("Das Dateisystem ist schreibgeschützt");
     case EFBIG:

@@ -1,11 +1,10 @@
 #include "data/files/TemporaryFiles.h"
 
+#include "data/files/Platform.h"
+
 #include <array>
 #include <atomic>
-#include <csignal>
 #include <cstring>
-#include <limits.h>
-#include <unistd.h>
 
 namespace tolvanix::data::TemporaryFiles {
 
@@ -18,10 +17,13 @@ enum State : int
     Entered,
 };
 
+// Longer names are not entered (a Linux path's limit).
+constexpr std::size_t kLongestName = 4096;
+
 struct Slot
 {
     std::atomic<int> state{Free};
-    char path[PATH_MAX];
+    platform::NativeChar path[kLongestName];
 };
 
 // A save writes one file at a time; a few at once are plenty.
@@ -29,30 +31,27 @@ std::array<Slot, 16> g_slots;
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the states");
 
-extern "C" void RemoveAndEnd(int number)
+void RemoveEntered()
 {
     for (Slot& slot : g_slots) {
         if (slot.state.load(std::memory_order_acquire) == Entered)
-            ::unlink(slot.path);
+            platform::RemoveNow(slot.path);
     }
-    // Blocked while this handler runs, the signal ends the process on return.
-    std::signal(number, SIG_DFL);
-    std::raise(number);
 }
 
 } // namespace
 
-int Enter(const QByteArray& nativePath) noexcept
+int Enter(const QString& path)
 {
-    if (nativePath.isEmpty() || nativePath.size() >= PATH_MAX)
+    const std::basic_string<platform::NativeChar> native = platform::NativeName(path);
+    if (native.empty() || native.size() >= kLongestName)
         return -1;
     for (std::size_t i = 0; i < g_slots.size(); ++i) {
         Slot& slot = g_slots[i];
         int expected = Free;
         if (!slot.state.compare_exchange_strong(expected, Filling, std::memory_order_acquire))
             continue;
-        std::memcpy(slot.path, nativePath.constData(), std::size_t(nativePath.size()));
-        slot.path[nativePath.size()] = '\0';
+        std::memcpy(slot.path, native.c_str(), (native.size() + 1) * sizeof(platform::NativeChar));
         slot.state.store(Entered, std::memory_order_release);
         return static_cast<int>(i);
     }
@@ -67,16 +66,7 @@ void Leave(int entry) noexcept
 
 void RemoveOnSignalsToEnd()
 {
-    struct sigaction action
-    {};
-    action.sa_handler = RemoveAndEnd;
-    sigemptyset(&action.sa_mask);
-    // While one of them is handled the others wait, so that the files are
-    // removed once and the first signal decides how the process ends.
-    for (const int number : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&action.sa_mask, number);
-    for (const int number : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(number, &action, nullptr);
+    platform::CallBeforeEndRequests(RemoveEntered);
 }
 
 } // namespace tolvanix::data::TemporaryFiles

@@ -1,6 +1,7 @@
 #include "data/import/BatchFile.h"
 
 #include "data/files/InputFile.h"
+#include "data/files/Platform.h"
 #include "data/files/SystemError.h"
 #include "data/import/ImportFile.h"
 #include "data/records/AthleteRecord.h"
@@ -16,7 +17,6 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <vector>
@@ -307,7 +307,7 @@ private:
             return;
         if (const auto* file = qobject_cast<const QFileDevice*>(&m_output->device());
             file && file->handle() >= 0)
-            ::sync_file_range(file->handle(), m_synced, m_unsynced, SYNC_FILE_RANGE_WRITE);
+            platform::StartWriteBack(file->handle(), m_synced, m_unsynced);
         m_synced += m_unsynced;
         m_unsynced = 0;
     }

@@ -66,7 +66,7 @@ std::optional<FileError> RecordFileLock::acquire(int timeoutMs, LockWait* wait)
         if (found == LockPlace::Free) {
             if (m_lock->tryLock(0)) {
                 ShareLockFileWithGroup(m_lockPath);
-                m_signalEntry = TemporaryFiles::Enter(QFile::encodeName(m_lockPath));
+                m_signalEntry = TemporaryFiles::Enter(m_lockPath);
                 break;
             }
             if (m_lock->error() == QLockFile::PermissionError || m_lock->error() == QLockFile::UnknownError) {

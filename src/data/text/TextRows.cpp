@@ -1,5 +1,6 @@
 #include "data/text/TextRows.h"
 
+#include "data/files/Platform.h"
 #include "data/text/Swar.h"
 #include "data/text/Windows1252.h"
 
@@ -8,7 +9,6 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <sys/mman.h>
 
 namespace tolvanix::data::detail {
 
@@ -57,19 +57,14 @@ char* TextRows::allocateInChunk(std::size_t bytes)
 {
     if (bytes > m_left) {
         // Chunks straight from the system, growing with the table up to 8 MiB;
-        // the large ones are offered as huge pages, so that a million rows cost
-        // a few hundred page faults instead of 50,000.
+        // the large ones are offered as huge pages where there are such.
         std::size_t total = 0;
         for (const Chunk& chunk : m_chunks)
             total += chunk.size;
         const std::size_t size = std::clamp(total, kLargestChunkRow, std::size_t{8} << 20);
-        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED)
+        void* memory = platform::AllocateBlock(size);
+        if (!memory)
             throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (size >= (std::size_t{4} << 20))
-            ::madvise(memory, size, MADV_HUGEPAGE);
-#endif
         m_chunks.push_back({static_cast<char*>(memory), size, static_cast<int>(m_rows.size())});
         m_next = static_cast<char*>(memory);
         m_left = size;
@@ -160,7 +155,7 @@ void TextRows::clear()
     m_rows.clear();
     for (const Chunk& chunk : m_chunks) {
         if (chunk.memory)
-            ::munmap(chunk.memory, chunk.size);
+            platform::FreeBlock(chunk.memory, chunk.size);
     }
     m_chunks.clear();
     m_next = nullptr;
@@ -438,7 +433,7 @@ void TextRows::releaseRowsBefore(int row)
             m_next = nullptr; // the chunk rows are being appended to
             m_left = 0;
         }
-        ::munmap(chunk.memory, chunk.size);
+        platform::FreeBlock(chunk.memory, chunk.size);
         chunk.memory = nullptr;
     }
 }

@@ -27,13 +27,6 @@ namespace tolvanix::ui {
 
 namespace {
 
-QString NotFoundText(const QString& path)
-{
-    return QStringLiteral("Das Handbuch wurde nicht gefunden.\n\nDie Datei\n%1\nist nicht vorhanden.\n\n"
-                          "Bitte die Datei \u201E%2\u201C in den Programmordner kopieren.")
-        .arg(QDir::toNativeSeparators(path), ManualWindow::ManualFileName());
-}
-
 QString UnreadableText(const QString& path)
 {
     return QStringLiteral("Das Handbuch kann nicht angezeigt werden.\n\nDie Datei\n%1\n"
@@ -191,23 +184,6 @@ void ManualWindow::addShortcuts()
     });
     add(QKeySequence::FindNext, [this] { nextHit(); });
     add(QKeySequence::FindPrevious, [this] { previousHit(); });
-}
-
-QString ManualWindow::ManualFileName()
-{
-    return QStringLiteral("Manual_Wachstumsprognose.pdf");
-}
-
-QString ManualWindow::manualPath() const
-{
-    const QString installed = data::FindProgramFile(ManualFileName(), programFolder);
-    if (!installed.isEmpty())
-        return installed;
-    // Missing everywhere: the not-found page names the place beside the program.
-    QString folder = programFolder;
-    if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
-        folder += u'/';
-    return folder + ManualFileName();
 }
 
 QPdfDocument* ManualWindow::document() const

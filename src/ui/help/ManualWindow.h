@@ -38,6 +38,8 @@ public:
     ~ManualWindow() override;
 
     static QString ManualFileName(); // "Manual_Wachstumsprognose.pdf"
+    // "Das Handbuch wurde nicht gefunden. …" for the manual at `path`.
+    static QString NotFoundText(const QString& path);
 
     QString manualPath() const;
     QPdfDocument* document() const;

@@ -322,9 +322,11 @@ void TestSquad::exportReplacesOnlyWhenAllowed()
     QCOMPARE(ReadBytes(path), QByteArray("alt"));
     QCOMPARE(ErrorText(SaveSquadExport(overview, path, FileReplacement::Existing::Replace)), QString());
     QCOMPARE(ReadBytes(path), ReadBytes(kGolden + u"/expected_export.csv"_s));
+#ifndef Q_OS_WIN // mode bits; on Windows the access control list is kept, which Qt does not show
     // Owner, group and others; the "user" bits only repeat the owner's for the caller.
     const QFileDevice::Permissions mode = QFile::permissions(path) & QFileDevice::Permissions(0x7077);
     QCOMPARE(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+#endif
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Kader.csv"_s});
 }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,17 +51,31 @@ class TestProgramFiles : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dataHome;
+    QTemporaryDir m_temporaryHome;
+    QDir m_dataHome; // where the user's data folders are
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dataHome.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+        QVERIFY(m_temporaryHome.isValid());
         SetProgramNames();
+#ifdef Q_OS_WIN
+        // Windows names the folder itself (%APPDATA%), whatever the environment
+        // says: Qt's test folder for it stands in, so the user's stays untouched.
+        QStandardPaths::setTestModeEnabled(true);
+        m_dataHome.setPath(
+            QFileInfo(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).path());
+        QVERIFY(QDir().mkpath(m_dataHome.path()));
+#else
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_temporaryHome.path()));
+        m_dataHome.setPath(m_temporaryHome.path());
+#endif
     }
 
-    void init() { QDir(m_dataHome.filePath(u"Tolvanix"_s)).removeRecursively(); }
+    void init()
+    {
+        QDir(m_dataHome.filePath(u"Tolvanix"_s)).removeRecursively();
+    }
 
     void installedDataFolderIsShareBesideBin()
     {
@@ -129,8 +144,14 @@ private Q_SLOTS:
         QFETCH(bool, inUserDataFolder);
 
         Installation installation(installed);
-        if (readOnly)
+        if (readOnly) {
+#ifdef Q_OS_WIN
+            if (!installed)
+                QSKIP("Windows has no read-only folders by mode bits (its read-only attribute does not stop "
+                      "writing into a folder; only an access control list would)");
+#endif
             QVERIFY(QFile::setPermissions(installation.bin, kReadOnlyFolder));
+        }
 
         const RecordFileLocation location = LocateRecordFile(installation.bin);
         QCOMPARE(location.inUserDataFolder, inUserDataFolder);

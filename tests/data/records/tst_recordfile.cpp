@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
@@ -73,6 +75,7 @@ QStringList Record(const QString& surname, const QString& remark = {})
             u"  86,19"_s,    u"25,63"_s,   u"durchschnittlich entwickelt"_s};
 }
 
+#ifndef Q_OS_WIN
 // Lowers the largest file this process may write, as a full disk would; the
 // signal that the kernel sends on crossing it is ignored so that the write
 // fails with EFBIG instead.
@@ -97,6 +100,7 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+#endif
 
 } // namespace
 
@@ -394,6 +398,9 @@ void TestRecordFile::saveFailureKeepsOldFile()
 // full disk even for root) leaves the old file byte for byte and no temporary file.
 void TestRecordFile::fullDiskKeepsOldFile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("The full disk is made with setrlimit(RLIMIT_FSIZE), which Windows does not have");
+#else
     QTemporaryDir dir;
     RecordTable table;
     RecordDatabase database(dir.path(), table);
@@ -421,6 +428,7 @@ void TestRecordFile::fullDiskKeepsOldFile()
     QCOMPARE(ErrorText(database.save()), QString());
     QVERIFY(!database.hasUnsavedChanges());
     QCOMPARE(ReadBytes(database.filePath()), SerializeRecordTable(table));
+#endif
 }
 
 void TestRecordFile::deviceFailingPartWay()
@@ -490,6 +498,10 @@ void TestRecordFile::unsavedChangesSurviveReload()
 // its records; storing must not replace the file by the few new rows.
 void TestRecordFile::unreadableFileIsNotOverwritten()
 {
+#ifdef Q_OS_WIN
+    QSKIP("A file that cannot be read is made with mode bits (and the user nobody), which Windows does not "
+          "have; its access control lists would be needed");
+#else
     // Root reads every file, so the case runs again as the user nobody.
     if (geteuid() == 0) {
         if (!qEnvironmentVariableIsSet("TOLVANIX_TEST_AS_NOBODY")) {
@@ -537,6 +549,7 @@ void TestRecordFile::unreadableFileIsNotOverwritten()
     QCOMPARE(table.cell(3, 3), u"Neu"_s);
     QVERIFY(ReadBytes(path).endsWith(kNewRecordLine));
     QCOMPARE(ReadBytes(path).count("\r\n"), 5);
+#endif
 }
 
 void TestRecordFile::loadAnnouncesReset()

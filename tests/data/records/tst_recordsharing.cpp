@@ -3,7 +3,9 @@
 // a record another program changed or deleted writes nothing; records that
 // another program stored are never lost.
 #include "DataTestFiles.h"
+#ifndef Q_OS_WIN
 #include "LockHolder.h"
+#endif
 #include "data/records/AthleteRecord.h"
 #include "data/records/RecordDatabase.h"
 #include "data/records/RecordFile.h"
@@ -15,7 +17,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
+#ifndef Q_OS_WIN
 using tolvanix::test::LockHolder;
+#endif
 
 namespace {
 
@@ -226,6 +230,9 @@ void TestRecordSharing::ownRecordWithEmptyCellsStaysRecognised()
 // lock is taken over and the kept change saved.
 void TestRecordSharing::lockHeldByAnotherProgram()
 {
+#ifdef Q_OS_WIN
+    QSKIP("The other program is a fork() of this test, which Windows does not have");
+#else
     SharedFile file;
     const QByteArray before = ReadBytes(file.path());
     LockHolder holder(file.path() + u".lock"_s);
@@ -254,6 +261,7 @@ void TestRecordSharing::lockHeldByAnotherProgram()
     QVERIFY(!database.hasUnsavedChanges());
     QCOMPARE(SurnamesInFile(file.path()), (QStringList{u"Alt1"_s, u"Alt2"_s, u"Alt3"_s, u"Wartet"_s}));
     QCOMPARE(FolderEntries(file.dir.path()), QStringList{RecordDatabase::fileName()});
+#endif
 }
 
 // A lock this very process holds (as another object of it would) is waited

@@ -1,6 +1,5 @@
-#include "data/files/LockFiles.h"
-
 #include "data/files/InputFile.h"
+#include "data/files/LockFiles.h"
 #include "data/files/SystemError.h"
 
 #include <QDir>
@@ -132,7 +131,9 @@ LockPlace ExamineLockFile(const QString& path, qint64 unreadableSeconds, QString
     }
     if (!S_ISREG(info.st_mode)) {
         // Never waited for: no program makes such a lock, and a FIFO would be waited on for ever.
-        const QString kind = FileKindText(info.st_mode);
+        platform::FileStatus status;
+        platform::StatusOf(path, status);
+        const QString kind = FileKindText(status.kind);
         reason =
             QStringLiteral("Die Sperrdatei \"%1\" ist %2 und keine gewöhnliche Datei; so eine Sperre legt "
                            "kein Tolvanix-Programm an. Bitte entfernen Sie sie")

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Cross-builds Tolvanix for Windows in build-windows/ with the toolchain that
+# toolchain.sh makes (built first where it is missing) and runs the tests of
+# what is built under Wine, through ctest (not with --no-tests).
+#
+# What does not build for Windows yet: the manual viewer on Poppler (the
+# system's PDF program shows the manual instead) and the windows' tests,
+# which read PDFs with Qt PDF.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=$repo/build-windows
+
+TEST_LABELS='engine|data|cli'
+MISSING="the manual viewer on Poppler, the windows' tests"
+
+"$here/toolchain.sh"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
+    -DTOLVANIX_BENCH=OFF
+fi
+nice -n "${TOLVANIX_NICE:-5}" cmake --build "$build" -j 2
+
+if [ "${1:-}" != --no-tests ]; then
+  ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 -j 2
+fi
+
+echo
+echo "Built for Windows in $build/bin: tolvanix.exe, tolvanix-cli.exe, the manual and the tests."
+echo "Not yet built for Windows: $MISSING."
