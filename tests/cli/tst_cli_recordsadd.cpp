@@ -248,6 +248,7 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
 
     constexpr int kPrograms = 4;
     constexpr int kRecordsEach = 100;
+    bool rewriting = false; // the file is looked at only once the last rewrite has ended too
     int finished = 0;
     QStringList failures;
     QEventLoop loop;
@@ -261,7 +262,7 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
             process->deleteLater();
             if (record + 1 < kRecordsEach)
                 start(program, record + 1);
-            else if (++finished == kPrograms)
+            else if (++finished == kPrograms && !rewriting)
                 loop.quit();
         });
         process->start(kProgram, QStringList{u"records"_s} + args);
@@ -270,6 +271,7 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
         start(program, 0);
     int rewrites = 0;
     std::function<void()> rewrite = [&] {
+        rewriting = true;
         auto* process = new QProcess(&loop);
         process->setWorkingDirectory(dir.path());
         QObject::connect(process, &QProcess::finished, &loop, [&, process](int code) {
@@ -277,8 +279,11 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
                 failures.append(QString::fromUtf8(process->readAllStandardError()));
             process->deleteLater();
             ++rewrites;
+            rewriting = false;
             if (finished < kPrograms)
                 rewrite();
+            else
+                loop.quit();
         });
         process->start(kProgram, QStringList{u"records"_s} + beside);
     };
@@ -292,9 +297,13 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
 
     const QByteArray after = ReadBytes(file);
     QVERIFY(after.startsWith(kHeaderLine));
-    QVERIFY(after.endsWith(kNewRecordLine));
     const QList<QByteArray> lines = after.split('\n');
     QCOMPARE(lines.size(), 1 + 3 + kPrograms * kRecordsEach + 1 + 1);
+    // The editor's empty row ends the file: as a save writes it, or quoted as normalize writes it.
+    const QByteArray emptyRow = lines[lines.size() - 2] + '\n';
+    QVERIFY2(emptyRow == kNewRecordLine ||
+                 (!beside.isEmpty() && emptyRow == QByteArray("\" \";").repeated(17) + "\" \"\r\n"),
+             emptyRow.constData());
     const QList<QByteArray> old = before.split('\n');
     // A save keeps them as they are; a rewrite in the program's form quotes the blank of the empty remark.
     for (qsizetype i = 1; i <= 3; ++i)
