@@ -9,8 +9,8 @@
 #include "drawing/SquadReport.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/ErrorReport.h"
-#include "ui/common/RecordFileWatcher.h"
 #include "ui/common/Keyboard.h"
+#include "ui/common/RecordFileWatcher.h"
 #include "ui/common/ScreenFit.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/editor/DatabaseEditorWindow.h"
@@ -151,8 +151,9 @@ QList<QWidget*> AppWindows::windows() const
 {
     QList<QWidget*> created;
     for (QWidget* window : std::initializer_list<QWidget*>{
-             m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor, m_importWindow,
-             m_historyWindow.get(), m_historyReport, m_squadWindow.get(), m_squadReport, m_measuringDay}) {
+             m_mainWindow.get(), m_manualWindow, m_printerChoice, m_printout, m_shortHelp, m_editor,
+             m_importWindow, m_historyWindow.get(), m_historyReport, m_squadWindow.get(), m_squadReport,
+             m_measuringDay}) {
         if (window)
             created.append(window);
     }

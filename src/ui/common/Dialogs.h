@@ -26,7 +26,7 @@ enum class BoxButtons
     Ok,
     YesNo,
     SaveDiscardCancel, // "Speichern", "Verwerfen", "Abbrechen"
-    YesNoDefaultNo, // Return answers No: a Yes that stores what is likely a mistake
+    YesNoDefaultNo,    // Return answers No: a Yes that stores what is likely a mistake
 };
 
 enum class BoxAnswer

@@ -276,8 +276,8 @@ void TestSquad::exportInTheTablesOrder()
     for (const QStringList& line : lines.mid(4, 3))
         names.append(line[1]);
     // After an empty line, the squad's prediction errors.
-    QCOMPARE(lines.mid(7), (QList<QStringList>{{QString()},
-                                               {u"Kader B"_s, PredictionErrorSummaryText(b.squads[0])}}));
+    QCOMPARE(lines.mid(7),
+             (QList<QStringList>{{QString()}, {u"Kader B"_s, PredictionErrorSummaryText(b.squads[0])}}));
     QCOMPARE(names, (QStringList{u"Schulz"_s, u"Neumann"_s, u"Koch"_s}));
     QCOMPARE(SquadExportLines(SelectSquad(b, u"B"_s)).value(1), (QStringList{u"Kader"_s, u"B"_s}));
 }

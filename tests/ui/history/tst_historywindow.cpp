@@ -623,9 +623,8 @@ void TestHistoryWindow::severalAthletes()
     m_window->EditSuche()->setText(u"Klein"_s);
     menu->actions()[0]->trigger();
     QCOMPARE(m_window->EditSuche()->text(), QString()); // every athlete of the squad in view
-    QCOMPARE(surnames(),
-             (QStringList{u"Keller 01.04.2003"_s, u"MÜLLER 10.10.2000"_s, u"schmidt 01.06.2004"_s,
-                          u"Vogel 01.09.2000"_s, u"Weber 15.05.2005"_s}));
+    QCOMPARE(surnames(), (QStringList{u"Keller 01.04.2003"_s, u"MÜLLER 10.10.2000"_s, u"schmidt 01.06.2004"_s,
+                                      u"Vogel 01.09.2000"_s, u"Weber 15.05.2005"_s}));
     QCOMPARE(m_window->chosenFileName(), u"Verlauf_Kader_A_2018-03-01.pdf"_s);
     QCOMPARE(m_window->chosenReports().size(), 5);
     QCOMPARE(m_window->chosenReports()[2].heading(),

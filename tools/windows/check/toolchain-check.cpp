@@ -14,9 +14,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 #include <double-conversion/double-to-string.h>
-#include <poppler-qt6.h>
-
 #include <latch>
+#include <poppler-qt6.h>
 #include <stop_token>
 #include <thread>
 
