@@ -110,13 +110,13 @@ enable_source_packages() {
 # applied) into DIR, unless an earlier, broken-off run did, and prints the
 # folder of the unpacked tree.
 fetch_source() {
-  local spec=$1 dir=$2
+  local package=$1 dir=$2
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    if ! (cd "$dir" && apt-get source -qq "$spec" >&2); then
-      echo "$spec is not to be had; taking the source version the package lists offer." >&2
+    if ! (cd "$dir" && apt-get source -qq "$package" >&2); then
+      echo "$package is not to be had; taking the source version the package lists offer." >&2
       rm -rf "$dir" && mkdir -p "$dir"
-      (cd "$dir" && apt-get source -qq "${spec%%=*}" >&2)
+      (cd "$dir" && apt-get source -qq "${package%%=*}" >&2)
     fi
     touch "$dir/.unpacked"
   fi
