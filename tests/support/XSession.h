@@ -172,4 +172,33 @@ private:
     QString m_display;
 };
 
+// A program started on an X server (with `environment`), ended when the
+// object goes: terminated, and killed if it does not end.
+class ProgramOnX
+{
+public:
+    ProgramOnX(const QString& program, const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(program, {});
+        m_process.waitForStarted(5000);
+    }
+    ~ProgramOnX()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    ProgramOnX(const ProgramOnX&) = delete;
+    ProgramOnX& operator=(const ProgramOnX&) = delete;
+
+    bool started() const { return m_process.state() == QProcess::Running; }
+    QString errorString() const { return m_process.errorString(); }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace tolvanix::test

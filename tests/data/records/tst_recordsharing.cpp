@@ -3,6 +3,7 @@
 // a record another program changed or deleted writes nothing; records that
 // another program stored are never lost.
 #include "DataTestFiles.h"
+#include "RecordSurnames.h"
 #ifndef Q_OS_WIN
 #include "LockHolder.h"
 #endif
@@ -21,6 +22,9 @@ using namespace tolvanix::data;
 using tolvanix::test::LockHolder;
 #endif
 
+using tolvanix::test::Surnames;
+using tolvanix::test::SurnamesInFile;
+
 namespace {
 
 QStringList Record(const QString& surname, const QString& remark = u"-"_s)
@@ -31,22 +35,6 @@ QStringList Record(const QString& surname, const QString& remark = u"-"_s)
             u"  160,0"_s,    u"   80,0"_s, u"   50,0"_s,
             u"  19,53"_s,    u"  14,02"_s, u"185,63"_s,
             u"  86,19"_s,    u"25,63"_s,   u"durchschnittlich entwickelt"_s};
-}
-
-// The surnames of the records, in order.
-QStringList Surnames(const RecordTable& table)
-{
-    QStringList names;
-    for (int r = 1; r < table.rowCount() - 1; ++r)
-        names.append(table.cell(r, RecordColumn::Surname));
-    return names;
-}
-
-QStringList SurnamesInFile(const QString& path)
-{
-    RecordTable table;
-    const std::optional<FileError> error = LoadRecordTableFromFile(path, table);
-    return error ? QStringList{error->message()} : Surnames(table);
 }
 
 // A folder whose record file holds Alt1, Alt2 and Alt3.

@@ -2,6 +2,7 @@
 // behind the records now in the file, or none, also when another program
 // stored meanwhile, stored one of the same measurements, or holds the lock.
 #include "DataTestFiles.h"
+#include "RecordSurnames.h"
 #include "data/records/AthleteRecord.h"
 #include "data/records/RecordDatabase.h"
 #include "data/records/RecordFile.h"
@@ -14,6 +15,9 @@
 using namespace Qt::StringLiterals;
 using namespace tolvanix::data;
 
+using tolvanix::test::Surnames;
+using tolvanix::test::SurnamesInFile;
+
 namespace {
 
 QStringList Record(const QString& surname, const QString& time = u"10:30"_s)
@@ -24,21 +28,6 @@ QStringList Record(const QString& surname, const QString& time = u"10:30"_s)
             u"160,0"_s,      u"80,0"_s,    u"50,0"_s,
             u"  19,53"_s,    u"  14,02"_s, u" 185,63"_s,
             u"  86,19"_s,    u"  25,63"_s, u"durchschnittlich entwickelt"_s};
-}
-
-QStringList Surnames(const RecordTable& table)
-{
-    QStringList names;
-    for (int r = 1; r < table.rowCount() - 1; ++r)
-        names.append(table.cell(r, RecordColumn::Surname));
-    return names;
-}
-
-QStringList SurnamesInFile(const QString& path)
-{
-    RecordTable table;
-    const std::optional<FileError> error = LoadRecordTableFromFile(path, table);
-    return error ? QStringList{error->message()} : Surnames(table);
 }
 
 struct Folder

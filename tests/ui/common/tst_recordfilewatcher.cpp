@@ -2,6 +2,7 @@
 // add): the program's windows show the new record within a moment; its own
 // saves are not read again; a reload waits while the user has typed into the
 // editor's edit box, and what was typed is not lost.
+#include "RecordSurnames.h"
 #include "TestFiles.h"
 #include "data/records/AthleteRecord.h"
 #include "data/records/RecordDatabase.h"
@@ -23,6 +24,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace tolvanix;
+
+using tolvanix::test::Surnames;
 
 namespace {
 
@@ -47,14 +50,6 @@ bool AddElsewhere(const QString& file, const QString& surname)
                u"--mass"_s,     u"50,0"_s,       u"--sitting"_s,
                u"80,0"_s,       u"--standing"_s, u"160,0"_s});
     return cli.waitForFinished(30000) && cli.exitCode() == 0;
-}
-
-QStringList Surnames(const data::RecordTable& table)
-{
-    QStringList names;
-    for (int r = 1; r < table.rowCount() - 1; ++r)
-        names.append(table.cell(r, data::RecordColumn::Surname));
-    return names;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Ink.h"
 #include "LockHolder.h"
 #include "ProgressCanceller.h"
+#include "RecordSurnames.h"
 #include "data/records/RecordFile.h"
 #include "ui/common/BackgroundWork.h"
 #include "ui/common/Dialogs.h"
@@ -28,6 +29,8 @@ using ui::BoxAnswer;
 using ui::BoxButtons;
 using ui::BoxIcon;
 using ui::Dialogs;
+
+using tolvanix::test::Surnames;
 
 namespace {
 
@@ -934,14 +937,6 @@ bool StoreFromOtherProgram(const QString& file, const QString& surname)
                                                                    QStringLiteral("--standing"),
                                                                    QStringLiteral("160,0")});
     return other.waitForFinished(30000) && other.exitCode() == 0;
-}
-
-QStringList Surnames(const data::RecordTable& table)
-{
-    QStringList names;
-    for (int r = 1; r < table.rowCount() - 1; ++r)
-        names.append(table.cell(r, 3));
-    return names;
 }
 
 const QString ConflictMessage = QStringLiteral(

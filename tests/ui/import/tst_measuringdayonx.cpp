@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -52,17 +51,8 @@ void TestMeasuringDayOnX::squadOfFiveTypedAndStored()
     QVERIFY(QFile::copy(kFixtures + u"Datenbank_Tolvanix.csv"_s, records));
     QVERIFY(QFile::setPermissions(records, QFile::ReadOwner | QFile::WriteOwner));
     const QByteArray before = ReadBytes(records);
-    QProcess tolvanix;
-    tolvanix.setProcessEnvironment(x.environment());
-    tolvanix.setProcessChannelMode(QProcess::ForwardedChannels);
-    tolvanix.start(program, {});
-    QVERIFY2(tolvanix.waitForStarted(5000), qPrintable(tolvanix.errorString()));
-    const auto stop = qScopeGuard([&tolvanix] {
-        tolvanix.terminate();
-        if (!tolvanix.waitForFinished(5000))
-            tolvanix.kill();
-        tolvanix.waitForFinished(5000);
-    });
+    const tolvanix::test::ProgramOnX tolvanix(program, x.environment());
+    QVERIFY2(tolvanix.started(), qPrintable(tolvanix.errorString()));
     const auto type = [&x](const QString& text) {
         return x.xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
     };

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,17 +87,8 @@ void TestSideBySideOnX::historyBesideTheMainWindow()
     QProcessEnvironment environment = x.environment();
     environment.insert(u"HOME"_s, folder.filePath(u"home"_s));
     environment.insert(u"XDG_CONFIG_HOME"_s, folder.filePath(u"home/.config"_s));
-    QProcess tolvanix;
-    tolvanix.setProcessEnvironment(environment);
-    tolvanix.setProcessChannelMode(QProcess::ForwardedChannels);
-    tolvanix.start(program, {});
-    QVERIFY2(tolvanix.waitForStarted(5000), qPrintable(tolvanix.errorString()));
-    const auto stop = qScopeGuard([&tolvanix] {
-        tolvanix.terminate();
-        if (!tolvanix.waitForFinished(5000))
-            tolvanix.kill();
-        tolvanix.waitForFinished(5000);
-    });
+    const tolvanix::test::ProgramOnX tolvanix(program, environment);
+    QVERIFY2(tolvanix.started(), qPrintable(tolvanix.errorString()));
     const auto key = [&x](const QString& name) { return x.xdotool({u"key"_s, u"--delay"_s, u"80"_s, name}); };
     const auto click = [&x](QPoint at) {
         return x.xdotool({u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()),

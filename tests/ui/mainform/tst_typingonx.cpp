@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,17 +71,8 @@ void TestTypingOnX::boyExampleTypedAndStored()
     QVERIFY(QFile::copy(QStringLiteral(TOLVANIX_BIN_DIR "/tolvanix"), program));
     QVERIFY(QFile::copy(QStringLiteral(TOLVANIX_BIN_DIR "/Datenbank_Tolvanix.csv"), records));
     QVERIFY(QFile::setPermissions(records, QFile::ReadOwner | QFile::WriteOwner));
-    QProcess tolvanix;
-    tolvanix.setProcessEnvironment(x.environment());
-    tolvanix.setProcessChannelMode(QProcess::ForwardedChannels);
-    tolvanix.start(program, {});
-    QVERIFY2(tolvanix.waitForStarted(5000), qPrintable(tolvanix.errorString()));
-    const auto stop = qScopeGuard([&tolvanix] {
-        tolvanix.terminate();
-        if (!tolvanix.waitForFinished(5000))
-            tolvanix.kill();
-        tolvanix.waitForFinished(5000);
-    });
+    const tolvanix::test::ProgramOnX tolvanix(program, x.environment());
+    QVERIFY2(tolvanix.started(), qPrintable(tolvanix.errorString()));
 
     const qulonglong main = x.waitForWindow(u"Tolvanix 3\\.4"_s);
     QVERIFY2(main != 0, "the main window did not appear");
