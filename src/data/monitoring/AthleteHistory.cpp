@@ -216,8 +216,8 @@ void SortAthletes(QList<Athlete>& athletes, int threads)
 {
     struct Keys
     {
-        std::optional<QCollatorSortKey> surname;
-        std::optional<QCollatorSortKey> firstName;
+        std::optional<NameSortKey> surname;
+        std::optional<NameSortKey> firstName;
     };
     const int count = static_cast<int>(athletes.size());
     std::vector<Keys> keys(static_cast<std::size_t>(count));

@@ -6,8 +6,6 @@
 #include "engine/MeasurementLimits.h"
 #include "engine/NumberText.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
@@ -80,16 +78,6 @@ bool SameTime(const AthleteIndex::Record& record, const QString& testTime)
     if (a && b)
         return *a == *b;
     return record.testTime == TrimmedCellText(testTime);
-}
-
-const QCollator& GermanCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
 }
 
 } // namespace
@@ -203,7 +191,7 @@ void AthleteIndex::finish(int known)
 {
     if (known == athleteCount() && m_renamed.empty())
         return; // only records of known athletes: the order stays
-    const QCollator& collator = GermanCollator();
+    const NameCollator collator;
     const auto sortKey = [&collator](const Athlete& a) { return collator.sortKey(a.displayName()); };
     for (const int i : m_renamed) {
         if (i < known)

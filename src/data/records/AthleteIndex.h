@@ -13,9 +13,9 @@
 #pragma once
 
 #include "data/records/AthleteIdentity.h"
+#include "data/text/Collation.h"
 #include "engine/Development.h"
 
-#include <QCollatorSortKey>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -106,10 +106,10 @@ private:
 
     std::vector<Athlete> m_athletes;
     QHash<AthleteKey, int> m_byKey;
-    std::vector<Word> m_words;                // sorted by text
-    std::vector<int> m_rank;                  // the athlete's place in the order of offers
-    std::vector<QCollatorSortKey> m_sortKeys; // of each athlete's "surname, first name"
-    std::vector<int> m_renamed;               // athletes whose latest record spells the names anew
+    std::vector<Word> m_words;           // sorted by text
+    std::vector<int> m_rank;             // the athlete's place in the order of offers
+    std::vector<NameSortKey> m_sortKeys; // of each athlete's "surname, first name"
+    std::vector<int> m_renamed;          // athletes whose latest record spells the names anew
     QHash<QString, QString> m_folded;
 };
 

@@ -7,14 +7,38 @@
 // ICU's German collation through QCollator: Debian's Qt is built with ICU,
 // which carries its own collation data, so the order is the same on a
 // machine without German locales. At the strength that ignores case ICU
-// still tells ß from ss, so ß is written ss before it is compared.
+// still tells ß from ss, so ß is written ss before it is compared; leading
+// zeros of numbers are dropped, as not every collation does so itself. Qt
+// for Windows has no ICU and takes the system's collation instead.
 #pragma once
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringView>
 
 namespace tolvanix::data {
+
+// A name made ready for many comparisons (NameCollator::sortKey).
+class NameSortKey
+{
+public:
+    int compare(const NameSortKey& other) const;
+
+private:
+    friend class NameCollator;
+#ifdef Q_OS_WIN
+    // Qt's keys without ICU fill only half of their text (the system gives
+    // the key's length in bytes, Qt takes it for characters): the rest is
+    // whatever the memory held. So the key keeps the prepared text, and each
+    // comparison goes through the system's collation.
+    explicit NameSortKey(QString prepared) : m_prepared(std::move(prepared)) {}
+    QString m_prepared;
+#else
+    explicit NameSortKey(QCollatorSortKey key) : m_key(std::move(key)) {}
+    QCollatorSortKey m_key;
+#endif
+};
 
 class NameCollator
 {
@@ -25,7 +49,7 @@ public:
     int compare(QStringView a, QStringView b) const;
     bool operator()(QStringView a, QStringView b) const { return compare(a, b) < 0; }
     // Keys compare as compare() does, each text made once: for sorting many.
-    QCollatorSortKey sortKey(const QString& text) const;
+    NameSortKey sortKey(const QString& text) const;
 
 private:
     QCollator m_collator;

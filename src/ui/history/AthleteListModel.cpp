@@ -14,14 +14,14 @@ void AthleteListModel::setAthletes(const QList<data::Athlete>* athletes)
 {
     beginResetModel();
     m_athletes = athletes;
-    for (std::vector<QCollatorSortKey>& keys : m_keys)
+    for (std::vector<data::NameSortKey>& keys : m_keys)
         keys.clear();
     endResetModel();
 }
 
-const QCollatorSortKey& AthleteListModel::sortKey(int row, int column) const
+const data::NameSortKey& AthleteListModel::sortKey(int row, int column) const
 {
-    std::vector<QCollatorSortKey>& keys = m_keys[column == Surname ? 0 : 1];
+    std::vector<data::NameSortKey>& keys = m_keys[column == Surname ? 0 : 1];
     if (keys.empty()) {
         const data::NameCollator collator;
         const int rows = rowCount();

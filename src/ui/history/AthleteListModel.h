@@ -3,9 +3,9 @@
 #pragma once
 
 #include "data/monitoring/AthleteHistory.h"
+#include "data/text/Collation.h"
 
 #include <QAbstractTableModel>
-#include <QCollatorSortKey>
 #include <QSortFilterProxyModel>
 #include <array>
 #include <vector>
@@ -44,12 +44,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const QCollatorSortKey& sortKey(int row, int column) const;
+    const data::NameSortKey& sortKey(int row, int column) const;
 
     const QList<data::Athlete>* m_athletes = nullptr;
     // The keys of surnames and first names, made once per list when first
     // sorted: comparing the names themselves is many times slower.
-    mutable std::array<std::vector<QCollatorSortKey>, 2> m_keys;
+    mutable std::array<std::vector<data::NameSortKey>, 2> m_keys;
 };
 
 // Rows whose search text holds every word typed, without regard to case.

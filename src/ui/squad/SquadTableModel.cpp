@@ -103,7 +103,7 @@ void SquadTableModel::setMembers(const QList<const SquadMember*>& members)
     m_rows.resize(m_members.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         m_rows[i] = static_cast<int>(i);
-    for (std::vector<QCollatorSortKey>& keys : m_keys)
+    for (std::vector<data::NameSortKey>& keys : m_keys)
         keys.clear();
     sortRows();
     endResetModel();
@@ -215,16 +215,16 @@ void SquadTableModel::sortRows()
         });
         return;
     }
-    const std::vector<QCollatorSortKey>& keys = sortKeys(column);
+    const std::vector<data::NameSortKey>& keys = sortKeys(column);
     std::stable_sort(m_rows.begin(), m_rows.end(), [&keys, sign](int a, int b) {
         return sign * keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
     });
 }
 
 // Made once per column and set of members, for every later sort.
-const std::vector<QCollatorSortKey>& SquadTableModel::sortKeys(SquadColumn column)
+const std::vector<data::NameSortKey>& SquadTableModel::sortKeys(SquadColumn column)
 {
-    std::vector<QCollatorSortKey>& keys = m_keys[column == SquadColumn::Surname ? 0 : 1];
+    std::vector<data::NameSortKey>& keys = m_keys[column == SquadColumn::Surname ? 0 : 1];
     if (keys.size() != m_members.size()) {
         const data::NameCollator collator;
         keys.clear();

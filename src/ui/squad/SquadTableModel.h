@@ -8,9 +8,9 @@
 
 #include "data/monitoring/SquadOverview.h"
 #include "data/monitoring/SquadTexts.h"
+#include "data/text/Collation.h"
 
 #include <QAbstractTableModel>
-#include <QCollatorSortKey>
 #include <QList>
 #include <array>
 #include <vector>
@@ -41,12 +41,12 @@ public:
 
 private:
     void sortRows();
-    const std::vector<QCollatorSortKey>& sortKeys(data::SquadColumn column);
+    const std::vector<data::NameSortKey>& sortKeys(data::SquadColumn column);
 
-    std::vector<const data::SquadMember*> m_members;     // in the order given
-    std::vector<int> m_rows;                             // row -> index into m_members
-    std::array<std::vector<QCollatorSortKey>, 2> m_keys; // of surnames, first names; made when first sorted
-    int m_sortColumn = -1;                               // none: the order given
+    std::vector<const data::SquadMember*> m_members;      // in the order given
+    std::vector<int> m_rows;                              // row -> index into m_members
+    std::array<std::vector<data::NameSortKey>, 2> m_keys; // of surnames, first names; made when first sorted
+    int m_sortColumn = -1;                                // none: the order given
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 

@@ -50,6 +50,9 @@ void TestCollation::pairs_data()
     QTest::newRow("numbers by value") << u"Sportler 2"_s << u"Sportler 10"_s << -1;
     QTest::newRow("numbers by value, no blank") << u"Sportler9"_s << u"Sportler10"_s << -1;
     QTest::newRow("a number's leading zero") << u"Sportler 02"_s << u"Sportler 2"_s << 0;
+    QTest::newRow("leading zeros of a longer number") << u"Sportler 0010"_s << u"Sportler 9"_s << 1;
+    QTest::newRow("zeros inside a number stay") << u"Sportler 101"_s << u"Sportler 11"_s << 1;
+    QTest::newRow("a zero alone") << u"Sportler 0"_s << u"Sportler 00"_s << 0;
     QTest::newRow("a shorter name first") << u"D"_s << u"D/C"_s << -1;
     QTest::newRow("empty first") << QString() << u"A"_s << -1;
 }
