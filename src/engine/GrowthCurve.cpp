@@ -189,6 +189,15 @@ constexpr int kMaxIterations = 100;
 constexpr double kMaxDamping = 1e16;
 // A step that lowers the sum of squares by less than this share ends the search.
 constexpr double kRelativeReduction = 1e-10;
+// Heights are recorded to the millimetre. Once the curve meets them as
+// closely as that rounding alone allows (a sum of squares of n · 0.1² / 12),
+// a search that gains less than a thousandth per step only slides along a
+// valley the measurements cannot decide between: it ends there. Without
+// this, growth along a straight line ran the full iterations from every
+// start; with it, some 30 steps. Measured series carry more error than the
+// rounding and are not touched.
+constexpr double kRecordedResolution = 0.1; // cm
+constexpr double kSlowReduction = 1e-3;
 
 // Levenberg–Marquardt: the damping scaled by the diagonal (Marquardt) and
 // adapted to how well the step's predicted reduction came true (Nielsen),
@@ -200,6 +209,8 @@ Minimum LevenbergMarquardt(std::span<const HeightMeasurement> series, Vector v, 
     Clamp(v, bounds);
     Exponentials atV, atTrial;
     double sum = SumOfSquares(v, series, atV);
+    const double roundingSum =
+        static_cast<double>(series.size()) * kRecordedResolution * kRecordedResolution / 12.0;
     double damping = 1e-3;
     double growth = 2.0;
     Matrix a;
@@ -230,7 +241,8 @@ Minimum LevenbergMarquardt(std::span<const HeightMeasurement> series, Vector v, 
                     for (int p = 0; p < kCount; ++p)
                         predicted += step[p] * (g[p] + damping * scale[p] * step[p]);
                     const double rho = (sum - trialSum) / predicted;
-                    const bool settled = sum - trialSum <= kRelativeReduction * sum;
+                    const bool settled = sum - trialSum <= kRelativeReduction * sum ||
+                                         (trialSum <= roundingSum && sum - trialSum <= kSlowReduction * sum);
                     v = trial;
                     sum = trialSum;
                     std::swap(atV, atTrial);

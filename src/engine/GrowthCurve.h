@@ -56,7 +56,8 @@ struct HeightMeasurement
 struct PreeceBainesFit
 {
     bool Fitted = false;    // five points at least and a finite sum of squares
-    bool Converged = false; // the search reached a minimum inside the bounds
+    bool Converged = false; // the search reached a minimum inside the bounds, or met the
+                            // heights as closely as their rounding to the millimetre allows
     PreeceBainesParameters Parameters;
     double ResidualSd = 0; // cm: sqrt(sum of squares / (points - 5)), at least one degree of freedom
     int Points = 0;

@@ -317,6 +317,8 @@ private Q_SLOTS:
     void recoversNoiseFreeCurve();
     void status_data();
     void status();
+    void straightLine_data();
+    void straightLine();
     void slowingMustBeMeasured();
     void pastPeakMustBeMeasured_data();
     void pastPeakMustBeMeasured();
@@ -480,6 +482,39 @@ void TestGrowthCurve::status()
 
 // The curve alone does not make a peak observed: a fit that puts the peak
 // inside the series counts only where the measured heights slow down after it.
+void TestGrowthCurve::straightLine_data()
+{
+    QTest::addColumn<Sex>("sex");
+    QTest::addColumn<double>("velocity"); // cm per year
+    QTest::addColumn<double>("step");     // years
+    QTest::addColumn<double>("years");
+    QTest::newRow("boy, 7.5 cm a year, every 120 days") << Sex::Male << 7.5 << 120.0 / 365.0 << 4.0;
+    QTest::newRow("girl, 7.5 cm a year, every 120 days") << Sex::Female << 7.5 << 120.0 / 365.0 << 4.0;
+    QTest::newRow("girl, 5 cm a year, half-yearly") << Sex::Female << 5.0 << 0.5 << 3.0;
+    QTest::newRow("boy, 6 cm a year, quarterly") << Sex::Male << 6.0 << 0.25 << 2.5;
+}
+
+// Growth along a straight line, as before the spurt, recorded to the
+// millimetre: the curve can only approach it, along a valley without end.
+// The search ends there all the same, with a curve for drawing and no peak.
+void TestGrowthCurve::straightLine()
+{
+    QFETCH(Sex, sex);
+    QFETCH(double, velocity);
+    QFETCH(double, step);
+    QFETCH(double, years);
+    std::vector<HeightMeasurement> series;
+    for (double t = 0; t <= years + 1e-9; t += step)
+        series.push_back({11.0 + t, std::round((140.0 + velocity * t) * 10.0) / 10.0});
+    const PreeceBainesFit fit = FitPreeceBaines(sex, series);
+    QVERIFY(fit.Converged);
+    QVERIFY2(fit.ResidualSd < 0.1, qPrintable(QString::number(fit.ResidualSd)));
+    const GrowthCurve curve = FitGrowthCurve(sex, series);
+    QCOMPARE(StatusName(curve.Status), StatusName(GrowthCurveStatus::BeforePeak));
+    QVERIFY(curve.Curve);
+    QVERIFY(!curve.AgeAtPhv);
+}
+
 void TestGrowthCurve::slowingMustBeMeasured()
 {
     PreeceBainesFit fit;
