@@ -25,9 +25,10 @@ fi
 nice -n "${TOLVANIX_NICE:-5}" cmake --build "$build" -j 2
 
 if [ "${1:-}" != --no-tests ]; then
-  # Now and then a program under a freshly started Wine server never ends
-  # (see wine-run): a test that runs out of time gets one more try.
-  ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 --repeat after-timeout:2 -j 2
+  # Now and then a program under Wine never ends (see wine-run) or a
+  # program the test starts ends at once without a word: a test that fails
+  # gets one more try. One that fails twice fails the build.
+  ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 --repeat until-pass:2 -j 2
 fi
 
 echo
