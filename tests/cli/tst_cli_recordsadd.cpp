@@ -233,18 +233,11 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce_data()
                        u"Datenbank_Tolvanix.csv"_s, u"--force"_s};
 }
 
-// Four programs store 100 records each into one file at the same time,
+// Four programs store 100 records each (25 under Wine) into one file at the same time,
 // while a fifth may rewrite it: the file then holds the three records it had
-// and exactly these 400, each whole.
+// and exactly these, each whole.
 void TestCliRecordsAdd::fourProgramsStoreAtOnce()
 {
-#ifdef Q_OS_WIN
-    // Under Wine one store in a few hundred was refused ("kann nicht erstellt
-    // werden", file not found) while four programs stored at once, and 400
-    // program starts there take longer than a test may run. Refused, not
-    // lost; the cause is not known yet.
-    QSKIP("four programs at once are not yet tested on Windows");
-#endif
     QFETCH(QStringList, beside);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"Datenbank_Tolvanix.csv"_s);
@@ -254,7 +247,11 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
     const QByteArray before = ReadBytes(file);
 
     constexpr int kPrograms = 4;
+#ifdef Q_OS_WIN
+    constexpr int kRecordsEach = 25; // a program starts in a good part of a second under Wine
+#else
     constexpr int kRecordsEach = 100;
+#endif
     bool rewriting = false; // the file is looked at only once the last rewrite has ended too
     int finished = 0;
     QStringList failures;
@@ -326,7 +323,7 @@ void TestCliRecordsAdd::fourProgramsStoreAtOnce()
         QVERIFY2(line.endsWith(QString::fromLatin1(kBoyResults) + u'\r'), lines[i].constData());
         stored.insert(lines[i]);
     }
-    QCOMPARE(stored.size(), kPrograms * kRecordsEach); // none twice, so each of the 400 once
+    QCOMPARE(stored.size(), kPrograms * kRecordsEach); // none twice, so each of them once
     QCOMPARE(FolderEntries(dir.path()), QStringList{u"Datenbank_Tolvanix.csv"_s});
 }
 

@@ -28,7 +28,10 @@ if [ "${1:-}" != --no-tests ]; then
   # Now and then a program under Wine never ends (see wine-run) or a
   # program the test starts ends at once without a word: a test that fails
   # gets one more try. One that fails twice fails the build.
-  ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 --repeat until-pass:2 -j 2
+  # Programs start slowly under Wine: a test function may take longer than
+  # Qt Test's usual five minutes (ctest's limits still apply).
+  QTEST_FUNCTION_TIMEOUT=900000 \
+    ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 --repeat until-pass:2 -j 2
 fi
 
 echo

@@ -187,9 +187,12 @@ std::optional<FileError> FileReplacement::checkTarget(bool atCommit)
     }
     if (m_existing == Existing::Keep)
         return error(FileError::Kind::Exists, QString());
-    // What may not be written is not replaced either.
+    // What may not be written is not replaced either. A file gone since it
+    // was looked at is no refusal: on Windows another program's replacement
+    // is no single step, and the commit looks again.
     if (!atCommit) {
-        if (const int failure = platform::CheckWritable(m_target))
+        const int failure = platform::CheckWritable(m_target);
+        if (failure != 0 && failure != ENOENT)
             return error(FileError::Kind::Create, Reason(failure));
     }
     return std::nullopt;
