@@ -5,7 +5,8 @@
 #
 # What does not build for Windows yet: the manual viewer on Poppler (the
 # system's PDF program shows the manual instead) and the windows' tests,
-# which read PDFs with Qt PDF.
+# which read PDFs with Qt PDF. The main window is tested all the same, by
+# typing into the program under Wine (typing-test.sh).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,6 +33,9 @@ if [ "${1:-}" != --no-tests ]; then
   # Qt Test's usual five minutes (ctest's limits still apply).
   QTEST_FUNCTION_TIMEOUT=900000 \
     ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 --repeat until-pass:2 -j 2
+  # The program's main window, typed into as a user types (one more try,
+  # as above).
+  "$here/typing-test.sh" "$build/bin" || "$here/typing-test.sh" "$build/bin"
 fi
 
 echo

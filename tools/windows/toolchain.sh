@@ -61,7 +61,7 @@ HOST_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   # Not for the toolchain itself: the installer, the portable archive, and
   # the tests of the program's windows under Wine on a virtual display.
-  nsis zip xvfb fonts-liberation2
+  nsis zip xvfb fonts-liberation2 openbox xdotool x11-utils
 )
 
 state=$PREFIX/share/tolvanix-toolchain

@@ -19,23 +19,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The record file after storing the boy example, written out by hand: the
-// header line, the record (numbers of the results in fixed form with their
-// leading blanks, so quoted, as is the remark with its blank), the fresh
-// new-record line. Windows-1252, CR LF.
-const QByteArray kExpectedRecordFile =
-    "Datum;Uhrzeit;Geschlecht;Name;Vorname;Geburtsdatum;Kader;Sportart;Anmerkung;"
-    "\"K\xF6rperh\xF6he stehend [cm]\";\"K\xF6rperh\xF6he sitzend [cm]\";\"K\xF6rpermasse [kg]\";"
-    "\"BMI [kg/m\xB2]\";\"Zeitpunkt max. Wachstumsschub [Jahre]\";\"gesch\xE4tzte Erwachsenenh\xF6he [cm]\";"
-    "\"prozentuale Erwachsenenh\xF6he [%]\";\"Wachstumsreserve [cm]\";Ergebnis\r\n"
-    "15.03.2016;10:30;m\xE4nnlich;Muster;Max;15.03.2003;ohne;Schwimmen;\"Knie links\";160,0;80,0;50,0;"
-    "\"  19,53\";\"  14,02\";\" 185,63\";\"  86,19\";\"  25,63\";\"durchschnittlich entwickelt\"\r\n"
-    ";;;;;;;;;;;;;;;;;\r\n";
-
-} // namespace
-
 class TestTypingOnX : public QObject
 {
     Q_OBJECT
@@ -111,7 +94,14 @@ void TestTypingOnX::boyExampleTypedAndStored()
     const QDeadlineTimer written(15000);
     while (tolvanix::test::ReadBytes(records) == empty && !written.hasExpired())
         QThread::msleep(100);
-    QCOMPARE(tolvanix::test::ReadBytes(records), kExpectedRecordFile);
+    // Written out by hand: the header line, the record (numbers of the results
+    // in fixed form with their leading blanks, so quoted, as is the remark
+    // with its blank), the fresh new-record line. Windows-1252, CR LF. The
+    // Windows build's typing test compares with the same file.
+    const QByteArray expected =
+        tolvanix::test::ReadBytes(QStringLiteral(TOLVANIX_FIXTURES_DIR "/typing/boy-example-stored.csv"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(tolvanix::test::ReadBytes(records), expected);
 
     // "zur Datenbank": the editor is a window of the main window's.
     QVERIFY(x.xdotool({u"windowfocus"_s, u"--sync"_s, QString::number(main)}));
