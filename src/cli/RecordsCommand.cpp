@@ -240,8 +240,10 @@ int Normalize(const CommandLine& line, const QString& path)
     // The target may be a record file that others store into (the input
     // itself, under any of its names): it is locked from the read to the
     // write, as they lock it, so that no record stored meanwhile is lost.
+    // Whether the file is there is not asked first: on Windows it is missing
+    // for a moment while another program replaces it.
     std::optional<RecordFileLock> lock;
-    if (!output.isEmpty() || QFileInfo(path).isFile()) {
+    if (!output.isEmpty() || QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
         lock.emplace(target);
         if (const std::optional<FileError> error = lock->acquire(RecordDatabase::DefaultLockTimeoutMs)) {
             Err(FileErrorText(*error) + u'\n');

@@ -66,7 +66,7 @@ ExactDecimal Expand(double value)
     for (auto it = limbs.rbegin(); it != limbs.rend(); ++it) {
         std::string part = std::to_string(*it);
         if (!text.empty())
-            part.insert(0, 9 - part.size(), '0');
+            part = std::string(9 - part.size(), '0') + part;
         text += part;
     }
     const auto first = text.find_first_not_of('0');

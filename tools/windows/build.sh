@@ -26,6 +26,19 @@ fi
 nice -n "${TOLVANIX_NICE:-5}" cmake --build "$build" -j 2
 
 if [ "${1:-}" != --no-tests ]; then
+  # One Wine server for the whole run, with Wine's own services started by a
+  # throw-away program whose output goes nowhere. Otherwise the first test
+  # starts them, they inherit its output pipe and live until the last
+  # program ends, and ctest waits that long for the first test's end. The
+  # prefix is made (where missing) before the server is kept alive: making
+  # it waits for the server's end.
+  export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/tolvanix/wine64}
+  wineserver=/usr/lib/wine/wineserver64
+  "$here/wine-run" cmd /c echo >/dev/null 2>&1 || true
+  "$wineserver" -w
+  "$wineserver" -p
+  "$here/wine-run" cmd /c echo >/dev/null 2>&1 || true
+  trap '"$wineserver" -k 2>/dev/null || true' EXIT
   # Now and then a program under Wine never ends (see wine-run) or a
   # program the test starts ends at once without a word: a test that fails
   # gets one more try. One that fails twice fails the build.
