@@ -39,11 +39,11 @@ if [ "${1:-}" != --no-tests ]; then
   "$wineserver" -p
   "$here/wine-run" cmd /c echo >/dev/null 2>&1 || true
   trap '"$wineserver" -k 2>/dev/null || true' EXIT
-  # Now and then a program under Wine never ends (see wine-run) or a
-  # program the test starts ends at once without a word: a test that fails
-  # gets one more try. One that fails twice fails the build.
-  # Programs start slowly under Wine: a test function may take longer than
-  # Qt Test's usual five minutes (ctest's limits still apply).
+  # Now and then a program that a test starts under Wine ends at once
+  # without a word: a test that fails gets one more try, one that fails
+  # twice fails the build. Programs start slowly under Wine: a test
+  # function may take longer than Qt Test's usual five minutes (ctest's
+  # limits still apply).
   QTEST_FUNCTION_TIMEOUT=900000 \
     ctest --test-dir "$build" -L "$TEST_LABELS" --output-on-failure --timeout 300 --repeat until-pass:2 -j 2
   # The program's main window, typed into as a user types (one more try,
