@@ -62,11 +62,12 @@ struct MeasurementInput
 struct AssessmentResult
 {
     int AgeDays = 0;
+    // Beside AgeDays, where it fills what would be padding: histories hold millions of results.
+    ::tolvanix::engine::MaturityClass MaturityClass = MaturityClass::Average;
     double AgeYears = 0;
     double LegLength = 0;
     double MaturityOffset = 0;
     double AgeAtPhv = 0; // AgeYears - MaturityOffset rounded to 15 significant digits
-    ::tolvanix::engine::MaturityClass MaturityClass = MaturityClass::Average;
     double GrowthReserve = 0;
     double AdultHeight = 0;
     double PercentOfAdultHeight = 0;

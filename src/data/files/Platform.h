@@ -106,5 +106,9 @@ bool WideArguments(QStringList& arguments);
 // and giving it back.
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block, std::size_t size);
+// Gives the heap's free pages back to the system, where the allocator keeps
+// them otherwise: after a large structure of small pieces is freed, the
+// next large one should not come on top.
+void ReturnFreedMemory();
 
 } // namespace tolvanix::data::platform

@@ -349,4 +349,9 @@ void FreeBlock(void* block, std::size_t)
     ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
+void ReturnFreedMemory()
+{
+    // The Windows heap gives whole free segments back by itself.
+}
+
 } // namespace tolvanix::data::platform

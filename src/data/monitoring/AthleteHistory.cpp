@@ -1,5 +1,6 @@
 #include "data/monitoring/AthleteHistory.h"
 
+#include "data/files/Platform.h"
 #include "data/files/VisibleText.h"
 #include "data/records/AssessmentInput.h"
 #include "data/records/AthleteIdentity.h"
@@ -209,6 +210,19 @@ bool AssessmentBefore(const HistoryAssessment& a, const HistoryAssessment& b)
     return a.line < b.line;
 }
 
+// Puts the element at i to place[i], for every i, by swaps: nothing is held
+// twice. `place` is used up.
+template <typename Sequence> void PermuteInPlace(Sequence& items, std::vector<std::size_t>& place)
+{
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        while (place[i] != i) {
+            using Index = typename Sequence::size_type;
+            std::swap(items[static_cast<Index>(i)], items[static_cast<Index>(place[i])]);
+            std::swap(place[i], place[place[i]]);
+        }
+    }
+}
+
 // The athletes in the German order of surname and first name, then by birth
 // date, sex and first line. Each name's key is made once, on all cores: a
 // comparison of two keys is far quicker than one of two names.
@@ -248,11 +262,10 @@ void SortAthletes(QList<Athlete>& athletes, int threads)
             return a.sex == engine::Sex::Male;
         return a.assessments.constFirst().line < b.assessments.constFirst().line;
     });
-    QList<Athlete> sorted;
-    sorted.reserve(count);
-    for (const int i : order)
-        sorted.append(std::move(athletes[i]));
-    athletes = std::move(sorted);
+    std::vector<std::size_t> place(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p)
+        place[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = static_cast<std::size_t>(p);
+    PermuteInPlace(athletes, place);
 }
 
 } // namespace
@@ -283,22 +296,23 @@ engine::GrowthCurve FitAthleteGrowthCurve(const Athlete& athlete, qsizetype coun
 
 void ApplyGrowthCurve(HistoryAssessment& a, const engine::GrowthCurve& curve)
 {
-    if (!curve.AgeAtPhv) {
-        a.predictionError.reset();
-        a.phvPhase = engine::ClassifyPhvPhase(a.result.MaturityOffset);
-        a.phvPhaseObserved = false;
-        return;
-    }
-    const double observed = *curve.AgeAtPhv;
+    a.observedAgeAtPhv = curve.AgeAtPhv;
+    // With an observed peak, the same bounds as for the Mirwald offset, from the age's distance to it.
+    a.phvPhase = engine::ClassifyPhvPhase(curve.AgeAtPhv ? a.result.AgeYears - *curve.AgeAtPhv
+                                                         : a.result.MaturityOffset);
+}
+
+std::optional<PredictionErrors> HistoryAssessment::predictionError() const
+{
+    if (!observedAgeAtPhv)
+        return std::nullopt;
+    const double observed = *observedAgeAtPhv;
     PredictionErrors errors;
-    errors.mirwald = a.result.AgeAtPhv - observed;
-    errors.moore = a.moore.AgeAtPhv - observed;
-    if (a.fransen)
-        errors.fransen = a.fransen->AgeAtPhv - observed;
-    a.predictionError = errors;
-    // The same bounds as for the Mirwald offset, from the age's distance to the peak.
-    a.phvPhase = engine::ClassifyPhvPhase(a.result.AgeYears - observed);
-    a.phvPhaseObserved = true;
+    errors.mirwald = result.AgeAtPhv - observed;
+    errors.moore = moore.AgeAtPhv - observed;
+    if (fransen)
+        errors.fransen = fransen->AgeAtPhv - observed;
+    return errors;
 }
 
 namespace {
@@ -427,6 +441,7 @@ bool EvaluateInBlocks(const detail::TextRows& rows, TaskProgress* progress, cons
 class AssessmentStore
 {
 public:
+    using size_type = std::size_t;
     std::size_t size() const { return m_size; }
     HistoryAssessment& operator[](std::size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
 
@@ -438,17 +453,6 @@ public:
         }
         m_chunks.back().push_back(std::move(assessment));
         ++m_size;
-    }
-
-    // Puts the assessment at i to place[i], for every i; `place` is used up.
-    void permute(std::vector<std::size_t>& place)
-    {
-        for (std::size_t i = 0; i < m_size; ++i) {
-            while (place[i] != i) {
-                std::swap((*this)[i], (*this)[place[i]]);
-                std::swap(place[i], place[place[i]]);
-            }
-        }
     }
 
     // The chunks that lie wholly before `end` go; their assessments were handed on.
@@ -526,10 +530,14 @@ void FinishAthletes(Athlete* athletes, int from, int to, const TaskProgress* pro
 }
 
 // The store grouped by athlete, in the file's order within each, and each
-// athlete's list made once, as long as it needs to be.
-void HandToAthletes(AssessmentStore& store, const std::vector<int>& owners, RecordHistory& history)
+// athlete's list made once, as long as it needs to be; the athletes are made
+// only now, when their number is known, so that their list never outgrows
+// itself. Birth date and sex are the same in all of an athlete's assessments.
+void HandToAthletes(AssessmentStore& store, const std::vector<int>& owners, qsizetype athleteCount,
+                    RecordHistory& history)
 {
-    std::vector<std::size_t> begin(static_cast<std::size_t>(history.athletes.size()) + 1, 0);
+    history.athletes.resize(athleteCount);
+    std::vector<std::size_t> begin(static_cast<std::size_t>(athleteCount) + 1, 0);
     for (const int owner : owners)
         ++begin[static_cast<std::size_t>(owner) + 1];
     for (std::size_t k = 1; k < begin.size(); ++k)
@@ -540,11 +548,14 @@ void HandToAthletes(AssessmentStore& store, const std::vector<int>& owners, Reco
         for (std::size_t i = 0; i < owners.size(); ++i)
             place[i] = next[static_cast<std::size_t>(owners[i])]++;
     }
-    store.permute(place);
-    for (qsizetype k = 0; k < history.athletes.size(); ++k) {
-        QList<HistoryAssessment>& assessments = history.athletes[k].assessments;
+    PermuteInPlace(store, place);
+    for (qsizetype k = 0; k < athleteCount; ++k) {
+        Athlete& athlete = history.athletes[k];
         const std::size_t from = begin[static_cast<std::size_t>(k)];
         const std::size_t to = begin[static_cast<std::size_t>(k) + 1];
+        athlete.birthDate = QDate::fromJulianDay(static_cast<qint64>(store[from].input.BirthDate));
+        athlete.sex = store[from].input.Sex;
+        QList<HistoryAssessment>& assessments = athlete.assessments;
         assessments.reserve(static_cast<qsizetype>(to - from));
         for (std::size_t i = from; i < to; ++i)
             assessments.append(std::move(store[i]));
@@ -579,11 +590,7 @@ RecordHistory Build(const detail::TextRows& rows, detail::TextRows* release, Tas
                     continue;
                 auto found = index.constFind(e.key);
                 if (found == index.cend()) {
-                    found = index.insert(e.key, static_cast<int>(history.athletes.size()));
-                    Athlete athlete;
-                    athlete.birthDate = QDate::fromJulianDay(e.key.birthDay);
-                    athlete.sex = assessment->input.Sex;
-                    history.athletes.append(std::move(athlete));
+                    found = index.insert(e.key, static_cast<int>(seen.size()));
                     seen.emplace_back(store.size(), store.size());
                     shared.share(*assessment, nullptr, nullptr);
                 } else {
@@ -603,7 +610,8 @@ RecordHistory Build(const detail::TextRows& rows, detail::TextRows* release, Tas
         if (release)
             *release = detail::TextRows(); // the rows themselves too, not only their texts
     }
-    HandToAthletes(store, owners, history);
+    platform::ReturnFreedMemory(); // the index's pieces, before the athletes' lists are made
+    HandToAthletes(store, owners, static_cast<qsizetype>(seen.size()), history);
     Athlete* athletes = history.athletes.data();
     InParallel(0, static_cast<int>(history.athletes.size()), ThreadCount(),
                [athletes, progress](int from, int to) { FinishAthletes(athletes, from, to, progress); });

@@ -55,28 +55,33 @@ struct PredictionErrors
 
 struct HistoryAssessment
 {
-    int line = 0;    // in the file, the header being line 1
-    QString surname; // as this record spells it, blanks normalised
+    int line = 0;        // in the file, the header being line 1
+    int testMinutes = 0; // for the order; a missing or unreadable time is 0:00
+    QString surname;     // as this record spells it, blanks normalised
     QString firstName;
     QDate testDate;
-    QString testTime;    // "HH:mm"; the cell's trimmed text when it is no time
-    int testMinutes = 0; // for the order; a missing or unreadable time is 0:00
-    QString squad;       // trimmed
+    QString testTime; // "HH:mm"; the cell's trimmed text when it is no time
+    QString squad;    // trimmed
     engine::MeasurementInput input;
     engine::AssessmentResult result; // as the main window computes it
     engine::MooreEstimate moore;
     std::optional<engine::FransenEstimate> fransen; // none for girls
+    std::optional<GrowthSince> growth;
+    // The age at PHV of the athlete's own curve, where it shows the peak. The
+    // prediction errors follow from it rather than being kept: a history of a
+    // million assessments holds every byte of them.
+    std::optional<double> observedAgeAtPhv;
+    engine::BioBand band = engine::BioBand::Prepubertal;
+    // From the observed peak where there is one, else from the Mirwald offset.
+    engine::PhvPhase phvPhase = engine::PhvPhase::Before;
     bool methodsDisagree = false;
     bool outsideValidRange = false;
-    engine::BioBand band = engine::BioBand::Prepubertal;
-    engine::PhvPhase phvPhase = engine::PhvPhase::Before;
-    // The phase from the observed peak rather than from the Mirwald offset.
-    bool phvPhaseObserved = false;
-    // Only where the athlete's peak is observed.
-    std::optional<PredictionErrors> predictionError;
-    std::optional<GrowthSince> growth;
     // A height lower than at the assessment before (engine::HeightDecreased).
     bool heightDecreased = false;
+
+    bool phvPhaseObserved() const { return observedAgeAtPhv.has_value(); }
+    // Only where the athlete's peak is observed.
+    std::optional<PredictionErrors> predictionError() const;
 };
 
 struct Athlete

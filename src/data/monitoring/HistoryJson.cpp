@@ -106,17 +106,18 @@ void WriteOptional(JsonWriter& w, const std::optional<double>& value)
 
 void WritePredictionError(JsonWriter& w, const HistoryAssessment& a)
 {
-    if (!a.predictionError) {
+    const std::optional<PredictionErrors> errors = a.predictionError();
+    if (!errors) {
         w.null();
         return;
     }
     w.beginObject();
     w.key(u"fransen");
-    WriteOptional(w, a.predictionError->fransen);
+    WriteOptional(w, errors->fransen);
     w.key(u"mirwald");
-    w.value(a.predictionError->mirwald);
+    w.value(errors->mirwald);
     w.key(u"moore");
-    w.value(a.predictionError->moore);
+    w.value(errors->moore);
     w.endObject();
 }
 
@@ -169,7 +170,7 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
              WriteOptional(w, a.fransen ? std::optional(a.fransen->AgeAtPhv) : std::nullopt);
          }},
         {u"predictionError"_s, WritePredictionError},
-        Flag(u"phvPhaseObserved", &HistoryAssessment::phvPhaseObserved),
+        {u"phvPhaseObserved"_s, [](JsonWriter& w, A a) { w.value(a.phvPhaseObserved()); }},
         Flag(u"methodsDisagree", &HistoryAssessment::methodsDisagree),
         Text(u"band", [](A a) -> const QString& { return FixedText(engine::BioBandText(a.band)); }),
         Text(u"phvPhase", [](A a) -> const QString& { return FixedText(engine::PhvPhaseText(a.phvPhase)); }),
@@ -234,8 +235,8 @@ void WriteHistoryJson(JsonWriter& writer, const RecordHistory& history)
     writer.beginObject();
     writer.key(u"athletes");
     writer.beginArray();
-    for (const Athlete& athlete : history.athletes)
-        WriteAthlete(writer, athlete);
+    writer.elementsInParallel(static_cast<int>(history.athletes.size()),
+                              [&history](JsonWriter& w, int i) { WriteAthlete(w, history.athletes[i]); });
     writer.endArray();
     writer.key(u"skipped");
     WriteSkippedJson(writer, history.skipped);

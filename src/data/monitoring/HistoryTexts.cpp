@@ -61,13 +61,14 @@ QString FransenText(const HistoryAssessment& a)
 
 QString ErrorText(const HistoryAssessment& a, double PredictionErrors::*member)
 {
-    return a.predictionError ? PredictionErrorText(a.predictionError.value().*member) : QString();
+    const std::optional<PredictionErrors> errors = a.predictionError();
+    return errors ? PredictionErrorText((*errors).*member) : QString();
 }
 
 QString FransenErrorText(const HistoryAssessment& a)
 {
-    return a.predictionError && a.predictionError->fransen ? PredictionErrorText(*a.predictionError->fransen)
-                                                           : QString();
+    const std::optional<PredictionErrors> errors = a.predictionError();
+    return errors && errors->fransen ? PredictionErrorText(*errors->fransen) : QString();
 }
 
 } // namespace
@@ -173,7 +174,7 @@ QString PredictionErrorText(double years)
 QString PhvPhaseText(const HistoryAssessment& a)
 {
     const QString phase = EngineText(engine::PhvPhaseText(a.phvPhase));
-    return a.phvPhaseObserved ? phase + u" (beobachtet)"_s : phase;
+    return a.phvPhaseObserved() ? phase + u" (beobachtet)"_s : phase;
 }
 
 QString GrowthCurveStatusKey(engine::GrowthCurveStatus status)

@@ -1,5 +1,6 @@
 #include "data/monitoring/SquadOverview.h"
 
+#include "data/files/Platform.h"
 #include "data/monitoring/HistoryTexts.h"
 #include "data/records/StoredAssessment.h"
 #include "data/text/Collation.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tolvanix::data {
 
@@ -70,7 +72,7 @@ PredictionErrorSummary Squad::predictionErrors() const
 {
     QList<double> mirwald, moore, fransen;
     for (const SquadMember& m : members) {
-        if (const std::optional<PredictionErrors>& e = m.latest.predictionError) {
+        if (const std::optional<PredictionErrors> e = m.latest.predictionError()) {
             mirwald.append(e->mirwald);
             moore.append(e->moore);
             if (e->fransen)
@@ -103,28 +105,46 @@ namespace {
 // With `consumed` (the history itself) the history is used up: each
 // athlete's assessments go as soon as the latest is taken, so that the
 // history and the overview of a million records are not held both at once.
+// The squads are found first, so that each list of members is made once.
 SquadOverview Overview(const RecordHistory& history, QDate day, RecordHistory* consumed)
 {
     SquadOverview overview;
     overview.day = day;
     overview.skipped = consumed ? std::move(consumed->skipped) : history.skipped;
+    const qsizetype athletes = history.athletes.size();
+    std::vector<const HistoryAssessment*> latest(static_cast<std::size_t>(athletes));
+    std::vector<qsizetype> squadOf(static_cast<std::size_t>(athletes), -1);
+    QList<qsizetype> sizes;
     QHash<QString, qsizetype> index;
-    for (qsizetype i = 0; i < history.athletes.size(); ++i) {
-        const Athlete& athlete = history.athletes[i];
-        const HistoryAssessment* latest = athlete.latestOnOrBefore(day);
-        if (!latest)
+    for (qsizetype i = 0; i < athletes; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        latest[at] = history.athletes[i].latestOnOrBefore(day);
+        if (!latest[at])
             continue;
-        auto found = index.constFind(latest->squad);
+        const QString& name = latest[at]->squad;
+        auto found = index.constFind(name);
         if (found == index.cend()) {
-            found = index.insert(latest->squad, overview.squads.size());
-            overview.squads.append(Squad{latest->squad, {}, {}});
+            found = index.insert(name, overview.squads.size());
+            overview.squads.append(Squad{name, {}, {}});
+            sizes.append(0);
         }
-        Squad& squad = overview.squads[*found];
-        SquadMember member = MemberOf(athlete, static_cast<int>(i), *latest, day);
-        ++squad.bandCounts[static_cast<std::size_t>(latest->band)];
-        if (consumed)
+        squadOf[at] = *found;
+        ++sizes[*found];
+    }
+    for (qsizetype s = 0; s < overview.squads.size(); ++s)
+        overview.squads[s].members.reserve(sizes[s]);
+    for (qsizetype i = 0; i < athletes; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (!latest[at])
+            continue;
+        Squad& squad = overview.squads[squadOf[at]];
+        squad.members.append(MemberOf(history.athletes[i], static_cast<int>(i), *latest[at], day));
+        ++squad.bandCounts[static_cast<std::size_t>(latest[at]->band)];
+        if (consumed) {
             consumed->athletes[i].assessments = {};
-        squad.members.append(std::move(member));
+            if ((i & 0x7FFF) == 0x7FFF)
+                platform::ReturnFreedMemory(); // for the members still to come
+        }
     }
     std::sort(overview.squads.begin(), overview.squads.end(), SquadBefore);
     return overview;

@@ -190,8 +190,9 @@ void WriteSquadJson(JsonWriter& writer, const Squad& squad)
     writer.beginObject();
     writer.key(u"athletes");
     writer.beginArray();
-    for (const SquadMember& m : squad.members)
-        WriteJsonObject(writer, member, m);
+    writer.elementsInParallel(static_cast<int>(squad.members.size()), [&squad](JsonWriter& w, int i) {
+        WriteJsonObject(w, member, squad.members[i]);
+    });
     writer.endArray();
     writer.key(u"bandCounts");
     WriteJsonObject(writer, counts, squad.bandCounts);

@@ -1,17 +1,24 @@
 #include "data/text/JsonWriter.h"
 
 #include "data/files/VisibleText.h"
+#include "data/work/Parallel.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <double-conversion/double-to-string.h>
+#include <vector>
 
 namespace tolvanix::data {
 
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
+
+// Elements that one thread formats in one go, and runs held at a time per
+// thread: a few hundred kilobytes each, however long the array.
+constexpr int kElementRun = 64;
+constexpr int kRunsPerThread = 8;
 
 // The largest whole number a QJsonValue keeps as an integer.
 constexpr double kLargestInteger = 9007199254740992.0; // 2^53
@@ -299,6 +306,37 @@ void JsonWriter::finish()
     m_text += '\n';
     m_sink(m_text);
     m_text.clear();
+}
+
+void JsonWriter::elementsInParallel(int count, const Element& write)
+{
+    if (!m_text.empty()) {
+        m_sink(m_text);
+        m_text.clear();
+    }
+    const int threads = ThreadCount();
+    const int roundSize = kElementRun * kRunsPerThread * threads;
+    std::vector<std::string> runs;
+    for (int first = 0; first < count; first += roundSize) {
+        const int last = std::min(count, first + roundSize);
+        const int runCount = (last - first + kElementRun - 1) / kElementRun;
+        runs.assign(static_cast<std::size_t>(runCount), std::string());
+        InParallel(0, runCount, threads, [&](int from, int to) {
+            for (int r = from; r < to; ++r) {
+                std::string& text = runs[static_cast<std::size_t>(r)];
+                JsonWriter run([&text](std::string_view piece) { text.append(piece); });
+                run.m_counts = m_counts; // at the same depth, after the elements before the run
+                const int begin = first + r * kElementRun;
+                run.m_counts.back() += begin;
+                for (int i = begin; i < std::min(last, begin + kElementRun); ++i)
+                    write(run, i);
+                text.append(run.m_text);
+            }
+        });
+        for (const std::string& text : runs)
+            m_sink(text);
+    }
+    m_counts.back() += count;
 }
 
 } // namespace tolvanix::data

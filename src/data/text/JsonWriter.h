@@ -42,6 +42,13 @@ public:
     // The line break after the outermost value, and all of the text to the sink.
     void finish();
 
+    // The elements [0, count) of the array just begun, element i written by
+    // write(writer, i): formatted on all cores a run of elements at a time and
+    // sent to the sink in order, the same text as when written one by one.
+    // `write` runs on several threads at once; it must only read.
+    using Element = std::function<void(JsonWriter& writer, int index)>;
+    void elementsInParallel(int count, const Element& write);
+
     // A double as QJsonValue writes it: an integer when it is one (up to 2^53),
     // else the shortest text that reads back the same, in exponent form only
     // when that is shorter ("1e-05", "1.5e+20").

@@ -353,14 +353,14 @@ void TestSquad::observedPeakUpToTheDay()
 
     const SquadMember whole = BuildSquadOverview(history, QDate(2020, 1, 1)).squads[0].members[0];
     QCOMPARE(whole.growthCurve.Status, engine::GrowthCurveStatus::Observed);
-    QVERIFY(whole.latest.predictionError && whole.latest.phvPhaseObserved);
+    QVERIFY(whole.latest.predictionError() && whole.latest.phvPhaseObserved());
     QCOMPARE(SquadCellText(whole, SquadColumn::ObservedPhv), DecimalText(*whole.growthCurve.AgeAtPhv, 2));
 
     // At 14 years, half a year after the peak.
     const SquadMember early = BuildSquadOverview(history, QDate(2017, 4, 1)).squads[0].members[0];
     QVERIFY(early.growthCurve.Status != engine::GrowthCurveStatus::Observed);
-    QVERIFY(!early.latest.predictionError);
-    QVERIFY(!early.latest.phvPhaseObserved);
+    QVERIFY(!early.latest.predictionError());
+    QVERIFY(!early.latest.phvPhaseObserved());
     QCOMPARE(early.latest.phvPhase, engine::ClassifyPhvPhase(early.latest.result.MaturityOffset));
     QCOMPARE(SquadCellText(early, SquadColumn::ObservedPhv), ObservedPeakCellText(early.growthCurve));
     const QJsonObject json =
@@ -384,10 +384,10 @@ void TestSquad::predictionErrorSummary()
     QList<double> mirwald;
     QList<double> fransen;
     for (const SquadMember& m : overview.squads[0].members) {
-        if (m.latest.predictionError) {
-            mirwald.append(m.latest.predictionError->mirwald);
-            if (m.latest.predictionError->fransen)
-                fransen.append(*m.latest.predictionError->fransen);
+        if (const auto errors = m.latest.predictionError()) {
+            mirwald.append(errors->mirwald);
+            if (errors->fransen)
+                fransen.append(*errors->fransen);
         }
     }
     QCOMPARE(mirwald.size(), 3);

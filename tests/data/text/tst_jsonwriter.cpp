@@ -69,6 +69,8 @@ private Q_SLOTS:
     void layoutAsQtIndented();
     void emptyContainers();
     void textInPieces();
+    void elementsInParallel_data();
+    void elementsInParallel();
 };
 
 void TestJsonWriter::numbersAsQtWritesThem_data()
@@ -258,6 +260,67 @@ void TestJsonWriter::textInPieces()
     for (int i = 0; i < 100000; ++i)
         expected.append(u"Sportler %1"_s.arg(i));
     QCOMPARE(text, QJsonDocument(expected).toJson());
+}
+
+void TestJsonWriter::elementsInParallel_data()
+{
+    QTest::addColumn<int>("before"); // written one by one first
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("nested"); // elements are objects holding an array
+    QTest::newRow("none") << 0 << 0 << true;
+    QTest::newRow("one") << 0 << 1 << true;
+    QTest::newRow("one run") << 0 << 64 << true;
+    QTest::newRow("a run and one") << 0 << 65 << true;
+    QTest::newRow("many rounds of plain values") << 0 << 40001 << false;
+    QTest::newRow("after elements written here") << 2 << 3000 << true;
+}
+
+// The same text as the elements written one by one, wherever the runs and
+// rounds of the threads end, and the array goes on as before after them.
+void TestJsonWriter::elementsInParallel()
+{
+    QFETCH(int, before);
+    QFETCH(int, count);
+    QFETCH(bool, nested);
+    const auto element = [nested](JsonWriter& w, int i) {
+        if (!nested) {
+            w.value(i * 0.5);
+            return;
+        }
+        w.beginObject();
+        w.key(u"line");
+        w.value(i);
+        w.key(u"values");
+        w.beginArray();
+        w.value(u"Sportler %1"_s.arg(i));
+        w.null();
+        w.endArray();
+        w.endObject();
+    };
+    const QByteArray written = Written([&](JsonWriter& w) {
+        w.beginObject();
+        w.key(u"athletes");
+        w.beginArray();
+        for (int i = 0; i < before; ++i)
+            element(w, i);
+        w.elementsInParallel(count, [&](JsonWriter& run, int i) { element(run, before + i); });
+        w.value(u"danach");
+        w.endArray();
+        w.key(u"skipped");
+        w.value(1);
+        w.endObject();
+        w.finish();
+    });
+    QJsonArray athletes;
+    for (int i = 0; i < before + count; ++i) {
+        if (nested)
+            athletes.append(QJsonObject{{u"line"_s, i},
+                                        {u"values"_s, QJsonArray{u"Sportler %1"_s.arg(i), QJsonValue()}}});
+        else
+            athletes.append(i * 0.5);
+    }
+    athletes.append(u"danach"_s);
+    QCOMPARE(written, QJsonDocument(QJsonObject{{u"athletes"_s, athletes}, {u"skipped"_s, 1}}).toJson());
 }
 
 QTEST_GUILESS_MAIN(TestJsonWriter)
