@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -139,6 +141,44 @@ std::variant<engine::MeasurementInput, QString> ReadInput(const std::string_view
     return input;
 }
 
+// "HH:mm" of a time of day, each made once: a million records need no text
+// of their own for it.
+const QString& TimeText(int minutes)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> all;
+        all.reserve(24 * 60);
+        for (int m = 0; m < 24 * 60; ++m) {
+            const char16_t hhmm[] = {char16_t(u'0' + m / 600), char16_t(u'0' + m / 60 % 10), u':',
+                                     char16_t(u'0' + m % 60 / 10), char16_t(u'0' + m % 10)};
+            all.push_back(QString::fromUtf16(hhmm, 5));
+        }
+        return all;
+    }();
+    return texts[static_cast<std::size_t>(minutes)];
+}
+
+// The text of a cell that most records repeat (the squad), from the last few
+// this thread has read: most records then need no text of their own.
+QString RepeatedText(std::string_view utf8)
+{
+    struct Kept
+    {
+        std::string bytes;
+        QString text;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& k : kept) {
+        if (!k.text.isNull() && k.bytes == utf8)
+            return k.text;
+    }
+    Kept& slot = kept[next++ % kept.size()];
+    slot.bytes.assign(utf8);
+    slot.text = Utf8(utf8);
+    return slot.text;
+}
+
 HistoryAssessment Evaluate(const engine::MeasurementInput& input,
                            const std::string_view (&cells)[ColumnCount])
 {
@@ -148,13 +188,11 @@ HistoryAssessment Evaluate(const engine::MeasurementInput& input,
     if (const std::optional<int> minutes = ParseRecordTime(timeText)) {
         a.testMinutes = *minutes;
         a.input.TestTime = engine::TimeOfDay{*minutes / 60, *minutes % 60};
-        const char16_t hhmm[] = {char16_t(u'0' + *minutes / 600), char16_t(u'0' + *minutes / 60 % 10), u':',
-                                 char16_t(u'0' + *minutes % 60 / 10), char16_t(u'0' + *minutes % 10)};
-        a.testTime = QString::fromUtf16(hhmm, 5);
+        a.testTime = TimeText(*minutes);
     } else {
         a.testTime = Utf8(timeText);
     }
-    a.squad = Utf8(TrimRecordBlanks(cells[RecordColumn::Squad]));
+    a.squad = RepeatedText(TrimRecordBlanks(cells[RecordColumn::Squad]));
     a.result = engine::Assess(a.input);
     a.moore =
         engine::ComputeMooreEstimate(input.Sex, a.result.AgeYears, input.StandingHeight, input.SittingHeight);
@@ -210,16 +248,32 @@ bool AssessmentBefore(const HistoryAssessment& a, const HistoryAssessment& b)
     return a.line < b.line;
 }
 
-// Puts the element at i to place[i], for every i, by swaps: nothing is held
-// twice. `place` is used up.
+// Puts the element at i to place[i], for every i, moving each once along
+// the permutation's cycles: nothing is held twice. `place` is used up.
 template <typename Sequence> void PermuteInPlace(Sequence& items, std::vector<std::size_t>& place)
 {
-    for (std::size_t i = 0; i < place.size(); ++i) {
-        while (place[i] != i) {
-            using Index = typename Sequence::size_type;
-            std::swap(items[static_cast<Index>(i)], items[static_cast<Index>(place[i])]);
-            std::swap(place[i], place[place[i]]);
+    using Index = typename Sequence::size_type;
+    const auto at = [&items](std::size_t i) -> auto&
+    {
+        return items[static_cast<Index>(i)];
+    };
+    std::vector<std::size_t> source(place.size()); // the element that goes to each place
+    for (std::size_t i = 0; i < place.size(); ++i)
+        source[place[i]] = i;
+    std::vector<std::size_t>().swap(place);
+    for (std::size_t start = 0; start < source.size(); ++start) {
+        if (source[start] == start)
+            continue;
+        auto held = std::move(at(start));
+        std::size_t to = start;
+        while (source[to] != start) {
+            const std::size_t from = source[to];
+            at(to) = std::move(at(from));
+            source[to] = to;
+            to = from;
         }
+        at(to) = std::move(held);
+        source[to] = to;
     }
 }
 
@@ -372,6 +426,8 @@ namespace {
 
 // Rows evaluated ahead of the grouping at a time: a few megabytes.
 constexpr int kBlockRows = 8192;
+// Rows that one thread takes from a block at a time.
+constexpr int kRowRun = 128;
 
 // A record evaluated, with the key of its athlete.
 struct EvaluatedRow
@@ -380,54 +436,93 @@ struct EvaluatedRow
     AthleteKey key;
 };
 
-void EvaluateBlock(const detail::TextRows& rows, int first, int last, int threads,
-                   std::vector<EvaluatedRow>& out)
+EvaluatedRow EvaluateWithKey(const detail::TextRows& rows, int row)
 {
-    out.clear();
-    out.resize(static_cast<std::size_t>(last - first));
-    InParallel(first, last, threads, [&](int from, int to) {
-        for (int row = from; row < to; ++row) {
-            EvaluatedRow& e = out[static_cast<std::size_t>(row - first)];
-            e.evaluation = EvaluateRow(rows, row);
-            if (const HistoryAssessment* a = std::get_if<HistoryAssessment>(&e.evaluation)) {
-                const QDate birthDate = QDate::fromJulianDay(static_cast<qint64>(a->input.BirthDate));
-                e.key = {FoldedName(a->surname), FoldedName(a->firstName), birthDate.toJulianDay(),
-                         a->input.Sex};
-            }
-        }
-    });
+    EvaluatedRow e;
+    e.evaluation = EvaluateRow(rows, row);
+    if (const HistoryAssessment* a = std::get_if<HistoryAssessment>(&e.evaluation)) {
+        const QDate birthDate = QDate::fromJulianDay(static_cast<qint64>(a->input.BirthDate));
+        e.key = {FoldedName(a->surname), FoldedName(a->firstName), birthDate.toJulianDay(), a->input.Sex};
+    }
+    return e;
 }
 
-// Rows [1, count) in blocks, each evaluated on all cores one block ahead of
-// take(block, end), which gets the blocks in the file's order on this thread.
+// One block of rows, evaluated by whichever threads help: each takes the
+// next run of rows until none is left.
+class Block
+{
+public:
+    void reset(int first, int last)
+    {
+        m_first = first;
+        m_last = last;
+        m_next.store(first);
+        m_rows.clear();
+        m_rows.resize(static_cast<std::size_t>(last - first));
+    }
+
+    void help(const detail::TextRows& rows)
+    {
+        for (int from = m_next.fetch_add(kRowRun); from < m_last; from = m_next.fetch_add(kRowRun)) {
+            for (int row = from; row < std::min(m_last, from + kRowRun); ++row)
+                m_rows[static_cast<std::size_t>(row - m_first)] = EvaluateWithKey(rows, row);
+        }
+    }
+
+    int last() const { return m_last; }
+    std::vector<EvaluatedRow>& rows() { return m_rows; }
+
+private:
+    int m_first = 0;
+    int m_last = 0;
+    std::atomic<int> m_next{0};
+    std::vector<EvaluatedRow> m_rows;
+};
+
+// Rows [1, count) in blocks, each evaluated on the other cores one block
+// ahead of take(block, end), which gets the blocks in the file's order on
+// this thread; this thread helps with the next block once it has taken one.
 // False after a cancel.
 template <typename Take>
 bool EvaluateInBlocks(const detail::TextRows& rows, TaskProgress* progress, const Take& take)
 {
     const int count = rows.size();
-    const int threads = ThreadCount();
-    std::vector<EvaluatedRow> current;
-    std::vector<EvaluatedRow> next;
-    if (count > 1)
-        EvaluateBlock(rows, 1, std::min(count, 1 + kBlockRows), threads, current);
+    Block blocks[2];
+    Block* current = &blocks[0];
+    Block* next = &blocks[1];
+    const int helpers = std::max(1, ThreadCount() - 1);
     // Made after the blocks, so that it ends (and waits) before they go.
-    WorkPool ahead(1);
+    WorkPool ahead(helpers);
+    if (count > 1) {
+        current->reset(1, std::min(count, 1 + kBlockRows));
+        OnThreads(helpers + 1, [&](int) { current->help(rows); });
+    }
     for (int first = 1; first < count; first += kBlockRows) {
         if (progress) {
             progress->done = first;
             if (progress->cancelled)
                 return false;
         }
-        const int following = first + kBlockRows;
-        Job evaluating;
-        if (following < count) {
-            evaluating = ahead.start([&rows, &next, following, count, threads] {
-                EvaluateBlock(rows, following, std::min(count, following + kBlockRows),
-                              std::max(1, threads - 1), next);
-            });
+        std::vector<Job> evaluating;
+        if (const int following = current->last(); following < count) {
+            next->reset(following, std::min(count, following + kBlockRows));
+            for (int h = 0; h < helpers; ++h)
+                evaluating.push_back(ahead.start([next, &rows] { next->help(rows); }));
         }
-        take(current, std::min(count, following));
-        evaluating.wait();
+        try {
+            take(current->rows(), current->last());
+            next->help(rows);
+        } catch (...) {
+            for (Job& job : evaluating) { // they use the blocks: they end first
+                try {
+                    job.wait();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        for (Job& job : evaluating)
+            job.wait();
         std::swap(current, next);
     }
     return true;

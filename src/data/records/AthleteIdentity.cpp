@@ -69,6 +69,20 @@ std::u16string_view View(QStringView text)
     return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
+// What simplified() would return unchanged: no blank at either end, and
+// each blank inside a single plain space.
+bool IsSimplified(QStringView text)
+{
+    bool afterBlank = true; // a blank at the start is one too many
+    for (const QChar c : text) {
+        const bool blank = c.isSpace();
+        if (blank && (afterBlank || c != u' '))
+            return false;
+        afterBlank = blank;
+    }
+    return text.isEmpty() || !afterBlank;
+}
+
 } // namespace
 
 std::string_view TrimRecordBlanks(std::string_view utf8)
@@ -104,7 +118,8 @@ std::optional<int> ParseRecordTime(std::string_view utf8)
 
 QString NormalizedName(const QString& name)
 {
-    return name.simplified();
+    // Most names are written well: they stay shared, not copied.
+    return IsSimplified(name) ? name : name.simplified();
 }
 
 QString FoldedName(const QString& normalized)

@@ -200,6 +200,10 @@ void TestHistory::names_data()
     QTest::newRow("case") << u"Muster"_s << u"mUSTER"_s << true;
     QTest::newRow("blanks at the ends") << u"  Muster "_s << u"Muster"_s << true;
     QTest::newRow("inner run of blanks") << u"Max   Peter"_s << u"max peter"_s << true;
+    QTest::newRow("blank at the end only") << u"Muster "_s << u"Muster"_s << true;
+    QTest::newRow("tab inside") << u"Max\tPeter"_s << u"Max Peter"_s << true;
+    QTest::newRow("no-break space inside") << u"Max\u00a0Peter"_s << u"Max Peter"_s << true;
+    QTest::newRow("two blanks of two kinds") << u"Max \tPeter"_s << u"Max Peter"_s << true;
     QTest::newRow("umlaut") << u"Müller"_s << u"MÜLLER"_s << true;
     QTest::newRow("capital sharp s") << u"Strauß"_s << u"STRAUẞ"_s << true;
     QTest::newRow("sharp s is ss") << u"Weiß"_s << u"WEISS"_s << true;
