@@ -3,6 +3,7 @@
 #include "data/records/AthleteRecord.h"
 #include "data/text/GridWriter.h"
 #include "data/text/Windows1252.h"
+#include "data/work/Parallel.h"
 #include "data/work/TaskProgress.h"
 
 #include <QStringDecoder>
@@ -198,6 +199,99 @@ void AppendRecordRow(TextRows& rows, const RowBuilder& builder, const LineSplit&
 
 } // namespace
 
+namespace {
+
+// Lines of a file at least this long are read on all cores.
+constexpr std::size_t kParallelFrom = 4 << 20;
+
+// A stretch of whole lines of the file, read into rows of its own.
+struct LineStretch
+{
+    std::string_view bytes;
+    TextRows rows;
+    std::vector<int> brokenLines; // counted from the stretch's first line
+    QByteArray firstLine;         // of the file's first stretch
+    int lineCount = 0;
+};
+
+void ReadStretch(LineStretch& stretch, const RecordFileRead& read, bool allValid, bool fileStart,
+                 const RecordLineObserver& observer, TaskProgress* progress)
+{
+    const bool utf8 = read.encoding != TextEncoding::Windows1252;
+    RowBuilder builder;
+    FormCheck check;
+    const char* reported = stretch.bytes.data();
+    stretch.lineCount = ForEachFileLine(stretch.bytes, read.encoding, allValid, [&](const FileLine& line) {
+        const int number = stretch.rows.size();
+        if (progress && (number & 0x3FFF) == 0) {
+            progress->done += line.raw.data() - reported;
+            reported = line.raw.data();
+            if (progress->cancelled)
+                return false; // the rows are dropped
+        }
+        const LineSplit split = SplitRecordLine(line.text, utf8, builder);
+        if (observer)
+            observer(number, split);
+        if (!line.exact)
+            stretch.brokenLines.push_back(number);
+        if (fileStart && number == 0) {
+            stretch.firstLine = QByteArray(line.raw.data(), qsizetype(line.raw.size()));
+            stretch.rows.append(builder);
+        } else {
+            AppendRecordRow(stretch.rows, builder, split, line, utf8, check);
+        }
+        return true;
+    });
+}
+
+// The body cut after line feeds into about `count` stretches of whole lines.
+// A line feed is never part of a character in these encodings, and it ends
+// a line whether a carriage return goes before it or not.
+std::vector<LineStretch> CutIntoStretches(std::string_view body, int count)
+{
+    std::vector<LineStretch> stretches;
+    std::size_t begin = 0;
+    for (int k = 1; k < count && begin < body.size(); ++k) {
+        const std::size_t from = std::max(begin, body.size() / std::size_t(count) * std::size_t(k));
+        const std::size_t feed = body.find('\n', from);
+        if (feed == std::string_view::npos)
+            break;
+        stretches.emplace_back().bytes = body.substr(begin, feed + 1 - begin);
+        begin = feed + 1;
+    }
+    if (begin < body.size() || stretches.empty())
+        stretches.emplace_back().bytes = body.substr(begin);
+    return stretches;
+}
+
+// The stretches' rows one after another; each stretch's rows are freed as
+// they are copied, so that the file is not held twice.
+void JoinStretches(std::vector<LineStretch>& stretches, TextRows& rows, RecordFileRead& read)
+{
+    int lines = 0;
+    for (LineStretch& stretch : stretches)
+        lines += stretch.rows.size();
+    rows = std::move(stretches.front().rows);
+    rows.reserve(lines);
+    read.form.firstLine = stretches.front().firstLine;
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        LineStretch& stretch = stretches[k];
+        for (const int broken : stretch.brokenLines)
+            read.brokenLines.push_back(read.lineCount + broken);
+        read.lineCount += stretch.lineCount;
+        if (k == 0)
+            continue;
+        for (int r = 0; r < stretch.rows.size(); ++r) {
+            rows.appendCopy(stretch.rows, r);
+            if ((r & 0x3FFF) == 0x3FFF)
+                stretch.rows.releaseRowsBefore(r + 1);
+        }
+        stretch.rows = TextRows();
+    }
+}
+
+} // namespace
+
 RecordFileRead ReadRecordRows(const QByteArray& file, const TextRows& current, TextRows& rows,
                               const RecordLineObserver& observer, TaskProgress* progress)
 {
@@ -206,38 +300,23 @@ RecordFileRead ReadRecordRows(const QByteArray& file, const TextRows& current, T
     read.encoding = DetectEncoding(bytes, true);
     read.form.encoding = read.encoding;
     const std::string_view body = bytes.substr(std::size_t(MarkLength(read.encoding)));
-    const bool utf8 = read.encoding != TextEncoding::Windows1252;
     // Without a mark the detection has checked the whole text already.
     const bool allValid = read.encoding != TextEncoding::Utf8 || IsValidUtf8(body);
-
-    rows = TextRows();
-    rows.reserve(static_cast<int>(std::min<qsizetype>(file.size() / 64 + 2, 1 << 24)));
-    RowBuilder builder;
-    FormCheck check;
-    if (progress)
+    if (progress) {
         progress->total = file.size();
-    read.lineCount = ForEachFileLine(body, read.encoding, allValid, [&](const FileLine& line) {
-        const int number = rows.size();
-        if (progress && (number & 0x3FFF) == 0) {
-            progress->done = line.raw.data() - bytes.data();
-            if (progress->cancelled)
-                return false; // the rows are dropped
-        }
-        const LineSplit split = SplitRecordLine(line.text, utf8, builder);
-        if (observer)
-            observer(number, split);
-        if (!line.exact)
-            read.brokenLines.push_back(number);
-        if (number == 0) {
-            read.form.firstLine = QByteArray(line.raw.data(), qsizetype(line.raw.size()));
-            rows.append(builder);
-        } else {
-            AppendRecordRow(rows, builder, split, line, utf8, check);
-        }
-        return true;
+        progress->done = bytes.size() - body.size();
+    }
+
+    // The observer wants the lines in order, on this thread.
+    const bool parallel = !observer && !IsUtf16(read.encoding) && body.size() >= kParallelFrom;
+    std::vector<LineStretch> stretches = CutIntoStretches(body, parallel ? ThreadCount() : 1);
+    stretches.front().rows.reserve(static_cast<int>(std::min<qsizetype>(file.size() / 64 + 2, 1 << 24)));
+    OnThreads(static_cast<int>(stretches.size()), [&](int k) {
+        ReadStretch(stretches[std::size_t(k)], read, allValid, k == 0, observer, progress);
     });
     if (progress && progress->cancelled)
         return read;
+    JoinStretches(stretches, rows, read);
 
     for (int r = rows.size(); r < 2; ++r)
         rows.append(current.joined(r), current.flags(r));

@@ -1,12 +1,14 @@
 #include "data/text/JsonWriter.h"
 
 #include "data/files/VisibleText.h"
-#include "data/work/Parallel.h"
+#include "data/work/WorkPool.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <double-conversion/double-to-string.h>
+#include <exception>
 #include <vector>
 
 namespace tolvanix::data {
@@ -17,8 +19,8 @@ constexpr std::size_t kPiece = 64 * 1024;
 
 // Elements that one thread formats in one go, and runs held at a time per
 // thread: a few hundred kilobytes each, however long the array.
-constexpr int kElementRun = 64;
-constexpr int kRunsPerThread = 8;
+constexpr int kElementRun = 32;
+constexpr int kRunsPerThread = 4;
 
 // The largest whole number a QJsonValue keeps as an integer.
 constexpr double kLargestInteger = 9007199254740992.0; // 2^53
@@ -317,22 +319,46 @@ void JsonWriter::elementsInParallel(int count, const Element& write)
     const int threads = ThreadCount();
     const int roundSize = kElementRun * kRunsPerThread * threads;
     std::vector<std::string> runs;
-    for (int first = 0; first < count; first += roundSize) {
-        const int last = std::min(count, first + roundSize);
-        const int runCount = (last - first + kElementRun - 1) / kElementRun;
+    std::atomic<int> nextRun{0};
+    int first = 0;
+    int runCount = 0;
+    // Each thread takes the next run of the round until none is left.
+    const auto format = [&] {
+        for (int r = nextRun++; r < runCount; r = nextRun++) {
+            std::string& text = runs[static_cast<std::size_t>(r)];
+            JsonWriter run([&text](std::string_view piece) { text.append(piece); });
+            run.m_counts = m_counts; // at the same depth, after the elements before the run
+            const int begin = first + r * kElementRun;
+            run.m_counts.back() += begin;
+            for (int i = begin; i < std::min(count, begin + kElementRun); ++i)
+                write(run, i);
+            text.append(run.m_text);
+        }
+    };
+    WorkPool helpers(std::max(1, threads - 1));
+    for (; first < count; first += roundSize) {
+        runCount = (std::min(count - first, roundSize) + kElementRun - 1) / kElementRun;
         runs.assign(static_cast<std::size_t>(runCount), std::string());
-        InParallel(0, runCount, threads, [&](int from, int to) {
-            for (int r = from; r < to; ++r) {
-                std::string& text = runs[static_cast<std::size_t>(r)];
-                JsonWriter run([&text](std::string_view piece) { text.append(piece); });
-                run.m_counts = m_counts; // at the same depth, after the elements before the run
-                const int begin = first + r * kElementRun;
-                run.m_counts.back() += begin;
-                for (int i = begin; i < std::min(last, begin + kElementRun); ++i)
-                    write(run, i);
-                text.append(run.m_text);
+        nextRun = 0;
+        std::vector<Job> jobs;
+        for (int h = 1; h < threads; ++h)
+            jobs.push_back(helpers.start(format));
+        std::exception_ptr failure;
+        try {
+            format();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (Job& job : jobs) {
+            try {
+                job.wait();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
             }
-        });
+        }
+        if (failure)
+            std::rethrow_exception(failure);
         for (const std::string& text : runs)
             m_sink(text);
     }

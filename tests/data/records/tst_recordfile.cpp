@@ -10,6 +10,7 @@
 #include "data/records/RecordFile.h"
 #include "data/records/RecordTable.h"
 #include "data/text/GridWriter.h"
+#include "data/work/WorkPool.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void saveNeverLargerThanTheReadLimit();
     void lossOfALine_data();
     void lossOfALine();
+    void largeFileReadOnAllCores_data();
+    void largeFileReadOnAllCores();
 };
 
 void TestRecordFile::goldenFiles_data()
@@ -787,6 +790,64 @@ void TestRecordFile::lossOfALine()
     QCOMPARE(loss->brokenBytes, brokenBytes);
     table.setCell(1, 0, u"geändert"_s);
     QVERIFY(!LossOfRow(table, 1)); // a changed row no longer has its line
+}
+
+void TestRecordFile::largeFileReadOnAllCores_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QByteArray>("odd"); // a line only this encoding has
+    QTest::addColumn<QByteArray>("end"); // after the last line
+    QTest::newRow("Windows-1252") << QByteArray() << QByteArray("1;M\xFCller;J\xF6rg\r\n")
+                                  << QByteArray("01.03.2024;09:15");
+    QTest::newRow("UTF-8 with a mark, broken bytes")
+        << QByteArray("\xEF\xBB\xBF") << QByteArray("1;M\xC3\xBCller;\xFF\xFE;J\xC3\xB6rg\n")
+        << kNewRecordLine;
+}
+
+// A file of several megabytes is cut into stretches of lines that the cores
+// read at once: the rows, their line forms and what the read reports are
+// those of reading it line by line (as with an observer), wherever the cuts
+// fall among lines of every kind.
+void TestRecordFile::largeFileReadOnAllCores()
+{
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, odd);
+    QFETCH(QByteArray, end);
+    if (ThreadCount() < 2)
+        QSKIP("one core: every file is read line by line");
+    const QList<QByteArray> kinds{
+        kLineA,                                                   // the program's form
+        "01.03.2024;09:15;weiblich;Alt;Anna;12.05.2010;D;Judo\n", // ends in a line feed
+        "01.03.2024;09:15;weiblich;Alt;Anna\r",                   // ends in a carriage return
+        "\r\n",                                                   // empty
+        "a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q;r;s;t\r\n",            // 20 fields
+        "01.03.2024;\"09;15\";160,0;\"Ski alpin\"\r\n",           // quoted and unquoted
+        odd,
+    };
+    QByteArray file = mark + kHeaderLine;
+    for (int i = 0; file.size() < (9 << 20); ++i)
+        file += kinds[(i * 5 + i / 7) % kinds.size()];
+    file += end;
+
+    const detail::TextRows none;
+    detail::TextRows inOrder;
+    detail::TextRows onAllCores;
+    const RecordFileRead serial = ReadRecordRows(file, none, inOrder, [](int, const LineSplit&) {});
+    const RecordFileRead parallel = ReadRecordRows(file, none, onAllCores);
+    QCOMPARE(parallel.encoding, serial.encoding);
+    QCOMPARE(parallel.lineCount, serial.lineCount);
+    QCOMPARE(parallel.brokenLines, serial.brokenLines);
+    QCOMPARE(parallel.appendedNewRecordRow, serial.appendedNewRecordRow);
+    QCOMPARE(parallel.form.firstLine, serial.form.firstLine);
+    QVERIFY(!serial.brokenLines.empty() || mark.isEmpty());
+    QCOMPARE(onAllCores.size(), inOrder.size());
+    for (int r = 0; r < inOrder.size(); ++r) {
+        const auto flags = inOrder.flags(r);
+        if (onAllCores.joined(r) != inOrder.joined(r) || onAllCores.flags(r) != flags ||
+            ((flags & detail::RowLineForm) && onAllCores.lineForm(r) != inOrder.lineForm(r)) ||
+            ((flags & detail::RowLineBytes) && onAllCores.lineBytes(r) != inOrder.lineBytes(r)))
+            QFAIL(qPrintable(u"row %1 differs"_s.arg(r)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
