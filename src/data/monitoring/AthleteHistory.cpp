@@ -495,7 +495,7 @@ bool EvaluateInBlocks(const detail::TextRows& rows, TaskProgress* progress, cons
     WorkPool ahead(helpers);
     if (count > 1) {
         current->reset(1, std::min(count, 1 + kBlockRows));
-        OnThreads(helpers + 1, [&](int) { current->help(rows); });
+        OnThreads(ahead, helpers + 1, [&](int) { current->help(rows); });
     }
     for (int first = 1; first < count; first += kBlockRows) {
         if (progress) {

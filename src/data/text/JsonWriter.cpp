@@ -1,14 +1,13 @@
 #include "data/text/JsonWriter.h"
 
 #include "data/files/VisibleText.h"
-#include "data/work/WorkPool.h"
+#include "data/work/Parallel.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <double-conversion/double-to-string.h>
-#include <exception>
 #include <vector>
 
 namespace tolvanix::data {
@@ -340,25 +339,7 @@ void JsonWriter::elementsInParallel(int count, const Element& write)
         runCount = (std::min(count - first, roundSize) + kElementRun - 1) / kElementRun;
         runs.assign(static_cast<std::size_t>(runCount), std::string());
         nextRun = 0;
-        std::vector<Job> jobs;
-        for (int h = 1; h < threads; ++h)
-            jobs.push_back(helpers.start(format));
-        std::exception_ptr failure;
-        try {
-            format();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        for (Job& job : jobs) {
-            try {
-                job.wait();
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        }
-        if (failure)
-            std::rethrow_exception(failure);
+        OnThreads(helpers, threads, [&format](int) { format(); });
         for (const std::string& text : runs)
             m_sink(text);
     }

@@ -11,25 +11,19 @@
 
 namespace tolvanix::data {
 
-// Runs work(t) for t = 0 .. threads - 1, t = 0 on this thread; after all have
-// ended, the failure of the lowest t is thrown here.
-template <typename Work> void OnThreads(int threads, const Work& work)
+// Runs work(t) for t = 0 .. threads - 1, t = 0 on this thread and the others
+// on `pool`; after all have ended, the failure of the lowest t is thrown
+// here. For work that runs many times over: the pool's threads are made once.
+template <typename Work> void OnThreads(WorkPool& pool, int threads, const Work& work)
 {
-    if (threads <= 1) {
-        work(0);
-        return;
-    }
     std::vector<Job> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.push_back(pool.start([&work, t] { work(t); }));
     std::exception_ptr failure;
-    {
-        WorkPool pool(threads - 1);
-        for (int t = 1; t < threads; ++t)
-            helpers.push_back(pool.start([&work, t] { work(t); }));
-        try {
-            work(0);
-        } catch (...) {
-            failure = std::current_exception();
-        }
+    try {
+        work(0);
+    } catch (...) {
+        failure = std::current_exception();
     }
     for (Job& helper : helpers) {
         try {
@@ -41,6 +35,17 @@ template <typename Work> void OnThreads(int threads, const Work& work)
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// The same on a pool made for the call.
+template <typename Work> void OnThreads(int threads, const Work& work)
+{
+    if (threads <= 1) {
+        work(0);
+        return;
+    }
+    WorkPool pool(threads - 1);
+    OnThreads(pool, threads, work);
 }
 
 // Runs work(from, to) over [first, last) split among `threads` threads.
