@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <poppler-qt6.h>
@@ -18,8 +19,8 @@ namespace {
 // A hit stands this far below the view's top edge, so that the line above it
 // is still seen.
 constexpr int kLocationMargin = 24;
-// Rendered pages kept on either side of those in sight: one more scroll
-// step shows them at once.
+// Rendered pages kept on either side of those in sight, rendered ahead while
+// the program waits: scrolling on shows them at once.
 constexpr int kPagesKept = 1;
 
 } // namespace
@@ -296,11 +297,15 @@ void ManualPageView::setHighlight(int page, const QList<QRectF>& rectangles)
     viewport()->update();
 }
 
+QSize ManualPageView::pixelSize(QSize size) const
+{
+    return (QSizeF(size) * devicePixelRatioF()).toSize();
+}
+
 // The page at `size` pixels, rendered now unless it was at that size before.
 const QImage& ManualPageView::renderedPage(int page, QSize size)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    const QSize pixels = pixelSize(size);
     QImage& image = rendered[page];
     if (image.size() == pixels)
         return image;
@@ -311,8 +316,24 @@ const QImage& ManualPageView::renderedPage(int page, QSize size)
         return image;
     const double dpi = 72.0 * pixels.width() / width;
     image = p->renderToImage(dpi, dpi, 0, 0, pixels.width(), pixels.height());
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(devicePixelRatioF());
     return image;
+}
+
+// The first and the last page in sight; -1, -1 for none.
+std::pair<int, int> ManualPageView::pagesInSight(const QList<QRect>& pages) const
+{
+    const QRect inSight =
+        viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    int first = -1;
+    int last = -1;
+    for (int page = 0; page < pages.size(); ++page) {
+        if (pages[page].intersects(inSight)) {
+            first = first < 0 ? page : first;
+            last = page;
+        }
+    }
+    return {first, last};
 }
 
 void ManualPageView::paintEvent(QPaintEvent* event)
@@ -322,15 +343,9 @@ void ManualPageView::paintEvent(QPaintEvent* event)
     if (!pdf)
         return;
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect inSight = viewport()->rect().translated(scrolled);
     const QList<QRect> pages = pageGeometries();
-    int first = -1;
-    int last = -1;
-    for (int page = 0; page < pages.size(); ++page) {
-        if (!pages[page].intersects(inSight))
-            continue;
-        first = first < 0 ? page : first;
-        last = page;
+    const auto [first, last] = pagesInSight(pages);
+    for (int page = first; page >= 0 && page <= last; ++page) {
         const QRect shown = pages[page].translated(-scrolled);
         if (!shown.intersects(event->rect()))
             continue;
@@ -346,6 +361,34 @@ void ManualPageView::paintEvent(QPaintEvent* event)
             it = rendered.erase(it);
         else
             ++it;
+    }
+    if (!prefetchQueued) {
+        prefetchQueued = true;
+        QTimer::singleShot(0, this, &ManualPageView::prefetch);
+    }
+}
+
+// The pages next to those in sight, one a turn of the event loop, so that
+// scrolling on finds them rendered and typing is not held up.
+void ManualPageView::prefetch()
+{
+    prefetchQueued = false;
+    if (!pdf)
+        return;
+    const QList<QRect> pages = pageGeometries();
+    const auto [first, last] = pagesInSight(pages);
+    QList<int> missing;
+    for (int page = last + 1; first >= 0 && page <= last + kPagesKept && page < pages.size(); ++page)
+        missing.append(page);
+    for (int page = first - 1; first >= 0 && page >= first - kPagesKept && page >= 0; --page)
+        missing.append(page);
+    missing.removeIf([&](int page) { return rendered.value(page).size() == pixelSize(pages[page].size()); });
+    if (missing.isEmpty())
+        return;
+    renderedPage(missing.first(), pages[missing.first()].size());
+    if (missing.size() > 1) {
+        prefetchQueued = true;
+        QTimer::singleShot(0, this, &ManualPageView::prefetch);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <utility>
 
 namespace Poppler {
 class Document;
@@ -88,7 +89,8 @@ public:
     int highlightPage() const { return markedPage; }
     const QList<QRectF>& highlightRectangles() const { return marked; }
 
-    // The pages rendered and kept now (those in sight and next to them).
+    // The pages rendered and kept now: those in sight and, once the program
+    // has waited, the one before and the one after them.
     QList<int> renderedPages() const { return rendered.keys(); }
 
 Q_SIGNALS:
@@ -113,7 +115,10 @@ private:
     void zoomTo(qreal factor, QPoint anchor);
     void layOut(); // scroll ranges for the pages' sizes now
     void noteCurrentPage();
+    QSize pixelSize(QSize size) const; // in the device's pixels
     const QImage& renderedPage(int page, QSize size);
+    std::pair<int, int> pagesInSight(const QList<QRect>& pages) const;
+    void prefetch();
     void drawHighlight(QPainter& painter, const QRect& page);
 
     Poppler::Document* pdf = nullptr;
@@ -122,7 +127,8 @@ private:
     qreal zoomFactor = 1.0;
     qreal screenResolution;
     QHash<int, QImage> rendered; // by page, at the size last drawn
-    int wheelSteps = 0;          // eighths of a degree of Ctrl + wheel not yet used
+    bool prefetchQueued = false;
+    int wheelSteps = 0; // eighths of a degree of Ctrl + wheel not yet used
     int shownPage = 0;
     QList<PdfLink> links;
     const PdfLink* pressedLink = nullptr;

@@ -45,41 +45,59 @@ void AddOutline(QStandardItem* parent, const QList<Poppler::OutlineItem>& outlin
     }
 }
 
-// A page's words in reading order as one text, and where each word starts
-// in it and stands on the page.
-struct PageText
+// The words of a page with their places, for the text around a hit.
+class PageWords
 {
-    explicit PageText(const Poppler::Page& page)
+public:
+    explicit PageWords(const Poppler::Page& page)
     {
-        for (const std::unique_ptr<Poppler::TextBox>& word : page.textList()) {
-            words.append({text.size(), word->boundingBox()});
-            text += word->text();
-            if (word->hasSpaceAfter() || !word->nextWord())
-                text += u' ';
-        }
+        for (const std::unique_ptr<Poppler::TextBox>& word : page.textList())
+            words.append({word->text(), word->boundingBox(), word->hasSpaceAfter()});
     }
 
-    // Up to 20 characters before and after the hit of `searched` at `area`,
-    // as Qt PDF's search gives them.
-    std::pair<QString, QString> around(const QRectF& area, const QString& searched) const
+    // The hit of `searched` at `area` as the page has it, in up to 20
+    // characters of its line on either side: "…before hit after…".
+    QString around(const QRectF& area, const QString& searched) const
     {
         constexpr qsizetype kContext = 20;
-        const auto word = std::find_if(words.cbegin(), words.cend(),
-                                       [&area](const auto& w) { return w.second.intersects(area); });
-        if (word == words.cend())
-            return {};
-        qsizetype at = text.indexOf(searched, word->first, Qt::CaseInsensitive);
+        // The line from left to right: the page's words need not come in
+        // that order (a table of contents' page numbers come last).
+        QList<const Word*> line;
+        for (const Word& word : words) {
+            if (word.box.center().y() > area.top() && word.box.center().y() < area.bottom())
+                line.append(&word);
+        }
+        std::sort(line.begin(), line.end(),
+                  [](const Word* a, const Word* b) { return a->box.left() < b->box.left(); });
+        QString text;
+        qsizetype hitWord = -1;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (i > 0 && (line[i - 1]->spaceAfter || line[i]->box.left() - line[i - 1]->box.right() > 1.0))
+                text += u' ';
+            if (hitWord < 0 && line[i]->box.intersects(area))
+                hitWord = text.size();
+            text += line[i]->text;
+        }
+        if (hitWord < 0)
+            return searched;
+        qsizetype at = text.indexOf(searched, hitWord, Qt::CaseInsensitive);
         qsizetype length = searched.size();
-        if (at < 0) { // across a line's end, where the words' spacing differs
-            at = word->first;
-            length = 0;
+        if (at < 0) { // the hit goes on in the next line
+            at = hitWord;
+            length = text.size() - hitWord;
         }
         const qsizetype from = std::max<qsizetype>(0, at - kContext);
-        return {text.mid(from, at - from).simplified(), text.mid(at + length, kContext).simplified()};
+        return text.mid(from, at - from + length + kContext);
     }
 
-    QString text;
-    QList<std::pair<qsizetype, QRectF>> words;
+private:
+    struct Word
+    {
+        QString text;
+        QRectF box;
+        bool spaceAfter = false;
+    };
+    QList<Word> words;
 };
 
 } // namespace
@@ -168,11 +186,10 @@ void ManualWindow::search(const QString& text)
         const QList<QRectF> found = p ? p->search(searched, Poppler::Page::IgnoreCase) : QList<QRectF>();
         if (found.isEmpty())
             continue;
-        const PageText words(*p);
+        const PageWords words(*p);
         for (const QRectF& area : found) {
-            const auto [before, after] = words.around(area, searched);
             auto* item = new QStandardItem(
-                QStringLiteral("Seite %1: \u2026%2 %3 %4\u2026").arg(page + 1).arg(before, searched, after));
+                QStringLiteral("Seite %1: \u2026%2\u2026").arg(page + 1).arg(words.around(area, searched)));
             item->setEditable(false);
             item->setData(page, PageRole);
             item->setData(QVariant::fromValue(QList<QRectF>{area}), RectanglesRole);

@@ -100,6 +100,27 @@ void CtrlWheel(QWidget* viewport, int delta, Qt::KeyboardModifiers modifiers = Q
     QCoreApplication::sendEvent(viewport, &wheel);
 }
 
+// The pages of which some part is in the view.
+QList<int> PagesInSight(const ManualPageView* pages)
+{
+    const int top = pages->verticalScrollBar()->value();
+    const int bottom = top + pages->viewport()->height();
+    QList<int> shown;
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        const QRect geometry = pages->pageGeometry(page);
+        if (geometry.bottom() >= top && geometry.top() < bottom)
+            shown.append(page);
+    }
+    return shown;
+}
+
+QList<int> SortedRendered(const ManualPageView* pages)
+{
+    QList<int> rendered = pages->renderedPages();
+    std::sort(rendered.begin(), rendered.end());
+    return rendered;
+}
+
 // Whether the view shows something other than white paper at this row.
 bool InkInRow(const QImage& shot, int y)
 {
@@ -284,23 +305,24 @@ void TestManualPoppler::manualRendersPagesInSight()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ManualPageView* pages = form.view();
 
-    const auto inSight = [pages] {
-        const int top = pages->verticalScrollBar()->value();
-        const int bottom = top + pages->viewport()->height();
-        QList<int> shown;
-        for (int page = 0; page < pages->pageCount(); ++page) {
-            const QRect geometry = pages->pageGeometry(page);
-            if (geometry.bottom() >= top && geometry.top() < bottom)
-                shown.append(page);
-        }
-        return shown;
-    };
-    for (const int page : {0, 20, pages->pageCount() - 1}) {
-        pages->showPage(page);
+    for (const int start : {0, 20, pages->pageCount() - 1}) {
+        pages->showPage(start);
         const QImage shot = pages->viewport()->grab().toImage();
-        QList<int> rendered = pages->renderedPages();
-        std::sort(rendered.begin(), rendered.end());
-        QCOMPARE(rendered, inSight());
+        // Those in sight at once; the pages before and after them while the
+        // program waits; no others.
+        const QList<int> shown = PagesInSight(pages);
+        QVERIFY(!shown.isEmpty());
+        QList<int> around = shown;
+        if (shown.first() > 0)
+            around.prepend(shown.first() - 1);
+        if (shown.last() + 1 < pages->pageCount())
+            around.append(shown.last() + 1);
+        const QList<int> rendered = SortedRendered(pages);
+        for (const int page : shown)
+            QVERIFY(rendered.contains(page));
+        for (const int page : rendered)
+            QVERIFY(around.contains(page));
+        QTRY_COMPARE(SortedRendered(pages), around);
 
         // Print on the page: text rows across the page.
         int inkRows = 0;
@@ -393,9 +415,12 @@ void TestManualPoppler::manualSearch()
     for (int row = 0; row < count; ++row) {
         const QString listed = list->index(row, 0).data().toString();
         const int page = listed.section(u':', 0, 0).section(u' ', 1).toInt() - 1;
-        QVERIFY2(listed.startsWith(QStringLiteral("Seite ")) && listed.contains(typed.trimmed()),
+        QVERIFY2(listed.startsWith(QStringLiteral("Seite ")) && listed.contains(inText, Qt::CaseInsensitive),
                  qPrintable(listed));
         QVERIFY2(listed.endsWith(u'\u2026'), qPrintable(listed));
+        // The hit in its context, as the page has it.
+        const QString context = listed.section(u'\u2026', 1, 1).simplified();
+        QVERIFY2(pageTexts.value(page).contains(context, Qt::CaseInsensitive), qPrintable(listed));
         if (listedPages.isEmpty() || listedPages.last() != page)
             listedPages.append(page);
     }
@@ -537,7 +562,10 @@ void TestManualPoppler::manualZoom()
         QTest::keyClick(pages, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(pages->zoomPercent(), 25);
     QVERIFY(!form.findChild<QToolButton*>(QStringLiteral("BtKleiner"))->isEnabled());
-    QVERIFY(pages->viewport()->grab().toImage().pixelColor(pages->pageGeometry(0).center()).isValid());
+    pages->viewport()->grab();
+    QVERIFY(PagesInSight(pages).size() >= 3);
+    for (const int page : PagesInSight(pages))
+        QVERIFY(pages->renderedPages().contains(page));
 
     // Ctrl + 0 and the button fit the page to the width again.
     QTest::keyClick(pages, Qt::Key_0, Qt::ControlModifier);
