@@ -109,6 +109,8 @@ ManualWindow::~ManualWindow()
 
 void ManualWindow::setUpDocument()
 {
+    // Poppler writes why a file is no PDF to the console; the window says it.
+    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
     contents = new QStandardItemModel(this);
     hits = new QStandardItemModel(this);
     m_ui->TreeInhalt->setModel(contents);

@@ -58,7 +58,8 @@ bool ShowsDocument(const ManualWindow& form)
            !form.notFoundLabel()->isVisibleTo(form.WebBrowser1());
 }
 
-bool ShowsPage(const ManualWindow& form)
+// The page that says why no manual is shown, instead of the pages.
+bool ShowsMessagePage(const ManualWindow& form)
 {
     return form.notFoundLabel()->isVisibleTo(form.WebBrowser1()) &&
            !form.view()->isVisibleTo(form.WebBrowser1()) && form.view()->pageCount() == 0;
@@ -226,7 +227,7 @@ void TestManualPoppler::manualNotShown()
 
     ManualWindow form(nullptr, folder);
     form.show();
-    QVERIFY(ShowsPage(form));
+    QVERIFY(ShowsMessagePage(form));
     const QString text = form.notFoundLabel()->text();
     QCOMPARE(text, content.isEmpty() ? ManualWindow::NotFoundText(path) : ManualWindow::UnreadableText(path));
     QVERIFY2(text.contains(expected), qPrintable(text));
@@ -243,7 +244,7 @@ void TestManualPoppler::manualReloadsOnEveryShowing()
 
     ManualWindow form(nullptr, folder);
     form.show();
-    QVERIFY(ShowsPage(form));
+    QVERIFY(ShowsMessagePage(form));
     form.hide();
 
     // Put in place while the window is hidden: the next showing finds it.
@@ -256,7 +257,7 @@ void TestManualPoppler::manualReloadsOnEveryShowing()
     QVERIFY(QFile::remove(path));
     form.hide();
     form.show();
-    QVERIFY(ShowsPage(form));
+    QVERIFY(ShowsMessagePage(form));
 }
 
 void TestManualPoppler::manualWindow()
