@@ -22,6 +22,10 @@ constexpr int kLocationMargin = 24;
 // Rendered pages kept on either side of those in sight, rendered ahead while
 // the program waits: scrolling on shows them at once.
 constexpr int kPagesKept = 1;
+// A page is rendered whole up to this many times the view's area.
+constexpr qint64 kWholePageViews = 6;
+// How far beyond the view (in views) the rendered pages reach ahead.
+constexpr qreal kAheadViews = 0.25;
 
 } // namespace
 
@@ -297,38 +301,80 @@ void ManualPageView::setHighlight(int page, const QList<QRectF>& rectangles)
     viewport()->update();
 }
 
-QSize ManualPageView::pixelSize(QSize size) const
+QRect ManualPageView::inSight() const
 {
-    return (QSizeF(size) * devicePixelRatioF()).toSize();
+    return viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-// The page at `size` pixels, rendered now unless it was at that size before.
-const QImage& ManualPageView::renderedPage(int page, QSize size)
+// The part of the page at `geometry` within `margin` times the view's size
+// around the view, in the page's pixels from its top left; empty for none.
+QRect ManualPageView::partNear(const QRect& geometry, qreal margin) const
 {
-    const QSize pixels = pixelSize(size);
-    QImage& image = rendered[page];
-    if (image.size() == pixels)
-        return image;
-    image = QImage();
+    const QSize view = viewport()->size();
+    const int dx = qRound(view.width() * margin);
+    const int dy = qRound(view.height() * margin);
+    return inSight().adjusted(-dx, -dy, dx, dy).translated(-geometry.topLeft()) &
+           QRect(QPoint(0, 0), geometry.size());
+}
+
+bool ManualPageView::rendersWhole(const QRect& geometry) const
+{
+    const QSize view = viewport()->size();
+    return qint64(geometry.width()) * geometry.height() <=
+           kWholePageViews * qint64(view.width()) * view.height();
+}
+
+// Whether what is kept of the page is at its size and covers it whole or,
+// at a large zoom, its part within `margin` views.
+bool ManualPageView::covers(int page, const QRect& geometry, qreal margin) const
+{
+    const auto kept = rendered.constFind(page);
+    const bool atSize = kept != rendered.cend() && kept->pageSize == geometry.size() && !kept->part.isEmpty();
+    if (rendersWhole(geometry))
+        return atSize;
+    const QRect near = partNear(geometry, margin);
+    return near.isEmpty() || (atSize && kept->part.contains(near));
+}
+
+// The page at `geometry` rendered now unless what is kept covers it within
+// `margin` views: all of it up to a few views' size, at a large zoom only
+// twice as far around the view (a whole page at 500 % would take some 90 MB
+// and a second).
+const ManualPageView::Rendered& ManualPageView::renderedPart(int page, const QRect& geometry, qreal margin)
+{
+    if (covers(page, geometry, margin))
+        return rendered[page];
+    Rendered& kept = rendered[page];
+    kept = {geometry.size(),
+            rendersWhole(geometry) ? QRect(QPoint(0, 0), geometry.size())
+                                   : partNear(geometry, 2 * std::max(margin, kAheadViews)),
+            QImage()};
     const std::unique_ptr<Poppler::Page> p = pdf->page(page);
     const qreal width = pagePointSize(page).width();
-    if (!p || width <= 0 || pixels.isEmpty())
-        return image;
-    const double dpi = 72.0 * pixels.width() / width;
-    image = p->renderToImage(dpi, dpi, 0, 0, pixels.width(), pixels.height());
-    image.setDevicePixelRatio(devicePixelRatioF());
-    return image;
+    if (!p || width <= 0 || kept.part.isEmpty())
+        return kept;
+    const qreal ratio = devicePixelRatioF();
+    const double dpi = 72.0 * ratio * geometry.width() / width;
+    const QRect pixels(
+        QRectF(QPointF(kept.part.topLeft()) * ratio, QSizeF(kept.part.size()) * ratio).toRect());
+    kept.image = p->renderToImage(dpi, dpi, pixels.x(), pixels.y(), pixels.width(), pixels.height());
+    kept.image.setDevicePixelRatio(ratio);
+    return kept;
+}
+
+QRect ManualPageView::renderedArea(int page) const
+{
+    return rendered.value(page).part;
 }
 
 // The first and the last page in sight; -1, -1 for none.
 std::pair<int, int> ManualPageView::pagesInSight(const QList<QRect>& pages) const
 {
-    const QRect inSight =
-        viewport()->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRect shown = inSight();
     int first = -1;
     int last = -1;
     for (int page = 0; page < pages.size(); ++page) {
-        if (pages[page].intersects(inSight)) {
+        if (pages[page].intersects(shown)) {
             first = first < 0 ? page : first;
             last = page;
         }
@@ -350,9 +396,9 @@ void ManualPageView::paintEvent(QPaintEvent* event)
         if (!shown.intersects(event->rect()))
             continue;
         painter.fillRect(shown, Qt::white);
-        const QImage& image = renderedPage(page, shown.size());
-        if (!image.isNull())
-            painter.drawImage(QRectF(shown), image);
+        const Rendered& kept = renderedPart(page, pages[page], 0.0);
+        if (!kept.image.isNull())
+            painter.drawImage(QRectF(kept.part.translated(shown.topLeft())), kept.image);
         if (page == markedPage)
             drawHighlight(painter, shown);
     }
@@ -368,8 +414,9 @@ void ManualPageView::paintEvent(QPaintEvent* event)
     }
 }
 
-// The pages next to those in sight, one a turn of the event loop, so that
-// scrolling on finds them rendered and typing is not held up.
+// What scrolling on shows next: the pages next to those in sight, and at a
+// large zoom the parts of those in sight beyond what is rendered; one page a
+// turn of the event loop, so that typing is not held up.
 void ManualPageView::prefetch()
 {
     prefetchQueued = false;
@@ -378,14 +425,14 @@ void ManualPageView::prefetch()
     const QList<QRect> pages = pageGeometries();
     const auto [first, last] = pagesInSight(pages);
     QList<int> missing;
-    for (int page = last + 1; first >= 0 && page <= last + kPagesKept && page < pages.size(); ++page)
+    for (int page = first; first >= 0 && page <= last + kPagesKept && page < pages.size(); ++page)
         missing.append(page);
     for (int page = first - 1; first >= 0 && page >= first - kPagesKept && page >= 0; --page)
         missing.append(page);
-    missing.removeIf([&](int page) { return rendered.value(page).size() == pixelSize(pages[page].size()); });
+    missing.removeIf([&](int page) { return covers(page, pages[page], kAheadViews); });
     if (missing.isEmpty())
         return;
-    renderedPage(missing.first(), pages[missing.first()].size());
+    renderedPart(missing.first(), pages[missing.first()], kAheadViews);
     if (missing.size() > 1) {
         prefetchQueued = true;
         QTimer::singleShot(0, this, &ManualPageView::prefetch);

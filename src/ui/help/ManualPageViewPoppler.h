@@ -1,9 +1,10 @@
 // The page area of the manual viewer where Qt has no PDF module (MinGW):
 // Poppler renders the pages. They lie one below the other as in Qt PDF's
 // view (6 px around, 3 px between them), fitted to the width or zoomed by
-// steps; only the pages in sight are rendered, at the zoom's resolution, and
-// kept while they stay near the view, so that a long manual scrolls
-// smoothly. The calls are those of the Qt PDF build's view.
+// steps; only the pages in sight are rendered, at the zoom's resolution (at a
+// large zoom only their part near the view), and kept while they stay near
+// it, so that a long manual scrolls smoothly. The calls are those of the Qt
+// PDF build's view.
 #pragma once
 
 #include "ui/help/PdfLinks.h"
@@ -92,6 +93,8 @@ public:
     // The pages rendered and kept now: those in sight and, once the program
     // has waited, the one before and the one after them.
     QList<int> renderedPages() const { return rendered.keys(); }
+    // The part of a page rendered, in pixels from the page's top left.
+    QRect renderedArea(int page) const;
 
 Q_SIGNALS:
     // The shown size changed: by a zoom step, a return to the page width, or a
@@ -115,8 +118,17 @@ private:
     void zoomTo(qreal factor, QPoint anchor);
     void layOut(); // scroll ranges for the pages' sizes now
     void noteCurrentPage();
-    QSize pixelSize(QSize size) const; // in the device's pixels
-    const QImage& renderedPage(int page, QSize size);
+    struct Rendered
+    {
+        QSize pageSize; // the page's size in pixels when rendered
+        QRect part;     // what of it, in pixels from its top left
+        QImage image;
+    };
+    QRect inSight() const; // the viewport in the scrolled document
+    QRect partNear(const QRect& geometry, qreal margin) const;
+    bool rendersWhole(const QRect& geometry) const;
+    bool covers(int page, const QRect& geometry, qreal margin) const;
+    const Rendered& renderedPart(int page, const QRect& geometry, qreal margin);
     std::pair<int, int> pagesInSight(const QList<QRect>& pages) const;
     void prefetch();
     void drawHighlight(QPainter& painter, const QRect& page);
@@ -126,7 +138,7 @@ private:
     ZoomMode mode = ZoomMode::FitToWidth;
     qreal zoomFactor = 1.0;
     qreal screenResolution;
-    QHash<int, QImage> rendered; // by page, at the size last drawn
+    QHash<int, Rendered> rendered; // by page
     bool prefetchQueued = false;
     int wheelSteps = 0; // eighths of a degree of Ctrl + wheel not yet used
     int shownPage = 0;

@@ -331,6 +331,31 @@ void TestManualPoppler::manualRendersPagesInSight()
             inkRows += InkInRow(shot, y) ? 1 : 0;
         QVERIFY2(inkRows > 10, qPrintable(QString::number(inkRows)));
     }
+
+    // At the largest zoom only the part of a page near the view is rendered;
+    // what scrolling brings into sight is rendered as it comes.
+    for (int i = 0; i < 20; ++i)
+        pages->zoomIn();
+    QCOMPARE(pages->zoomPercent(), 500);
+    const int page = 4;
+    pages->showPage(page);
+    for (int step = 0; step < 3; ++step) {
+        const QImage shot = pages->viewport()->grab().toImage();
+        const QRect geometry = pages->pageGeometry(page);
+        const QRect visible =
+            QRect(QPoint(pages->horizontalScrollBar()->value(), pages->verticalScrollBar()->value()),
+                  pages->viewport()->size())
+                .translated(-geometry.topLeft()) &
+            QRect(QPoint(0, 0), geometry.size());
+        QVERIFY(pages->renderedArea(page).contains(visible));
+        QVERIFY(pages->renderedArea(page).height() < geometry.height() / 2);
+        int inkRows = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            inkRows += InkInRow(shot, y) ? 1 : 0;
+        QVERIFY2(inkRows > 10, qPrintable(QString::number(inkRows)));
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->value() +
+                                             pages->viewport()->height());
+    }
 }
 
 void TestManualPoppler::manualContents_data()
