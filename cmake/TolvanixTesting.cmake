@@ -1,8 +1,10 @@
-# tolvanix_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# One Qt Test executable registered with CTest. Every test runs on Qt's
-# offscreen platform, so no display is needed.
+# tolvanix_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [ARGS <arguments...>])
+# One Qt Test executable registered with CTest, run with ARGS. Every test
+# runs on Qt's offscreen platform, so no display is needed (under Wine, which
+# passes no QT_ variable on, a windows test says so in ARGS:
+# -platform offscreen).
 function(tolvanix_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   target_link_libraries(${name} PRIVATE tolvanix_common Qt6::Test ${ARG_LIBS})
@@ -16,7 +18,7 @@ function(tolvanix_add_test name)
     TOLVANIX_FIXTURES_DIR="${drive}${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOLVANIX_BIN_DIR="${drive}${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TOLVANIX_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}")
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set(environment "QT_QPA_PLATFORM=offscreen")
   if(TOLVANIX_SANITIZE)
     list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"

@@ -3,21 +3,26 @@
 # toolchain.sh makes (built first where it is missing) and runs the tests of
 # what is built under Wine, through ctest (not with --no-tests).
 #
-# What does not build for Windows yet: the manual viewer on Poppler (the
-# system's PDF program shows the manual instead) and the windows' tests,
-# which read PDFs with Qt PDF. The main window is tested all the same, by
-# typing into the program under Wine (typing-test.sh).
+# Of the windows' tests only the manual viewer's is built for Windows (it
+# reads the manual with Poppler, as the viewer does there); the others read
+# PDFs with Qt PDF, which has no MinGW build. The main window is tested all
+# the same, by typing into the program under Wine (typing-test.sh).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=$repo/build-windows
 
-TEST_LABELS='engine|data|cli'
-MISSING="the manual viewer on Poppler, the windows' tests"
+TEST_LABELS='engine|data|cli|help'
+MISSING="the windows' tests but the manual viewer's (they read PDFs with Qt PDF)"
 
 "$here/toolchain.sh"
 
+# Unchanged files are not compiled again, across build folders too, where
+# ccache is installed (it is no package this script needs).
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \

@@ -1,5 +1,4 @@
-// Where the manual is and the page shown when it is not there: the same for
-// the viewer and for the system's PDF program that shows it on Windows.
+// Where the manual is and the page shown when it is not there or no PDF.
 #include "data/records/ProgramFiles.h"
 #include "ui/help/ManualWindow.h"
 
@@ -17,6 +16,13 @@ QString ManualWindow::NotFoundText(const QString& path)
     return QStringLiteral("Das Handbuch wurde nicht gefunden.\n\nDie Datei\n%1\nist nicht vorhanden.\n\n"
                           "Bitte die Datei \u201E%2\u201C in den Programmordner kopieren.")
         .arg(QDir::toNativeSeparators(path), ManualFileName());
+}
+
+QString ManualWindow::UnreadableText(const QString& path)
+{
+    return QStringLiteral("Das Handbuch kann nicht angezeigt werden.\n\nDie Datei\n%1\n"
+                          "ist keine lesbare PDF-Datei.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString ManualWindow::manualPath() const

@@ -6,16 +6,9 @@
 #include "ui/help/PdfLinks.h"
 #include "ui_ManualWindow.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QIdentityProxyModel>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLoggingCategory>
-#include <QPdfBookmarkModel>
-#include <QPdfDocument>
-#include <QPdfLink>
-#include <QPdfSearchModel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -26,57 +19,6 @@
 namespace tolvanix::ui {
 
 namespace {
-
-QString UnreadableText(const QString& path)
-{
-    return QStringLiteral("Das Handbuch kann nicht angezeigt werden.\n\nDie Datei\n%1\n"
-                          "ist keine lesbare PDF-Datei.")
-        .arg(QDir::toNativeSeparators(path));
-}
-
-// The hits as the list shows them: "Seite 5: … Text vor Treffer Text danach …".
-class HitList : public QIdentityProxyModel
-{
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return QIdentityProxyModel::data(index, role);
-        const auto* search = static_cast<const QPdfSearchModel*>(sourceModel());
-        const QModelIndex source = mapToSource(index);
-        // The model marks line ends with "⏎".
-        const auto text = [&](QPdfSearchModel::Role r) {
-            return source.data(int(r)).toString().replace(QChar(0x23CE), u' ').simplified();
-        };
-        return QStringLiteral("Seite %1: \u2026%2 %3 %4\u2026")
-            .arg(source.data(int(QPdfSearchModel::Role::Page)).toInt() + 1)
-            .arg(text(QPdfSearchModel::Role::ContextBefore), search->searchString(),
-                 text(QPdfSearchModel::Role::ContextAfter));
-    }
-};
-
-// Qt 6.4's search model warns about every hit whose case differs from the
-// searched text, though it finds those hits on purpose.
-QLoggingCategory::CategoryFilter previousFilter = nullptr;
-
-void QuietPdfSearch(QLoggingCategory* category)
-{
-    if (previousFilter)
-        previousFilter(category);
-    if (qstrcmp(category->categoryName(), "qt.pdf.search") == 0)
-        category->setEnabled(QtWarningMsg, false);
-}
-
-void InstallQuietPdfSearch()
-{
-    static const bool installed = [] {
-        previousFilter = QLoggingCategory::installFilter(QuietPdfSearch);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 // Typing pauses this long before the search runs.
 constexpr int kSearchDelayMs = 250;
@@ -91,12 +33,7 @@ ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
     setWindowFlag(Qt::Window);
     setAutoFillBackground(true);
 
-    pdf = new QPdfDocument(this);
-    contents = new QPdfBookmarkModel(this);
-    contents->setDocument(pdf);
-    hits = new QPdfSearchModel(this);
-    hits->setDocument(pdf);
-    InstallQuietPdfSearch();
+    setUpDocument();
     searchDelay = new QTimer(this);
     searchDelay->setSingleShot(true);
     searchDelay->setInterval(kSearchDelayMs);
@@ -108,15 +45,8 @@ ManualWindow::ManualWindow(QWidget* parent, const QString& folder)
     dockToWorkArea();
 }
 
-ManualWindow::~ManualWindow() = default;
-
 void ManualWindow::setUpViews()
 {
-    m_ui->PdfView->setDocument(pdf);
-    m_ui->TreeInhalt->setModel(contents);
-    auto* hitList = new HitList(this);
-    hitList->setSourceModel(hits);
-    m_ui->ListTreffer->setModel(hitList);
     m_ui->Teiler->setStretchFactor(1, 1);
     m_ui->Teiler->setSizes({280, 1000});
 
@@ -186,11 +116,6 @@ void ManualWindow::addShortcuts()
     add(QKeySequence::FindPrevious, [this] { previousHit(); });
 }
 
-QPdfDocument* ManualWindow::document() const
-{
-    return pdf;
-}
-
 ManualPageView* ManualWindow::view() const
 {
     return m_ui->PdfView;
@@ -206,19 +131,9 @@ QWidget* ManualWindow::WebBrowser1() const
     return m_ui->WebBrowser1;
 }
 
-QPdfBookmarkModel* ManualWindow::contentsModel() const
-{
-    return contents;
-}
-
 QTreeView* ManualWindow::contentsView() const
 {
     return m_ui->TreeInhalt;
-}
-
-QPdfSearchModel* ManualWindow::searchModel() const
-{
-    return hits;
 }
 
 QListView* ManualWindow::hitsView() const
@@ -266,38 +181,26 @@ void ManualWindow::dockToWorkArea()
     move(work.right() + 1 - outerWidth, work.top());
 }
 
-void ManualWindow::loadManual()
+void ManualWindow::showLoaded()
 {
-    // The search runs page by page on its own; it must not look at a
-    // document that is being replaced.
-    m_ui->EditSuche->clear();
-    searchNow();
-    hits->setDocument(nullptr);
-    view()->setHighlight(-1, {});
-
-    const QString path = manualPath();
-    view()->setLinks({});
-    const QPdfDocument::Error error = pdf->load(path);
-    const bool loaded = error == QPdfDocument::Error::None;
-    m_ui->Werkzeugleiste->setVisible(loaded);
-    if (!loaded) {
-        pdf->close();
-        m_ui->LabelNotFound->setText(error == QPdfDocument::Error::FileNotFound ? NotFoundText(path)
-                                                                                : UnreadableText(path));
-        m_ui->Anzeige->setCurrentWidget(m_ui->LabelNotFound);
-        return;
-    }
+    m_ui->Werkzeugleiste->setVisible(true);
     m_ui->LabelNotFound->clear();
     m_ui->Anzeige->setCurrentWidget(m_ui->Teiler);
-    view()->setLinks(ReadPdfLinks(path));
-    hits->setDocument(pdf);
+    view()->setLinks(ReadPdfLinks(manualPath()));
     m_ui->Seitenleiste->setCurrentWidget(m_ui->TabInhalt);
     m_ui->TreeInhalt->expandToDepth(0);
     fitContentsPane();
-    m_ui->LabelSeitenzahl->setText(QStringLiteral("von %1").arg(pdf->pageCount()));
+    m_ui->LabelSeitenzahl->setText(QStringLiteral("von %1").arg(pageCount()));
     view()->fitToWidth();
     view()->showPage(0);
     updatePageNumber(view()->currentPage());
+}
+
+void ManualWindow::showUnloaded(const QString& text)
+{
+    m_ui->Werkzeugleiste->setVisible(false);
+    m_ui->LabelNotFound->setText(text);
+    m_ui->Anzeige->setCurrentWidget(m_ui->LabelNotFound);
 }
 
 // Wide enough for the longest title, but never more than a third of the
@@ -337,9 +240,9 @@ void ManualWindow::showEvent(QShowEvent* event)
 // A number past the last page shows the last page.
 void ManualWindow::goToPage(int page)
 {
-    if (pdf->pageCount() == 0)
+    if (pageCount() == 0)
         return;
-    page = std::clamp(page, 0, pdf->pageCount() - 1);
+    page = std::clamp(page, 0, pageCount() - 1);
     view()->showPage(page);
     updatePageNumber(page);
 }
@@ -349,7 +252,7 @@ void ManualWindow::updatePageNumber(int page)
     const QSignalBlocker quiet(m_ui->SpinSeite);
     m_ui->SpinSeite->setValue(page + 1);
     m_ui->BtSeiteZurueck->setEnabled(page > 0);
-    m_ui->BtSeiteVor->setEnabled(page + 1 < pdf->pageCount());
+    m_ui->BtSeiteVor->setEnabled(page + 1 < pageCount());
 }
 
 void ManualWindow::updateZoomLabel()
@@ -357,29 +260,6 @@ void ManualWindow::updateZoomLabel()
     m_ui->LabelZoom->setText(QStringLiteral("%1 %").arg(view()->zoomPercent()));
     m_ui->BtKleiner->setEnabled(view()->effectiveZoom() > ManualPageView::kMinZoom + 1e-9);
     m_ui->BtGroesser->setEnabled(view()->effectiveZoom() < ManualPageView::kMaxZoom - 1e-9);
-}
-
-void ManualWindow::showContentsEntry(const QModelIndex& index)
-{
-    if (!index.isValid())
-        return;
-    const int page = index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
-    view()->showLocation(page, index.data(int(QPdfBookmarkModel::Role::Location)).toPointF());
-    updatePageNumber(view()->currentPage());
-}
-
-void ManualWindow::search(const QString& text)
-{
-    hit = -1;
-    view()->setHighlight(-1, {});
-    hits->setSearchString(text.trimmed());
-    // The model searches page by page in the background; all pages at once
-    // give the count and the order of the hits right away.
-    for (int page = 0; !text.trimmed().isEmpty() && page < pdf->pageCount(); ++page)
-        hits->resultsOnPage(page);
-    if (!text.trimmed().isEmpty())
-        m_ui->Seitenleiste->setCurrentWidget(m_ui->TabTreffer);
-    updateHitLabel();
 }
 
 void ManualWindow::searchNow()
@@ -393,7 +273,7 @@ void ManualWindow::searchNow()
 void ManualWindow::nextHit()
 {
     searchNow();
-    const int count = hits->rowCount({});
+    const int count = hitCount();
     if (count == 0)
         return;
     int row = (hit + 1) % count;
@@ -401,7 +281,7 @@ void ManualWindow::nextHit()
         // The first hit from the page on screen on.
         const int page = view()->currentPage();
         row = 0;
-        while (row < count && hits->resultAtIndex(row).page() < page)
+        while (row < count && hitPage(row) < page)
             ++row;
         row %= count;
     }
@@ -411,39 +291,25 @@ void ManualWindow::nextHit()
 void ManualWindow::previousHit()
 {
     searchNow();
-    const int count = hits->rowCount({});
+    const int count = hitCount();
     if (count == 0)
         return;
     int row = (hit - 1 + count) % count;
     if (hit < 0) {
         const int page = view()->currentPage();
         row = count - 1;
-        while (row >= 0 && hits->resultAtIndex(row).page() > page)
+        while (row >= 0 && hitPage(row) > page)
             --row;
         row = (row + count) % count;
     }
     showHit(row);
 }
 
-void ManualWindow::showHit(int row)
-{
-    const QPdfLink link = hits->resultAtIndex(row);
-    if (!link.isValid())
-        return;
-    hit = row;
-    const QList<QRectF> rectangles = link.rectangles();
-    view()->setHighlight(link.page(), rectangles);
-    view()->showLocation(link.page(), rectangles.isEmpty() ? link.location() : rectangles.first().topLeft());
-    m_ui->ListTreffer->setCurrentIndex(m_ui->ListTreffer->model()->index(row, 0));
-    updatePageNumber(view()->currentPage());
-    updateHitLabel();
-}
-
 void ManualWindow::updateHitLabel()
 {
-    const int count = hits->rowCount({});
+    const int count = hitCount();
     QString text;
-    if (!hits->searchString().isEmpty())
+    if (!searchedText().isEmpty())
         text = count == 0 ? QStringLiteral("Kein Treffer")
                : hit < 0  ? QStringLiteral("%1 Treffer").arg(count)
                           : QStringLiteral("%1 von %2").arg(hit + 1).arg(count);

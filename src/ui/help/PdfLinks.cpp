@@ -4,6 +4,22 @@
 
 namespace tolvanix::ui {
 
+std::optional<PdfPlace> PdfDestinationPlace(Poppler::Document& document,
+                                            const Poppler::LinkDestination& destination)
+{
+    Poppler::LinkDestination place = destination;
+    if (place.pageNumber() <= 0 && !place.destinationName().isEmpty()) {
+        const std::unique_ptr<Poppler::LinkDestination> named =
+            document.linkDestination(place.destinationName());
+        if (!named)
+            return std::nullopt;
+        place = *named;
+    }
+    if (place.pageNumber() < 1 || place.pageNumber() > document.numPages())
+        return std::nullopt;
+    return PdfPlace{place.pageNumber() - 1, place.isChangeTop() ? place.top() : 0.0};
+}
+
 QList<PdfLink> ReadPdfLinks(const QString& path)
 {
     QList<PdfLink> links;
@@ -20,19 +36,8 @@ QList<PdfLink> ReadPdfLinks(const QString& path)
             const auto* go = static_cast<const Poppler::LinkGoto*>(link.get());
             if (go->isExternal())
                 continue;
-            Poppler::LinkDestination destination = go->destination();
-            // A named destination is looked up in the document's name tree.
-            if (destination.pageNumber() <= 0 && !destination.destinationName().isEmpty()) {
-                const std::unique_ptr<Poppler::LinkDestination> named =
-                    document->linkDestination(destination.destinationName());
-                if (!named)
-                    continue;
-                destination = *named;
-            }
-            if (destination.pageNumber() < 1 || destination.pageNumber() > document->numPages())
-                continue;
-            links.append({index, link->linkArea().normalized(), destination.pageNumber() - 1,
-                          destination.isChangeTop() ? destination.top() : 0.0});
+            if (const std::optional<PdfPlace> target = PdfDestinationPlace(*document, go->destination()))
+                links.append({index, link->linkArea().normalized(), target->page, target->top});
         }
     }
     return links;

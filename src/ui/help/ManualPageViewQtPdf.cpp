@@ -1,4 +1,4 @@
-#include "ui/help/ManualPageView.h"
+#include "ui/help/ManualPageViewQtPdf.h"
 
 #include <QApplication>
 #include <QGuiApplication>
