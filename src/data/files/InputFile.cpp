@@ -1,5 +1,6 @@
 #include "data/files/InputFile.h"
 
+#include "data/files/Platform.h"
 #include "data/files/SystemError.h"
 
 #include <QFile>
@@ -91,6 +92,7 @@ std::optional<FileError> ReadAll(const QString& path, int fd, qint64 expected, q
 {
     // The size may have changed since the check; read to the end, never past the limit.
     QByteArray data(std::min(expected, limit) + 1, Qt::Uninitialized);
+    platform::PreferHugePages(data.data(), static_cast<std::size_t>(data.size()));
     qint64 used = 0;
     for (;;) {
         if (used == data.size()) {

@@ -106,6 +106,10 @@ bool WideArguments(QStringList& arguments);
 // and giving it back.
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block, std::size_t size);
+// Asks for huge pages behind a large buffer before it is first written:
+// reading a file of hundreds of megabytes then costs a few hundred page
+// faults, not tens of thousands. Where the system has no such thing, nothing.
+void PreferHugePages(void* memory, std::size_t size);
 // Gives the heap's free pages back to the system, where the allocator keeps
 // them otherwise: after a large structure of small pieces is freed, the
 // next large one should not come on top.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #if defined(__GLIBC__)
@@ -259,17 +260,29 @@ bool WideArguments(QStringList&)
     return false;
 }
 
+void PreferHugePages(void* memory, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    if (size < (std::size_t{4} << 20))
+        return;
+    // madvise wants the start of a page; the pages inside the range are what counts.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + page - 1) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(memory) + size;
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)memory;
+    (void)size;
+#endif
+}
+
 void* AllocateBlock(std::size_t size)
 {
     void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return nullptr;
-#ifdef MADV_HUGEPAGE
-    // Large blocks as huge pages: a million rows cost a few hundred page
-    // faults instead of 50,000.
-    if (size >= (std::size_t{4} << 20))
-        ::madvise(memory, size, MADV_HUGEPAGE);
-#endif
+    PreferHugePages(memory, size); // a million rows: a few hundred page faults instead of 50,000
     return memory;
 }
 

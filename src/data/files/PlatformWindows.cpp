@@ -349,6 +349,11 @@ void FreeBlock(void* block, std::size_t)
     ::VirtualFree(block, 0, MEM_RELEASE);
 }
 
+void PreferHugePages(void*, std::size_t)
+{
+    // Large pages need a privilege that users do not have.
+}
+
 void ReturnFreedMemory()
 {
     // The Windows heap gives whole free segments back by itself.
