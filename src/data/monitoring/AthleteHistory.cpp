@@ -158,28 +158,34 @@ const QString& TimeText(int minutes)
     return texts[static_cast<std::size_t>(minutes)];
 }
 
-// The text of a cell that most records repeat (the squad), from the last few
-// this thread has read: most records then need no text of their own.
-QString RepeatedText(std::string_view utf8)
+// The texts of a cell that most records repeat (the squad), the last few
+// kept: most records then need no text of their own. One per thread at work.
+class RecentTexts
 {
+public:
+    QString text(std::string_view utf8)
+    {
+        for (const Kept& k : m_kept) {
+            if (!k.text.isNull() && k.bytes == utf8)
+                return k.text;
+        }
+        Kept& slot = m_kept[m_next++ % m_kept.size()];
+        slot.bytes.assign(utf8);
+        slot.text = Utf8(utf8);
+        return slot.text;
+    }
+
+private:
     struct Kept
     {
         std::string bytes;
         QString text;
     };
-    thread_local std::array<Kept, 8> kept;
-    thread_local std::size_t next = 0;
-    for (const Kept& k : kept) {
-        if (!k.text.isNull() && k.bytes == utf8)
-            return k.text;
-    }
-    Kept& slot = kept[next++ % kept.size()];
-    slot.bytes.assign(utf8);
-    slot.text = Utf8(utf8);
-    return slot.text;
-}
+    std::array<Kept, 8> m_kept;
+    std::size_t m_next = 0;
+};
 
-HistoryAssessment Evaluate(const engine::MeasurementInput& input,
+HistoryAssessment Evaluate(RecentTexts& recent, const engine::MeasurementInput& input,
                            const std::string_view (&cells)[ColumnCount])
 {
     HistoryAssessment a;
@@ -192,7 +198,7 @@ HistoryAssessment Evaluate(const engine::MeasurementInput& input,
     } else {
         a.testTime = Utf8(timeText);
     }
-    a.squad = RepeatedText(TrimRecordBlanks(cells[RecordColumn::Squad]));
+    a.squad = recent.text(TrimRecordBlanks(cells[RecordColumn::Squad]));
     a.result = engine::Assess(a.input);
     a.moore =
         engine::ComputeMooreEstimate(input.Sex, a.result.AgeYears, input.StandingHeight, input.SittingHeight);
@@ -371,7 +377,7 @@ std::optional<PredictionErrors> HistoryAssessment::predictionError() const
 
 namespace {
 
-RecordEvaluation EvaluateRow(const detail::TextRows& rows, int row)
+RecordEvaluation EvaluateRow(const detail::TextRows& rows, int row, RecentTexts& recent)
 {
     std::string_view cells[ColumnCount];
     rows.cells(row, cells);
@@ -389,7 +395,7 @@ RecordEvaluation EvaluateRow(const detail::TextRows& rows, int row)
         skipped.birthDate = ParseRecordDate(cells[RecordColumn::BirthDate]);
         return skipped;
     }
-    HistoryAssessment assessment = Evaluate(std::get<engine::MeasurementInput>(input), cells);
+    HistoryAssessment assessment = Evaluate(recent, std::get<engine::MeasurementInput>(input), cells);
     assessment.line = row + 1;
     assessment.testDate = testDate;
     assessment.surname = NormalizedName(Utf8(cells[RecordColumn::Surname]));
@@ -401,7 +407,8 @@ RecordEvaluation EvaluateRow(const detail::TextRows& rows, int row)
 
 RecordEvaluation EvaluateRecordRow(const TextTable& table, int row)
 {
-    return EvaluateRow(table.rows(), row);
+    RecentTexts recent;
+    return EvaluateRow(table.rows(), row, recent);
 }
 
 QList<SkippedRecord> RecordHistory::skippedOf(const Athlete& athlete) const
@@ -436,10 +443,10 @@ struct EvaluatedRow
     AthleteKey key;
 };
 
-EvaluatedRow EvaluateWithKey(const detail::TextRows& rows, int row)
+EvaluatedRow EvaluateWithKey(const detail::TextRows& rows, int row, RecentTexts& recent)
 {
     EvaluatedRow e;
-    e.evaluation = EvaluateRow(rows, row);
+    e.evaluation = EvaluateRow(rows, row, recent);
     if (const HistoryAssessment* a = std::get_if<HistoryAssessment>(&e.evaluation)) {
         const QDate birthDate = QDate::fromJulianDay(static_cast<qint64>(a->input.BirthDate));
         e.key = {FoldedName(a->surname), FoldedName(a->firstName), birthDate.toJulianDay(), a->input.Sex};
@@ -463,9 +470,10 @@ public:
 
     void help(const detail::TextRows& rows)
     {
+        RecentTexts recent;
         for (int from = m_next.fetch_add(kRowRun); from < m_last; from = m_next.fetch_add(kRowRun)) {
             for (int row = from; row < std::min(m_last, from + kRowRun); ++row)
-                m_rows[static_cast<std::size_t>(row - m_first)] = EvaluateWithKey(rows, row);
+                m_rows[static_cast<std::size_t>(row - m_first)] = EvaluateWithKey(rows, row, recent);
         }
     }
 

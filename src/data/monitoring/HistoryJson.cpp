@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace tolvanix::data {
 
@@ -39,15 +40,41 @@ struct DateText
     qsizetype length = 0;
 };
 
-// The engine's fixed texts (a class, a band, a phase, a rate) made QStrings
-// once: they would be made a million times over otherwise.
-const QString& FixedText(std::string_view utf8)
+// The engine's texts of an enum's values (a class, a band, a phase, a rate)
+// made QStrings once, at the first call: they would be made a million times
+// over otherwise. No thread_local: the JSON is written on several threads,
+// and a thread's own objects are torn down unreliably where threads end
+// (MinGW).
+template <typename Enum, int Count, std::string_view (*Text)(Enum) noexcept>
+const QString& FixedText(Enum value)
 {
-    thread_local QHash<const char*, QString> texts;
-    auto found = texts.find(utf8.data());
-    if (found == texts.end())
-        found = texts.insert(utf8.data(), EngineText(utf8));
-    return *found;
+    static const std::array<QString, Count> texts = [] {
+        std::array<QString, Count> all;
+        for (int i = 0; i < Count; ++i)
+            all[static_cast<std::size_t>(i)] = EngineText(Text(static_cast<Enum>(i)));
+        return all;
+    }();
+    return texts[static_cast<std::size_t>(value)];
+}
+
+const QString& ClassText(engine::MaturityClass c)
+{
+    return FixedText<engine::MaturityClass, 3, engine::MaturityClassText>(c);
+}
+
+const QString& BandText(engine::BioBand b)
+{
+    return FixedText<engine::BioBand, engine::BioBandCount, engine::BioBandText>(b);
+}
+
+const QString& PhaseText(engine::PhvPhase p)
+{
+    return FixedText<engine::PhvPhase, 3, engine::PhvPhaseText>(p);
+}
+
+const QString& RateText(engine::GrowthRate r)
+{
+    return FixedText<engine::GrowthRate, 3, engine::GrowthRateText>(r);
 }
 
 } // namespace
@@ -159,10 +186,7 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
         Number(u"ageAtPhv", [](A a) { return a.result.AgeAtPhv; }),
         Number(u"adultHeight", [](A a) { return a.result.AdultHeight; }),
         Number(u"percentOfAdultHeight", [](A a) { return a.result.PercentOfAdultHeight; }),
-        Text(u"maturityClass",
-             [](A a) -> const QString& {
-                 return FixedText(engine::MaturityClassText(a.result.MaturityClass));
-             }),
+        Text(u"maturityClass", [](A a) -> const QString& { return ClassText(a.result.MaturityClass); }),
         Number(u"mooreMaturityOffset", [](A a) { return a.moore.MaturityOffset; }),
         Number(u"mooreAgeAtPhv", [](A a) { return a.moore.AgeAtPhv; }),
         {u"fransenAgeAtPhv"_s,
@@ -172,8 +196,8 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
         {u"predictionError"_s, WritePredictionError},
         {u"phvPhaseObserved"_s, [](JsonWriter& w, A a) { w.value(a.phvPhaseObserved()); }},
         Flag(u"methodsDisagree", &HistoryAssessment::methodsDisagree),
-        Text(u"band", [](A a) -> const QString& { return FixedText(engine::BioBandText(a.band)); }),
-        Text(u"phvPhase", [](A a) -> const QString& { return FixedText(engine::PhvPhaseText(a.phvPhase)); }),
+        Text(u"band", [](A a) -> const QString& { return BandText(a.band); }),
+        Text(u"phvPhase", [](A a) -> const QString& { return PhaseText(a.phvPhase); }),
         Flag(u"outsideValidRange", &HistoryAssessment::outsideValidRange),
         Growth(u"heightVelocity", &engine::GrowthVelocities::StandingHeight),
         Growth(u"sittingHeightVelocity", &engine::GrowthVelocities::SittingHeight),
@@ -189,7 +213,7 @@ QList<JsonMember<HistoryAssessment>> AssessmentJsonMembers()
         {u"growthRate"_s,
          [](JsonWriter& w, A a) {
              if (a.growth)
-                 w.value(FixedText(engine::GrowthRateText(a.growth->rate)));
+                 w.value(RateText(a.growth->rate));
              else
                  w.null();
          }},

@@ -264,29 +264,18 @@ std::vector<LineStretch> CutIntoStretches(std::string_view body, int count)
     return stretches;
 }
 
-// The stretches' rows one after another; each stretch's rows are freed as
-// they are copied, so that the file is not held twice.
+// The stretches' rows one after another, their memory taken over as it is.
 void JoinStretches(std::vector<LineStretch>& stretches, TextRows& rows, RecordFileRead& read)
 {
-    int lines = 0;
-    for (LineStretch& stretch : stretches)
-        lines += stretch.rows.size();
     rows = std::move(stretches.front().rows);
-    rows.reserve(lines);
     read.form.firstLine = stretches.front().firstLine;
     for (std::size_t k = 0; k < stretches.size(); ++k) {
         LineStretch& stretch = stretches[k];
         for (const int broken : stretch.brokenLines)
             read.brokenLines.push_back(read.lineCount + broken);
         read.lineCount += stretch.lineCount;
-        if (k == 0)
-            continue;
-        for (int r = 0; r < stretch.rows.size(); ++r) {
-            rows.appendCopy(stretch.rows, r);
-            if ((r & 0x3FFF) == 0x3FFF)
-                stretch.rows.releaseRowsBefore(r + 1);
-        }
-        stretch.rows = TextRows();
+        if (k > 0)
+            rows.appendRows(std::move(stretch.rows));
     }
 }
 

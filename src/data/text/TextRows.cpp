@@ -326,6 +326,26 @@ void TextRows::appendCopy(const TextRows& other, int row)
     m_rows.push_back(CopyRow(other.m_rows[static_cast<std::size_t>(row)]));
 }
 
+void TextRows::appendRows(TextRows&& other)
+{
+    other.dropPending();
+    const int offset = size();
+    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
+    for (Chunk chunk : other.m_chunks) {
+        chunk.firstRow += offset;
+        m_chunks.push_back(chunk);
+    }
+    m_chunksInRowOrder = m_chunksInRowOrder && other.m_chunksInRowOrder;
+    // Rows appended later go into the last chunk, so that the chunks stay in row order.
+    if (!other.m_chunks.empty()) {
+        m_next = other.m_next;
+        m_left = other.m_left;
+    }
+    other.m_rows.clear();
+    other.m_chunks.clear();
+    other.clear();
+}
+
 void TextRows::appendWithLineBytes(std::string_view joinedText, std::uint8_t flags, std::string_view bytes)
 {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max() / 2)

@@ -179,6 +179,9 @@ public:
     void appendWithLineBytes(std::string_view joinedText, std::uint8_t flags, std::string_view bytes);
     // A row of another table with the line it remembers (in a block of its own).
     void appendCopy(const TextRows& other, int row);
+    // All rows of `other` behind these, their memory taken over as it is:
+    // no text is copied, and `other` is left empty.
+    void appendRows(TextRows&& other);
     // A row written in place at the end: room for at most `maxBytes` plus
     // `headroom`, then finishAppend with the end of what was written.
     char* beginAppend(std::size_t maxBytes, std::size_t headroom);

@@ -848,6 +848,17 @@ void TestRecordFile::largeFileReadOnAllCores()
             ((flags & detail::RowLineBytes) && onAllCores.lineBytes(r) != inOrder.lineBytes(r)))
             QFAIL(qPrintable(u"row %1 differs"_s.arg(r)));
     }
+
+    // The joined rows are one table: a row appended behind them, and the
+    // front given back as the history does it, leave every later row intact.
+    onAllCores.append(std::string_view("neu"), 0);
+    const int half = inOrder.size() / 2;
+    onAllCores.releaseRowsBefore(half);
+    for (int r = half; r < inOrder.size(); ++r) {
+        if (onAllCores.joined(r) != inOrder.joined(r))
+            QFAIL(qPrintable(u"row %1 lost after the front was given back"_s.arg(r)));
+    }
+    QCOMPARE(onAllCores.joined(inOrder.size()), std::string_view("neu"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
