@@ -47,23 +47,32 @@ double Contrast(const QColor& a, const QColor& b)
 
 constexpr double kLeastContrast = 3.0;
 
-// The colour most pixels of the image have: a button's face.
-QColor MostFrequentColour(const QImage& image)
+// A button's face: inside its frame, the colour most pixels have, in steps
+// coarse enough that a style's gradient counts as one colour.
+QColor FaceColour(const QImage& image)
 {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
-    }
-    QRgb most = 0;
-    int mostCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > mostCount) {
-            most = it.key();
-            mostCount = it.value();
+    const QRect inside = image.rect().adjusted(4, 4, -4, -4);
+    QHash<int, QList<QColor>> buckets;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            buckets[(pixel.red() / 32) * 64 + (pixel.green() / 32) * 8 + pixel.blue() / 32].append(pixel);
         }
     }
-    return QColor::fromRgb(most);
+    QList<QColor> most;
+    for (const QList<QColor>& bucket : std::as_const(buckets)) {
+        if (bucket.size() > most.size())
+            most = bucket;
+    }
+    double red = 0, green = 0, blue = 0;
+    for (const QColor& pixel : std::as_const(most)) {
+        red += pixel.redF();
+        green += pixel.greenF();
+        blue += pixel.blueF();
+    }
+    const auto n = static_cast<double>(std::max<qsizetype>(1, most.size()));
+    return QColor::fromRgbF(static_cast<float>(red / n), static_cast<float>(green / n),
+                            static_cast<float>(blue / n));
 }
 
 int PixelsNear(const QImage& image, const QColor& colour)
@@ -149,7 +158,7 @@ void TestWindowLook::colouredCaptionsReadable()
             continue;
         const QColor caption = button->palette().color(QPalette::ButtonText);
         const QImage image = button->grab().toImage();
-        const QColor face = MostFrequentColour(image);
+        const QColor face = FaceColour(image);
         QVERIFY2(Contrast(face, caption) >= kLeastContrast,
                  qPrintable(u"%1: caption %2 on face %3 under the style %4"_s.arg(
                      Describe(button), caption.name(), face.name(), button->style()->name())));
