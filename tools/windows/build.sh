@@ -3,9 +3,10 @@
 # toolchain.sh makes (built first where it is missing) and runs the tests of
 # what is built under Wine, through ctest (not with --no-tests).
 #
-# Of the windows' tests only the manual viewer's is built for Windows (it
-# reads the manual with Poppler, as the viewer does there); the others read
-# PDFs with Qt PDF, which has no MinGW build. The main window is tested all
+# Of the windows' tests only the manual viewer's (it reads the manual with
+# Poppler, as the viewer does there) and the windows' look under the Windows
+# style are built for Windows; the others read PDFs with Qt PDF, which has no
+# MinGW build. The main window is tested all
 # the same, by typing into the program under Wine (typing-test.sh).
 set -euo pipefail
 
@@ -13,8 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=$repo/build-windows
 
-TEST_LABELS='engine|data|cli|help'
-MISSING="the windows' tests but the manual viewer's (they read PDFs with Qt PDF)"
+TEST_LABELS='engine|data|cli|help|look'
+MISSING="the windows' tests but the manual viewer's and the look's (they read PDFs with Qt PDF)"
 
 "$here/toolchain.sh"
 

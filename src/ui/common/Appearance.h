@@ -7,6 +7,7 @@
 
 #include <QColor>
 
+class QPushButton;
 class QWidget;
 
 namespace tolvanix::ui {
@@ -20,6 +21,10 @@ QColor Background(const QWidget* widget);
 // window-text role, buttons the button-text role, text boxes the text role.
 void SetTextColour(QWidget* widget, const QColor& colour);
 QColor TextColour(const QWidget* widget);
+// A button's face and caption colours. Styles that draw the system's own
+// button face (Windows) ignore the palette's face colour; there a style sheet
+// draws the face in the colour, so that a light caption stays readable.
+void SetButtonColours(QPushButton* button, const QColor& face, const QColor& caption);
 
 // The two grid windows (editor and import) as they are created: Arial 11,
 // the initial green, the panel of buttons white.

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTimer>
 
 namespace tolvanix::ui {
@@ -219,6 +220,7 @@ void ManualWindow::fitContentsPane()
 void ManualWindow::FormShow()
 {
     showMaximized();
+    remeasureTabTitles();
 
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(202, 242, 230));
@@ -226,6 +228,17 @@ void ManualWindow::FormShow()
 
     loadManual();
     view()->setFocus();
+}
+
+// The tab bar keeps the title widths it measured first. On Windows those are
+// narrower than the titles in the font the shown window has, and the style
+// cuts the titles to the width ("nhalt", "uchtreffer"). Setting a title
+// measures it anew.
+void ManualWindow::remeasureTabTitles()
+{
+    QTabBar* tabs = m_ui->Seitenleiste->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        tabs->setTabText(tab, tabs->tabText(tab));
 }
 
 void ManualWindow::showEvent(QShowEvent* event)

@@ -102,6 +102,7 @@ private:
     void showLoaded(); // the controls for a document just loaded
     void showUnloaded(const QString& text);
     void fitContentsPane();
+    void remeasureTabTitles();
     void searchNow(); // a search still waiting for a pause in typing
     void updatePageNumber(int page);
     void updateZoomLabel();

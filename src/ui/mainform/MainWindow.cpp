@@ -153,15 +153,11 @@ void MainWindow::applyDesignColours()
     SetTextColour(m_ui->LabelBMI, Qt::black);
     for (QWidget* whiteText :
          {static_cast<QWidget*>(m_ui->LabelBMI2), static_cast<QWidget*>(m_ui->LabelReife),
-          static_cast<QWidget*>(m_ui->LabelReifeText), static_cast<QWidget*>(m_ui->BtAuswertung),
-          static_cast<QWidget*>(m_ui->BtManual)})
+          static_cast<QWidget*>(m_ui->LabelReifeText)})
         SetTextColour(whiteText, white);
     // White captions need a dark face to be read.
-    for (QPushButton* button : {m_ui->BtAuswertung, m_ui->BtManual}) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, FromColourValue(WindowGreenValue));
-        button->setPalette(palette);
-    }
+    for (QPushButton* button : {m_ui->BtAuswertung, m_ui->BtManual})
+        SetButtonColours(button, FromColourValue(WindowGreenValue), white);
     // LabelBMI2 lies transparent on ShapeBMI; its own colour stays unseen.
     QPalette bmiPalette = m_ui->LabelBMI2->palette();
     bmiPalette.setColor(QPalette::Window, white);
