@@ -15,7 +15,7 @@ repo=$(cd "$here/../.." && pwd)
 build=$repo/build-windows
 
 TEST_LABELS='engine|data|cli|help|look'
-MISSING="the windows' tests but the manual viewer's and the look's (they read PDFs with Qt PDF)"
+MISSING="the windows' tests other than those of the manual viewer and the window look (they read PDFs with Qt PDF)"
 
 "$here/toolchain.sh"
 
