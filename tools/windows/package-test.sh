@@ -42,16 +42,8 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 40); do
-  [ -s "$work/display" ] && break
-  sleep 0.5
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
+. "$here/x-session.sh"
+start_x_session
 
 # A new prefix, as a machine that never saw the toolchain; the same fonts as
 # wine-run's prefix, so that the windows look as in the other tests.
