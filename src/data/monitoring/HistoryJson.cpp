@@ -3,7 +3,6 @@
 #include "data/monitoring/HistoryTexts.h"
 #include "data/records/AssessmentInput.h"
 
-#include <QHash>
 #include <algorithm>
 #include <array>
 
